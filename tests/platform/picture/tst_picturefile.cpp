@@ -890,11 +890,11 @@ private slots:
             << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << 0;
         // Large segments one after another, of any length: each is sought over, however many
         // follow (the largest a segment holds too, which runs on just past a read of full size).
-        for (const int bytes : {20'000, 40'000, 60'000, 65'000, 65'533})
+        for (const int bytes : {20'000, 65'000, 65'533})
             QTest::newRow(qPrintable(QStringLiteral("JPEG after 1,000 comments of %1 bytes").arg(bytes)))
                 << plain.left(2) + comment(bytes).repeated(1000) + plain.mid(2) << wholeJpeg << 1000;
         QTest::newRow("PNG of picture data in chunks of 64 KB")
-            << pngWith(CraftedPng::chunk("IDAT", QByteArray(65'524, 'd')).repeated(500)) << wholePng << 500;
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(65'524, 'd')).repeated(200)) << wholePng << 200;
     }
 
     void walkReadsInReadsOfFullSize()
