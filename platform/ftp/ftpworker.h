@@ -17,8 +17,9 @@ class FtpPlacing;
 // Runs the commands of one FtpClient with libcurl on its own thread. One curl handle
 // and its multi handle (which holds the connection) are kept for the whole session
 // so that the logged-in connection is reused.
-// The rules a caller sees are FtpClient's. The staged upload (put, its check of what the
-// server holds, removeStaged) is in ftpworkerupload.cpp; where it lands is FtpPlacing's.
+// The rules a caller sees are FtpClient's. What a file on the server is (the look of stat and
+// of an upload's second look, readTail) and the staged upload (put, its check of what the
+// server holds, removeStaged) are in ftpworkerupload.cpp; where it lands is FtpPlacing's.
 class FtpWorker : public QObject
 {
     Q_OBJECT

@@ -39,6 +39,9 @@ bool TestFtpServer::start(const QString &mkdReply, bool hostile, const QString &
     args << QStringLiteral("--mdtm-reply") << m_mdtmReply;
     if (m_refuseRest)
         args << QStringLiteral("--refuse-rest");
+    args << QStringLiteral("--look-fails") << m_lookFails;
+    if (m_lookFailsAfterUpload)
+        args << QStringLiteral("--look-fails-after-upload");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(5000))

@@ -33,6 +33,15 @@ public:
     void setMdtmReply(const QString &reply) { m_mdtmReply = reply; }
     // Before start: REST (a download from a place) is refused.
     void refuseRest() { m_refuseRest = true; }
+    // Before start: a look at a file fails ("list": its folder's listing is refused, for a server
+    // that refuses SIZE and MDTM; "retr": reading its last bytes is refused; "drop": the
+    // connection is closed at SIZE; "silent": SIZE is never answered). afterUpload: only the look
+    // at an upload's target right before the upload takes its name, once per upload.
+    void setLookFailure(const QString &how, bool afterUpload)
+    {
+        m_lookFails = how;
+        m_lookFailsAfterUpload = afterUpload;
+    }
     // An upload stops taking data once it holds bytes of it (0: uploads are not held), logs
     // "HOLD <name> <bytes>", and goes on once this is called again with another number.
     bool holdUploadsAt(qint64 bytes);
@@ -55,4 +64,6 @@ private:
     bool m_holds = false;
     QString m_mdtmReply = QStringLiteral("ok");
     bool m_refuseRest = false;
+    QString m_lookFails = QStringLiteral("none");
+    bool m_lookFailsAfterUpload = false;
 };

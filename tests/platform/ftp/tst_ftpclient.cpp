@@ -123,6 +123,8 @@ private slots:
     void statTellsSizeAndTime();
     void statNeverTakesARefusalForNoFile_data();
     void statNeverTakesARefusalForNoFile();
+    void statThatCannotLookFails_data();
+    void statThatCannotLookFails();
     void statReadsTheLastBytes_data();
     void statReadsTheLastBytes();
     void uploadTakesTheNameOnlyOverWhatWasSeen_data();
@@ -601,6 +603,49 @@ void TstFtpClient::statNeverTakesARefusalForNoFile()
     QCOMPARE(r.states.at(2), FtpFileState::absent());
 }
 
+// A stat that cannot find out fails and tells no state. Where SIZE and MDTM are refused (500,
+// 502, 550) and the folder's listing is refused too, the file is not known: never "not there"
+// (the file is there, and read so a publication would take it for no package). The same where
+// its last bytes cannot be read, the connection is lost or the server is silent.
+void TstFtpClient::statThatCannotLookFails_data()
+{
+    QTest::addColumn<QString>("sizeReply");
+    QTest::addColumn<QString>("mdtmReply");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<FtpClient::Error>("failure");
+    const FtpClient::Error refused = FtpClient::UnknownError;
+    QTest::newRow("no SIZE, no MDTM (500), listing refused") << "unknown" << "unknown" << "list" << refused;
+    QTest::newRow("no SIZE, no MDTM (502), listing refused") << "not-implemented" << "not-implemented" << "list" << refused;
+    QTest::newRow("SIZE and MDTM denied (550), listing refused") << "denied" << "denied" << "list" << refused;
+    QTest::newRow("the read of the last bytes refused") << "ok" << "ok" << "retr" << refused;
+    QTest::newRow("the connection lost at SIZE") << "ok" << "ok" << "drop" << refused;
+    QTest::newRow("the server silent at SIZE") << "ok" << "ok" << "silent" << FtpClient::TimedOut;
+}
+
+void TstFtpClient::statThatCannotLookFails()
+{
+    QFETCH(QString, sizeReply);
+    QFETCH(QString, mdtmReply);
+    QFETCH(QString, how);
+    QFETCH(FtpClient::Error, failure);
+    TestFtpServer server;
+    server.setMdtmReply(mdtmReply);
+    server.setLookFailure(how, false);
+    QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
+    QVERIFY(writeServed(server.root() + QStringLiteral("/work/user_course/7/7.zip"), QByteArray(4321, 'p'), 600));
+
+    FtpClient c;
+    Recorder r(&c);
+    c.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    c.login(server.user(), server.password());
+    const int stat = c.stat(QStringLiteral("/work/user_course/7/7.zip"), 8);
+    // A silent server is given up after the server's answer time.
+    QVERIFY(r.waitDone(120000));
+    QVERIFY2(r.events.contains(QStringLiteral("finished %1 error").arg(stat)), qPrintable(r.events.join('|')));
+    QCOMPARE(c.error(), failure);
+    QVERIFY(r.states.isEmpty());
+}
+
 // A stat reads as many of the file's last bytes as it is asked for (the whole file where it is
 // smaller); a server that does not let a file be read from a place tells none, and that is no
 // failure.
@@ -654,28 +699,47 @@ void TstFtpClient::statReadsTheLastBytes()
 // another put placed meanwhile (one of the same size in the same second too, on servers with and
 // without MDTM and SIZE), one that came where there was none, or one that went, stays as it is,
 // the upload fails as TargetChanged and leaves nothing. A target nobody touched takes the
-// upload.
+// upload. A second look that fails (its folder's listing refused where SIZE and MDTM are, its
+// last bytes refused, the connection lost, a server silent) places nothing either, and says the
+// look failed, not that someone else published.
 void TstFtpClient::uploadTakesTheNameOnlyOverWhatWasSeen_data()
 {
     QTest::addColumn<QString>("before");      // the target at the look: "" none, else its bytes
     QTest::addColumn<QString>("meanwhile");   // written there while the upload is under way: "" nothing, "-" removed
     QTest::addColumn<QString>("sizeReply");
     QTest::addColumn<QString>("mdtmReply");
-    QTest::addColumn<bool>("placed");
-    QTest::newRow("nobody touched it") << "published by A 0001" << "" << "ok" << "ok" << true;
-    QTest::newRow("nothing there, nobody came") << "" << "" << "ok" << "ok" << true;
+    QTest::addColumn<QString>("secondLook");  // how the server fails the look right before the rename
+    QTest::addColumn<FtpClient::Error>("failure");
+    const FtpClient::Error placed = FtpClient::NoError;
+    const FtpClient::Error changed = FtpClient::TargetChanged;
+    const FtpClient::Error refused = FtpClient::UnknownError;
+    QTest::newRow("nobody touched it") << "published by A 0001" << "" << "ok" << "ok" << "none" << placed;
+    QTest::newRow("nothing there, nobody came") << "" << "" << "ok" << "ok" << "none" << placed;
     QTest::newRow("another published, same second, same size")
-        << "published by A 0001" << "published by B 0002" << "ok" << "ok" << false;
+        << "published by A 0001" << "published by B 0002" << "ok" << "ok" << "none" << changed;
     QTest::newRow("another published, another size")
-        << "published by A 0001" << "published by B, larger" << "ok" << "ok" << false;
-    QTest::newRow("another published where there was none") << "" << "published by B 0002" << "ok" << "ok" << false;
-    QTest::newRow("the file went") << "published by A 0001" << "-" << "ok" << "ok" << false;
-    QTest::newRow("no MDTM nor SIZE, nobody touched it") << "published by A 0001" << "" << "unknown" << "unknown"
-                                                         << true;
+        << "published by A 0001" << "published by B, larger" << "ok" << "ok" << "none" << changed;
+    QTest::newRow("another published where there was none")
+        << "" << "published by B 0002" << "ok" << "ok" << "none" << changed;
+    QTest::newRow("the file went") << "published by A 0001" << "-" << "ok" << "ok" << "none" << changed;
+    QTest::newRow("no MDTM nor SIZE, nobody touched it")
+        << "published by A 0001" << "" << "unknown" << "unknown" << "none" << placed;
     QTest::newRow("no MDTM nor SIZE, another published, same size")
-        << "published by A 0001" << "published by B 0002" << "unknown" << "unknown" << false;
+        << "published by A 0001" << "published by B 0002" << "unknown" << "unknown" << "none" << changed;
     QTest::newRow("no MDTM nor SIZE (502), another published where there was none")
-        << "" << "published by B 0002" << "not-implemented" << "not-implemented" << false;
+        << "" << "published by B 0002" << "not-implemented" << "not-implemented" << "none" << changed;
+    QTest::newRow("no MDTM nor SIZE (500), the second look's listing refused, nobody touched it")
+        << "published by A 0001" << "" << "unknown" << "unknown" << "list" << refused;
+    QTest::newRow("no MDTM nor SIZE (502), the second look's listing refused, another published where there was none")
+        << "" << "published by B 0002" << "not-implemented" << "not-implemented" << "list" << refused;
+    QTest::newRow("MDTM and SIZE denied (550), the second look's listing refused, nothing there")
+        << "" << "" << "denied" << "denied" << "list" << refused;
+    QTest::newRow("the second look's read of the last bytes refused")
+        << "published by A 0001" << "" << "ok" << "ok" << "retr" << refused;
+    QTest::newRow("the connection lost at the second look")
+        << "published by A 0001" << "" << "ok" << "ok" << "drop" << refused;
+    QTest::newRow("the server silent at the second look")
+        << "published by A 0001" << "" << "ok" << "ok" << "silent" << FtpClient::TimedOut;
 }
 
 void TstFtpClient::uploadTakesTheNameOnlyOverWhatWasSeen()
@@ -684,10 +748,13 @@ void TstFtpClient::uploadTakesTheNameOnlyOverWhatWasSeen()
     QFETCH(QString, meanwhile);
     QFETCH(QString, sizeReply);
     QFETCH(QString, mdtmReply);
-    QFETCH(bool, placed);
+    QFETCH(QString, secondLook);
+    QFETCH(FtpClient::Error, failure);
+    const bool placed = failure == FtpClient::NoError;
     TestFtpServer server;
     server.enableHolds();
     server.setMdtmReply(mdtmReply);
+    server.setLookFailure(secondLook, true);
     QVERIFY(server.start(QStringLiteral("stock"), false, sizeReply));
     const QString target = server.root() + QStringLiteral("/work/user_course/7/7.zip");
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
@@ -723,16 +790,18 @@ void TstFtpClient::uploadTakesTheNameOnlyOverWhatWasSeen()
         }
     }
     QVERIFY(server.holdUploadsAt(0));
-    QVERIFY(r.waitDone());
+    // A silent server is given up after the server's answer time.
+    QVERIFY(r.waitDone(120000));
     QCOMPARE(r.events.contains(QStringLiteral("finished %1 ok").arg(put)), placed);
     const QByteArray now = readServed(target);
     if (placed) {
         QCOMPARE(now, QByteArray("her own package, of its own size"));
     } else {
-        QCOMPARE(c.error(), FtpClient::TargetChanged);
-        QCOMPARE(QFileInfo::exists(target), meanwhile != "-");
-        if (meanwhile != "-")
-            QCOMPARE(now, meanwhile.toUtf8());
+        QCOMPARE(c.error(), failure);
+        const QString held = meanwhile.isEmpty() ? before : meanwhile;
+        QCOMPARE(QFileInfo::exists(target), held != "-" && !held.isEmpty());
+        if (held != "-" && !held.isEmpty())
+            QCOMPARE(now, held.toUtf8());
     }
     // Nothing of the upload is left beside it.
     const QStringList left = QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden);

@@ -19,8 +19,12 @@ doing it, "winhang" is "win" and falls silent once it set a file aside as ".old"
 for a minute before they fail. With --hold FILE, each connection has a thread of its own and
 an upload stops taking data once it holds as many bytes as FILE names (a number; 0 or no file:
 no hold), logs "HOLD <name> <bytes>", and takes the rest only once FILE names another number,
-so a test can end the uploading program while its upload is under way. Prints "PORT <n>" once
-it listens.
+so a test can end the uploading program while its upload is under way. --look-fails makes a
+look at a file (SIZE, MDTM, then its folder's listing or its last bytes) fail: "list" answers
+the listing 451, "retr" answers the read of the file 451, "drop" closes the connection at SIZE,
+"silent" never answers SIZE; with --look-fails-after-upload only the look at the target of an
+upload that came on that connection fails (the look right before the upload takes its name),
+once. Prints "PORT <n>" once it listens.
 """
 import argparse
 import os
@@ -268,12 +272,23 @@ class TestFS(AbstractedFS):
                 yield line + b"\r\n"
 
 
+LOOK_FAILURES = ("none", "list", "retr", "drop", "silent")
+LOOK_STEP_REFUSAL = "451 Requested action aborted: local error in processing."
+
+
 class GbkHandler(FTPHandler):
     mkd_reply = None
     size_reply = None
     mdtm_reply = None
     rest_refused = False
     command_log = None
+    look_fails = "none"
+    look_fails_after_upload = False
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self._uploaded = set()           # the names the uploads of this connection stand for
+        self._look_step_fails = False    # the next listing or read of a look fails
 
     def log_line(self, text):
         if self.command_log:
@@ -289,9 +304,41 @@ class GbkHandler(FTPHandler):
     def push(self, s):
         super(FTPHandler, self).push(s.encode("gbk", "replace"))
 
+    def look_failed(self, cmd, arg):
+        """Whether this command of a look at a file is failed, and answers it so."""
+        if self.look_fails == "none":
+            return False
+        if cmd == "STOR" and arg:
+            self._uploaded.add(upload_name(arg))
+            return False
+        if cmd in ("SIZE", "MDTM"):
+            looked = os.path.basename(arg or "")
+            armed = not self.look_fails_after_upload or looked in self._uploaded
+            if not armed:
+                return False
+            if cmd == "SIZE" and self.look_fails == "drop":
+                self.log_line("DROP %s" % looked)
+                self.close()
+                return True
+            if cmd == "SIZE" and self.look_fails == "silent":
+                self.log_line("SILENT %s" % looked)
+                return True
+            if cmd == "MDTM":
+                self._look_step_fails = True
+                self._uploaded.discard(looked)
+            return False
+        step = {"list": ("LIST", "NLST", "MLSD"), "retr": ("RETR",)}.get(self.look_fails, ())
+        if cmd in step and (not self.look_fails_after_upload or self._look_step_fails):
+            self._look_step_fails = False
+            self.respond(LOOK_STEP_REFUSAL)
+            return True
+        return False
+
     def pre_process_command(self, line, cmd, arg):
         shown = "***" if cmd == "PASS" else (arg if arg is not None else "")
         self.log_line(("%s %s" % (cmd, shown)).rstrip())
+        if self.look_failed(cmd, arg):
+            return None
         if cmd == "SIZE" and self.size_reply:
             self.respond(self.size_reply)
             return None
@@ -400,6 +447,8 @@ def main():
     p.add_argument("--hostile", action="store_true")
     p.add_argument("--slow-ms", type=int, default=0)
     p.add_argument("--hold")
+    p.add_argument("--look-fails", choices=LOOK_FAILURES, default="none")
+    p.add_argument("--look-fails-after-upload", action="store_true")
     a = p.parse_args()
 
     auth = DummyAuthorizer()
@@ -412,6 +461,8 @@ def main():
     GbkHandler.rest_refused = a.refuse_rest
     GbkHandler.command_log = a.log
     GbkHandler.auth_failed_timeout = 0.2
+    GbkHandler.look_fails = a.look_fails
+    GbkHandler.look_fails_after_upload = a.look_fails_after_upload
     TestFS.hostile = a.hostile
     TestFS.slow_pause = a.slow_ms / 1000.0
     TestFS.hold_path = a.hold
