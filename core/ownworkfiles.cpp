@@ -39,7 +39,8 @@ const char kAnyName[] = "[^/]+";
 struct Place
 {
     const char *folder;
-    const char *of;   // what "%o" stands for there
+    const char *of;              // what "%o" stands for there
+    const char *beside = "";     // a file that must lie there too, by its name from that folder
 };
 
 // A kind of name: how it is made ("%o" what it belongs to, "%w" the writer, "%r" a random tag,
@@ -77,9 +78,11 @@ const QVector<Row> &table()
          {{kPageData, "backUp"}, {kCourseFiles, "backup|json\\.js\\.new"}}},
         {Kind::MediaPart, ".%o.vemo-%r.part", false, {{kAnywhere, kAnyName}}},
         {Kind::UnpackedOver, ".%o.vemo-old%n", true, {{kAnywhere, kAnyName}}},
-        // A page save of the version before wrote the page's file and its backups this way.
+        // A page save of the version before wrote the page's file and its backups this way: beside
+        // a page's file and in its backups (a "js" folder without one is no page's, and hers).
         {Kind::EarlierTemporary, "%o.%h", false,
-         {{kPageData, kDataFile}, {kPageBackups, kDataFile}, {kCourseFileBackups, kDataFile}}, true},
+         {{kPageData, kDataFile, "json.js"}, {kPageBackups, kDataFile, "../json.js"}, {kCourseFileBackups, kDataFile}},
+         true},
         // Its lock files under their private names, named after the process alone.
         {Kind::EarlierLockMaking, "%o.new-%p-%x", false, {{kCourse, kLocks}}, true},
         {Kind::EarlierLockLookedAt, "%o.stale-%p-%x", false, {{kCourse, kLocks}}, true},
@@ -156,19 +159,31 @@ struct Recognised
 {
     QRegularExpression expression;
     bool anyEntry;
+    QString beside;
 };
 
+// A kind's places that need nothing beside them in one expression, each of the others in one of
+// its own.
 const QVector<Recognised> &recognised()
 {
     static const QVector<Recognised> all = [] {
         QVector<Recognised> made;
-        for (const Row &row : table()) {
-            QStringList places;
-            for (const Place &place : row.places)
-                places << QStringLiteral("%1%2").arg(QString::fromLatin1(place.folder), expressionOf(row, QString::fromLatin1(place.of)));
+        const auto add = [&made](const QStringList &places, bool anyEntry, const char *beside) {
             made.append({QRegularExpression(QStringLiteral("^(?:%1)$").arg(places.join(QLatin1Char('|'))),
                                             QRegularExpression::DotMatchesEverythingOption),
-                         row.anyEntry});
+                         anyEntry, QString::fromLatin1(beside)});
+        };
+        for (const Row &row : table()) {
+            QStringList places;
+            for (const Place &place : row.places) {
+                const QString expression = QString::fromLatin1(place.folder) + expressionOf(row, QString::fromLatin1(place.of));
+                if (*place.beside)
+                    add({expression}, row.anyEntry, place.beside);
+                else
+                    places << expression;
+            }
+            if (!places.isEmpty())
+                add(places, row.anyEntry, "");
         }
         return made;
     }();
@@ -251,10 +266,11 @@ bool Matcher::matches(const QString &entry, QString *writer) const
     return true;
 }
 
-bool isOwn(const QString &pathInCourse, bool regularFile)
+bool isOwn(const QString &pathInCourse, bool regularFile, const FileBeside &fileBeside)
 {
     for (const Recognised &kind : recognised()) {
-        if ((regularFile || kind.anyEntry) && kind.expression.match(pathInCourse).hasMatch())
+        if ((regularFile || kind.anyEntry) && kind.expression.match(pathInCourse).hasMatch()
+            && (kind.beside.isEmpty() || (fileBeside && fileBeside(kind.beside))))
             return true;
     }
     return false;

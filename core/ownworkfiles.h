@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <functional>
+
 // The names of the files the program keeps for a moment beside a course's own while it writes
 // them (a whole write's temporary, the course files' new and old files, journal and lock, what a
 // kill or a repair leaves of them, the part file of a media copy or download), and of what it
@@ -34,7 +36,8 @@ enum class Kind {
     Unexpected,           // "<name>.unexpected-<time>": what lay at a name the program needs
     MediaPart,            // ".<file>.vemo-<random>.part": a media file until it is whole
     UnpackedOver,         // ".<file>.vemo-old[-<n>]": a file an unpack put a new one in place of
-    EarlierTemporary,     // "<file>.<6 hex digits>": a version before's temporary, where it made them
+    EarlierTemporary,     // "<file>.<6 hex digits>": a version before's temporary, where it made them (beside a
+                          // page's json.js and in its backUp, in a course file's backup)
     EarlierLockMaking,    // "<lock>.new-<pid>-<hex>": a version before's lock file before it took the lock's name
     EarlierLockLookedAt   // "<lock>.stale-<pid>-<hex>": a version before's stale lock file moved aside
 };
@@ -57,9 +60,14 @@ private:
     QRegularExpression m_expression;
 };
 
+// Whether a regular file lies at name (the name of a file from the folder of the entry asked
+// about: "json.js", "../json.js"), not reached through a link at its end.
+using FileBeside = std::function<bool(const QString &name)>;
+
 // Whether the entry at path (beneath the course folder, "vemoyw/js/json.js.new") is one of the
 // program's own, where the program makes it; regularFile: it is a regular file (only what the
-// program set aside may be anything else: a folder, a link).
-bool isOwn(const QString &pathInCourse, bool regularFile);
+// program set aside may be anything else: a folder, a link). fileBeside tells what lies beside
+// it where that decides (a page's js folder is one that holds the page's json.js).
+bool isOwn(const QString &pathInCourse, bool regularFile, const FileBeside &fileBeside);
 
 } // namespace OwnWorkFiles

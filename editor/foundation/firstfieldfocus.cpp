@@ -55,8 +55,10 @@ bool FirstFieldFocus::give(QWidget *area)
 bool FirstFieldFocus::eventFilter(QObject *watched, QEvent *event)
 {
     // Show comes before the window is up: the field is the one its activation gives the focus,
-    // and the activation is asked for once the window is there.
-    if (event->type() == QEvent::Show && watched == parent()) {
+    // and the activation is asked for once the window is there. Only a showing of the box's own:
+    // the window system's (the box's window restored after it was minimised) leaves the focus
+    // where she had it.
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched == parent()) {
         auto *box = static_cast<QWidget *>(watched);
         if (give(box))
             box->activateWindow();

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// A box a teacher types into opens active, with the focus in its first field, at every showing.
+// A box a teacher types into opens active, with the focus in its first field, at every showing
+// (show(), exec(); not the window system's showing of its window restored, which keeps her focus).
 // A box made once and shown again would give the focus back to the widget that had it when it
 // closed (its OK button, its last field), and a frameless window shown without a loop of its own
 // is not made active by every window system: what she types at once would go elsewhere, or

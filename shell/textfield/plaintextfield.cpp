@@ -5,11 +5,10 @@
 #include "pastebound.h"
 #include "pastenotice.h"
 
-#include <QInputMethodEvent>
 #include <QMimeData>
 
 PlainTextField::PlainTextField(QWidget *parent)
-    : QPlainTextEdit(parent)
+    : BoundedTextField(parent)
 {
     ForeignSelection::watchDrops();
 }
@@ -67,29 +66,4 @@ void PlainTextField::insertFromMimeData(const QMimeData *source)
         tell(PasteNotice::nothingTaken());
     else if (paste.large)
         tell(PasteNotice::beginningOnly());
-}
-
-void PlainTextField::inputMethodEvent(QInputMethodEvent *event)
-{
-    // Its commit goes in as typed text, past insertFromMimeData: held to the bound of pastes.
-    bool cut = false;
-    QInputMethodEvent bounded = PasteBound::commitOf(*event, &cut);
-    QPlainTextEdit::inputMethodEvent(cut ? &bounded : event);
-    if (cut)
-        tell(PasteNotice::beginningOnly());
-}
-
-QString PlainTextField::notice() const
-{
-    return m_notice ? m_notice->shown() : QString();
-}
-
-void PlainTextField::tell(const QString &text)
-{
-    if (!m_notice) {
-        m_notice = new PasteNotice(this, m_noticeBeside);
-        // Typing on goes on as before; the notice leaves at its time or at the next edit.
-        connect(this, &QPlainTextEdit::textChanged, m_notice, &QWidget::hide);
-    }
-    m_notice->tell(text);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QPlainTextEdit>
-#include <QPointer>
+#include "boundedtextfield.h"
 
-class PasteNotice;
+#include <QPlainTextEdit>
 
 // A plain text field that also takes a paste whose clipboard holds only HTML (a copy from a
 // web page in some browsers): the HTML's text goes in, never its markup. What is pasted or
 // dropped is bounded before it is read (PasteBound), and no more text is taken than the field
 // has room for (maxLength); a paste cut so is told in a short notice on the field, as is one
-// whose bound left no text. An input method's text is held to the same bound.
-class PlainTextField : public QPlainTextEdit
+// whose bound left no text. An input method's text is held to the same bound (BoundedTextField).
+class PlainTextField : public BoundedTextField<QPlainTextEdit>
 {
     Q_OBJECT
 
@@ -31,21 +30,10 @@ public:
     // What a paste of source gives a field with room characters left (-1: any).
     static Paste pasted(const QMimeData *source, int room = -1);
 
-    // The notice on the field now ("" when none).
-    QString notice() const;
-    // Shows the notice beside the field, on its window (PasteNotice), for a field that grows with
-    // its text; set before the first notice.
-    void setNoticeBeside(bool beside) { m_noticeBeside = beside; }
-
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    void tell(const QString &text);
-
     int m_maxLength = -1;
-    bool m_noticeBeside = false;
-    QPointer<PasteNotice> m_notice;
 };

@@ -388,6 +388,12 @@ void ZipCompressDirThread::collect(const QByteArray &absDir, const QByteArray &r
     }
     QList<Node> files;
     QList<Node> folders;
+    // What lies beside an entry, as the folder read holds it (a page's json.js).
+    const OwnWorkFiles::FileBeside fileBeside = [dir](const QString &name) {
+        struct stat st;
+        return ::fstatat(dirfd(dir), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+               && S_ISREG(st.st_mode);
+    };
     while (struct dirent *e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name == "." || name == "..")
@@ -406,7 +412,7 @@ void ZipCompressDirThread::collect(const QByteArray &absDir, const QByteArray &r
         }
         // The program's own work of a moment (a lock, a journal, a temporary) and what it moved
         // out of its way, where it makes them, are no part of the course.
-        if (OwnWorkFiles::isOwn(nameText(n.rel.mid(n.rel.indexOf('/') + 1)), S_ISREG(n.st.st_mode)))
+        if (OwnWorkFiles::isOwn(nameText(n.rel.mid(n.rel.indexOf('/') + 1)), S_ISREG(n.st.st_mode), fileBeside))
             continue;
         if (S_ISLNK(n.st.st_mode)) {
             // Followed only to what lies inside the folder packed.

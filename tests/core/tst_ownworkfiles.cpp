@@ -9,6 +9,15 @@
 using Kind = OwnWorkFiles::Kind;
 Q_DECLARE_METATYPE(OwnWorkFiles::Kind)
 
+namespace {
+
+// A page's js folder as it is: its json.js beside each entry of it, and above each of its backUp.
+const OwnWorkFiles::FileBeside aPagesFile = [](const QString &name) {
+    return name == QLatin1String("json.js") || name == QLatin1String("../json.js");
+};
+
+} // namespace
+
 class TestOwnWorkFiles : public QObject
 {
     Q_OBJECT
@@ -69,10 +78,10 @@ private slots:
         QFETCH(bool, writer);
         for (const int n : {0, 2}) {
             const QString made = OwnWorkFiles::name(kind, of, n);
-            QVERIFY2(OwnWorkFiles::isOwn(folder + made, true), qPrintable(folder + made));
-            QCOMPARE(OwnWorkFiles::isOwn(folder + made, false), anyEntry);
+            QVERIFY2(OwnWorkFiles::isOwn(folder + made, true, aPagesFile), qPrintable(folder + made));
+            QCOMPARE(OwnWorkFiles::isOwn(folder + made, false, aPagesFile), anyEntry);
             const bool anywhere = kind == Kind::MediaPart || kind == Kind::UnpackedOver;
-            QCOMPARE(OwnWorkFiles::isOwn(elsewhere + made, true), anywhere);
+            QCOMPARE(OwnWorkFiles::isOwn(elsewhere + made, true, aPagesFile), anywhere);
             QString named;
             QVERIFY2(OwnWorkFiles::Matcher(kind, of).matches(made, &named), qPrintable(made));
             QCOMPARE(named, writer ? WorkFileWriter::thisProcess() : QString());
@@ -120,8 +129,43 @@ private slots:
     void aTeachersFilesAreHers()
     {
         QFETCH(QString, path);
-        QVERIFY(!OwnWorkFiles::isOwn(path, true));
-        QVERIFY(!OwnWorkFiles::isOwn(path, false));
+        QVERIFY(!OwnWorkFiles::isOwn(path, true, aPagesFile));
+        QVERIFY(!OwnWorkFiles::isOwn(path, false, aPagesFile));
+    }
+
+    // The version before's temporaries are recognised beside a page's json.js and in the backUp
+    // of that js folder; a js folder without a page's json.js is hers, whatever it holds.
+    void theVersionBeforesTemporariesOnlyOfAPage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("asked");         // what it lies beside that decides ("": nothing)
+        QTest::addColumn<bool>("pagesFileThere");   // the json.js of a page is there
+        QTest::addColumn<bool>("own");
+        const QString made = OwnWorkFiles::name(Kind::EarlierTemporary, "json.js");
+        QTest::newRow("beside a page's file") << "vemoyw/html/1/2/p/js/" + made << "json.js" << true << true;
+        QTest::newRow("in a page's backUp") << "vemoyw/html/1/2/p/js/backUp/" + made << "../json.js" << true << true;
+        QTest::newRow("in a js folder of hers") << "vemoyw/html/mine/js/json.js.c0ffee" << "json.js" << false << false;
+        QTest::newRow("in its backUp") << "vemoyw/html/mine/js/backUp/json.js.c0ffee" << "../json.js" << false << false;
+        // Where no page lives, the course files' backups: as before, with nothing beside.
+        QTest::newRow("in a course file's backup") << "vemoyw/frame/js/backup/" + made << "" << false << true;
+        // The program's own temporaries name their writer: recognised wherever a page saves, its
+        // first save too.
+        QTest::newRow("a page's first save") << "vemoyw/html/1/2/p/js/" + OwnWorkFiles::name(Kind::Temporary, "json.js")
+                                             << "" << false << true;
+    }
+    void theVersionBeforesTemporariesOnlyOfAPage()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, asked);
+        QFETCH(bool, pagesFileThere);
+        QFETCH(bool, own);
+        QStringList names;
+        const bool recognised = OwnWorkFiles::isOwn(path, true, [&](const QString &name) {
+            names << name;
+            return pagesFileThere && name == asked;
+        });
+        QCOMPARE(recognised, own);
+        QCOMPARE(names, asked.isEmpty() ? QStringList() : QStringList{asked});
     }
 };
 

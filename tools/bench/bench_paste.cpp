@@ -13,12 +13,16 @@
 // (2 MB of <br>), paragraphs120k, paragraphs250k; what teachers paste: browser300 (a browser's
 // copy of a table of 300 rows), wordlist1000 (a word processor's table of 1,000 words), and plain
 // text on one line: plain4m (4 M characters), cjk4m; from another program (own/clipboard):
-// table50mb, table8mb.
+// table50mb, table8mb; the editor's own copy: popupmarks (an article body of 400 lines, each with
+// its pop-up mark, COUNT in the environment another number, copied whole and pasted after itself
+// into its page, which holds every number it brings).
 // Usage: bench_paste CASE [own|clipboard|drag|drop]   (own: holds CASE on the clipboard until
 // ended; clipboard: pastes what another process holds; drag: offers CASE to a drag from a window
 // at the screen's top left until ended; drop: waits for a drop on the field, at x 600, and
 // measures from the drop: drive the pointer from (150,150) to (800,150) by hand, e.g. by XTest)
+#include "courserecords.h"
 #include "pagetextedit.h"
+#include "tankuangbook.h"
 
 #include "dragsource.h"
 #include "stallclock.h"
@@ -38,6 +42,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "pastes.h"
 
@@ -80,7 +85,22 @@ int main(int argc, char **argv)
     QDir().mkpath(dir.filePath(QStringLiteral("page")));
     picture.save(dir.filePath(QStringLiteral("page/own.png")));
 
-    const QString html = Pastes::namedHtml(name, outside);
+    // The editor's own copy of a page's lines with their pop-up marks.
+    const bool marks = name == QLatin1String("popupmarks");
+    QList<struTanKuangInfo> popups;
+    QString body;
+    for (int line = 1; marks && line <= (qEnvironmentVariableIsSet("COUNT") ? qEnvironmentVariableIntValue("COUNT") : 400);
+         ++line) {
+        body += QStringLiteral("<p>第%1行的句子<img src=\":/mubanpic/resource/image/mubanpic/tankuang_n.png\" id=\"%1\" />。"
+                               "</p>")
+                    .arg(line);
+        struTanKuangInfo popup;
+        popup.dataIndex = line;
+        popup.name = QStringLiteral("弹框%1").arg(line);
+        popup.iconArr = QStringList{QStringLiteral("第%1个弹框的一行").arg(line)};
+        popups << popup;
+    }
+    const QString html = marks ? body : Pastes::namedHtml(name, outside);
     const QString text = Pastes::namedText(name);
     if (html.isNull() && text.isNull())
         return 2;
@@ -106,10 +126,19 @@ int main(int argc, char **argv)
         field.resize(800, 600);
     field.show();
     QCoreApplication::processEvents();
+    std::unique_ptr<TanKuangBook> book;
+    if (marks) {
+        book = std::make_unique<TanKuangBook>(&popups, QStringLiteral("wenzhangTanKuang"), QList<PageTextEdit *>{&field});
+        field.setHtml(html);
+        field.selectAll();
+        field.copy();
+        field.moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+    }
 
     // "own": this process holds the clipboard until it is ended; "clipboard": the paste reads what
     // another process holds (through the real X clipboard on xcb).
-    if (mode != QLatin1String("clipboard") && !drop) {
+    if (mode != QLatin1String("clipboard") && !drop && !marks) {
         auto *mime = new QMimeData;
         if (text.isEmpty())
             mime->setHtml(html);
@@ -170,9 +199,9 @@ int main(int argc, char **argv)
     clock.start();
     app.exec();
     std::printf("%s html=%d paste_ms=%lld longest_stall_ms=%lld total_ms=%lld text=%d tables_deep=%d pictures=%d "
-                "notice=\"%s\"\n",
+                "popups=%d notice=\"%s\"\n",
                 qPrintable(name), int(html.size() + text.size()), pasteMs, clock.longest(), pastedAt - startedAt,
                 int(field.toPlainText().size()), tableDepth(field.document()->rootFrame()), pictureCount(field.document()),
-                qPrintable(notice));
+                int(popups.size()), qPrintable(notice));
     return 0;
 }

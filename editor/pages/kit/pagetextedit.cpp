@@ -23,7 +23,7 @@
 #include <memory>
 
 PageTextEdit::PageTextEdit(QWidget *parent)
-    : QTextEdit(parent)
+    : BoundedTextField(parent)
 {
     setDocument(new PageDocument([this] { return pageFolder(); }, this));
     ForeignSelection::watchDrops();
@@ -195,32 +195,7 @@ void PageTextEdit::dropEvent(QDropEvent *event)
     --m_dropping;
 }
 
-void PageTextEdit::inputMethodEvent(QInputMethodEvent *event)
-{
-    // Its commit goes in as typed text, past insertFromMimeData: held to the bound of pastes.
-    bool cut = false;
-    QInputMethodEvent bounded = PasteBound::commitOf(*event, &cut);
-    QTextEdit::inputMethodEvent(cut ? &bounded : event);
-    if (cut)
-        tell(PasteNotice::beginningOnly());
-}
-
-QString PageTextEdit::notice() const
-{
-    return m_notice ? m_notice->shown() : QString();
-}
-
 bool PageTextEdit::isPasting() const
 {
     return m_dropping > 0 || PasteInsertion::isGoingInto(this);
-}
-
-void PageTextEdit::tell(const QString &text)
-{
-    if (!m_notice) {
-        m_notice = new PasteNotice(this);
-        // The notice leaves at its time or at the next edit.
-        connect(this, &QTextEdit::textChanged, m_notice, &QWidget::hide);
-    }
-    m_notice->tell(text);
 }

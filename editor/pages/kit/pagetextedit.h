@@ -1,8 +1,9 @@
 #pragma once
 
+#include "boundedtextfield.h"
+
 #include <QTextEdit>
 
-class PasteNotice;
 class PopupBook;
 class QMimeData;
 
@@ -19,12 +20,12 @@ class QMimeData;
 // allows: the program's own pictures and marks where the copy is the program's, else only files
 // of the page named bare. What goes beyond a bound gives its beginning alone, with a notice on
 // the field; a paste that gives nothing says so, as does one whose table went in partly as text.
-// An input method's text is held to the same bound. A large paste is made off the GUI thread and
+// An input method's text is held to the same bound (BoundedTextField). A large paste is made off the GUI thread and
 // goes in over turns of the event loop (PasteInsertion), the field showing it is busy. Neither
 // kind keeps the object mark (U+FFFC) a picture leaves in plain text. In a field whose marks name
 // the pop-ups of a page (setPopupBook), a copy takes their pop-ups along and a paste gives each
 // mark a pop-up of its own on the page (PastedPopups); a field holds no mark of another kind.
-class PageTextEdit : public QTextEdit
+class PageTextEdit : public BoundedTextField<QTextEdit>
 {
     Q_OBJECT
 
@@ -62,8 +63,6 @@ public:
     void setPopupBook(PopupBook *book);
     PopupBook *popupBook() const { return m_popupBook; }
 
-    // The notice on the field now ("" when none).
-    QString notice() const;
     // Whether a paste (a drop too) is still going in, or a step of it runs now: a cursor moved
     // then was moved by the paste, and what answers it opens no box.
     bool isPasting() const;
@@ -79,13 +78,9 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    void tell(const QString &text);
-
     QString m_pageFolder;
-    PasteNotice *m_notice = nullptr;
     PopupBook *m_popupBook = nullptr;
     int m_dropping = 0;   // within a drop: its paste's cursor moves are told as its edit closes
 };

@@ -137,19 +137,9 @@ QString pictureToCopy(const QString &fileName, const QVariantMap &carried, const
 QHash<MarkKey, int> givePopups(const QVector<MarkAt> &marks, const QMimeData *source, PopupBook &book,
                                const QTextEdit *field, const QString &pageFolder, PastedPopups::Taken &taken)
 {
-    // The numbers the page's marks stand with, but for those the paste takes the place of.
-    QHash<QString, QSet<int>> standing;
-    for (const QTextEdit *each : book.fields()) {
-        const QTextDocument *document = each->document();
-        const auto note = [&standing](const QString &kind, int number) { standing[kind].insert(number); };
-        const QTextCursor replaced = each == field ? each->textCursor() : QTextCursor();
-        if (replaced.hasSelection()) {
-            book.forEachMark(document, 0, replaced.selectionStart(), note);
-            book.forEachMark(document, replaced.selectionEnd(), document->characterCount(), note);
-        } else {
-            book.forEachMark(document, 0, document->characterCount(), note);
-        }
-    }
+    // The numbers the page's marks stand with, but for those the paste takes the place of: one
+    // walk of the page for the whole paste, however many marks it brings.
+    PopupBook::Numbering numbering(book, field);
     QHash<MarkKey, QVariantMap> carried;
     if (source) {
         for (const QVariant &entry : source->property(kCarried).toList()) {
@@ -169,13 +159,16 @@ QHash<MarkKey, int> givePopups(const QVector<MarkAt> &marks, const QMimeData *so
         QVariantMap data = copy.value(kData).toMap();
         const bool samePage = !copy.isEmpty() && copy.value(kCourse).toString() == strCurProjectPath
                               && copy.value(kPage).toString() == page;
-        const bool ownPopup = book.numbers(mark.kind).contains(mark.number);
         // A mark keeps its number where nothing else of the page has it: no mark standing, and
         // no pop-up but its own (a mark moved within its page).
-        const bool keep = !standing[mark.kind].contains(mark.number)
-                          && (!ownPopup || (samePage && !data.isEmpty() && book.popup(mark.kind, mark.number) == data));
-        const int number = keep ? mark.number : book.nextNumber(mark.kind, standing[mark.kind]);
-        standing[mark.kind].insert(number);
+        const bool stands = numbering.stands(mark.kind, mark.number);
+        const bool ownPopup = !stands && book.numbers(mark.kind).contains(mark.number);
+        const bool keep = !stands && (!ownPopup || (samePage && !data.isEmpty() && book.popup(mark.kind, mark.number) == data));
+        int number = mark.number;
+        if (keep)
+            numbering.hold(mark.kind, number);
+        else
+            number = numbering.next(mark.kind);
         given.insert(key, number);
         if (data.isEmpty() || (keep && ownPopup))
             continue;

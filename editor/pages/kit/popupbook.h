@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -41,6 +42,39 @@ public:
                      const std::function<void(const QString &kind, int number)> &each) const;
     // The number of a new pop-up of a kind, which no mark of the page holds: one more than every
     // number of that kind in the page's fields (a mark without a pop-up too, as a page of an
-    // older build may hold), in its pop-ups and in taken; 1 on a page without any.
+    // older build may hold), in its pop-ups and in taken; 1 on a page without any; where the
+    // greatest int is held, the lowest number none holds.
     int nextNumber(const QString &kind, const QSet<int> &taken = QSet<int>()) const;
+
+    // The numbers of a page as one walk of its fields finds them, for a paste of many marks: each
+    // new number is as nextNumber() gives it, taken being what was held since the walk.
+    class Numbering
+    {
+    public:
+        // Walks book's fields once. The marks in the selection of replacing (a field of the book
+        // whose selection a paste takes the place of) are held, but do not stand.
+        explicit Numbering(const PopupBook &book, const QTextEdit *replacing = nullptr);
+
+        // Whether a mark of the page outside the selection replaced, or a number held since,
+        // has number.
+        bool stands(const QString &kind, int number) const;
+        // number stands and is held from now on (a mark that keeps its number).
+        void hold(const QString &kind, int number);
+        // A new number of kind, as nextNumber() gives it; held from now on.
+        int next(const QString &kind);
+
+    private:
+        struct Numbers
+        {
+            bool counted = false;   // the page's pop-ups are in held
+            QSet<int> standing;
+            QSet<int> held;         // standing, the marks replaced and the page's pop-ups
+            int greatest = 0;
+            int lowestFree = 1;     // no number below it is free
+        };
+        Numbers &of(const QString &kind);
+
+        const PopupBook &m_book;
+        QHash<QString, Numbers> m_kinds;
+    };
 };

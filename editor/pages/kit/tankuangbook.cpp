@@ -2,18 +2,21 @@
 
 #include "mediatargettable.h"
 #include "pagetextedit.h"
-#include "tankuanglist.h"
 
 namespace {
 
 const QString kMarkPicture = QStringLiteral(":/mubanpic/resource/image/mubanpic/tankuang_n.png");
 const QString kKind = QStringLiteral("tankuang");
 
+using Entries = PopupEntries<struTanKuangInfo>;
+
 } // namespace
 
 TanKuangBook::TanKuangBook(QList<struTanKuangInfo> *list, const QString &mediaKey,
                            const QList<PageTextEdit *> &fields)
-    : m_list(list)
+    : m_entries(list, &struTanKuangInfo::dataIndex, Entries::Of::First,
+                {Entries::member("name", &struTanKuangInfo::name), Entries::member("iconArr", &struTanKuangInfo::iconArr),
+                 Entries::member("img", &struTanKuangInfo::img), Entries::member("nIndex", &struTanKuangInfo::nIndex)})
     , m_mediaKey(mediaKey)
 {
     for (PageTextEdit *field : fields) {
@@ -44,39 +47,18 @@ QList<const QTextEdit *> TanKuangBook::fields() const
 
 QList<int> TanKuangBook::numbers(const QString &kind) const
 {
-    QList<int> numbers;
-    if (kind == kKind) {
-        for (const struTanKuangInfo &entry : qAsConst(*m_list))
-            numbers << entry.dataIndex;
-    }
-    return numbers;
+    return kind == kKind ? m_entries.numbers() : QList<int>();
 }
 
 QVariantMap TanKuangBook::popup(const QString &kind, int number) const
 {
-    const int at = kind == kKind ? TanKuangList::firstIndexOf(*m_list, number) : -1;
-    if (at < 0)
-        return QVariantMap();
-    const struTanKuangInfo &entry = m_list->at(at);
-    return {{QStringLiteral("name"), entry.name},
-            {QStringLiteral("iconArr"), entry.iconArr},
-            {QStringLiteral("img"), entry.img},
-            {QStringLiteral("nIndex"), entry.nIndex}};
+    return kind == kKind ? m_entries.popup(number) : QVariantMap();
 }
 
 void TanKuangBook::setPopup(const QString &kind, int number, const QVariantMap &data)
 {
-    if (kind != kKind)
-        return;
-    for (int at = TanKuangList::firstIndexOf(*m_list, number); at >= 0; at = TanKuangList::firstIndexOf(*m_list, number))
-        m_list->removeAt(at);
-    struTanKuangInfo entry;
-    entry.dataIndex = number;
-    entry.name = data.value(QStringLiteral("name")).toString();
-    entry.iconArr = data.value(QStringLiteral("iconArr")).toStringList();
-    entry.img = data.value(QStringLiteral("img")).toString();
-    entry.nIndex = data.value(QStringLiteral("nIndex")).toString();
-    m_list->append(entry);
+    if (kind == kKind)
+        m_entries.setPopup(number, data);
 }
 
 QString TanKuangBook::pictureFolder(const QString &kind) const

@@ -2,6 +2,7 @@
 
 #include "courserecords.h"
 #include "popupbook.h"
+#include "popupentries.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,7 +33,7 @@ public:
     QStringList pictureMembers(const QString &kind) const override;
 
 private:
-    QList<struTanKuangInfo> *m_list;
+    PopupEntries<struTanKuangInfo> m_entries;
     QString m_mediaKey;
     QList<QPointer<PageTextEdit>> m_fields;
 };

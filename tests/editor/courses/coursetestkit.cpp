@@ -81,7 +81,11 @@ QMap<QString, QByteArray> CourseTestKit::snapshot(const QString &folder, OwnFile
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = root.relativeFilePath(path);
-        if (own == OwnFilesLeftOut && !QFileInfo(path).isDir() && OwnWorkFiles::isOwn(rel, QFileInfo(path).isFile()))
+        const auto fileBeside = [&path](const QString &name) {
+            const QFileInfo beside(QFileInfo(path).dir().filePath(name));
+            return beside.isFile() && !beside.isSymLink();
+        };
+        if (own == OwnFilesLeftOut && !QFileInfo(path).isDir() && OwnWorkFiles::isOwn(rel, QFileInfo(path).isFile(), fileBeside))
             continue;
         if (QFileInfo(path).isDir())
             out.insert(rel + QLatin1Char('/'), QByteArray());

@@ -920,7 +920,7 @@ void TestCourses::copyRecordBelongsToTheCopy()
     QVERIFY(QDir().mkpath(folder + "/vemoyw"));
     QVERIFY(QFile::link(root.filePath(QStringLiteral("课件")), root.filePath("link")));
     QCOMPARE(CourseCopyRecord::madeFrom(folder, 7), std::nullopt);
-    QVERIFY(OwnWorkFiles::isOwn(CourseCopyRecord::fileName(), true));
+    QVERIFY(OwnWorkFiles::isOwn(CourseCopyRecord::fileName(), true, {}));
 
     const CoursePackageVersion v1(QDateTime(QDate(2024, 5, 2), QTime(2, 0, 0), Qt::UTC), 12345);
     const CoursePackageVersion v2(QDateTime(QDate(2024, 5, 3), QTime(2, 0, 0), Qt::UTC), 12345);

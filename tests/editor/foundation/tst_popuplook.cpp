@@ -1,59 +1,12 @@
 // A pop-up with the editor's look opens with the focus in its first field at every showing, so
 // that what the teacher types at once goes there; the keys go to whatever has the focus.
 
-#include "popuplook.h"
+#include "testpopup.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
-
-// A pop-up made once and shown again, as the editor's are: a close label, a title, a content
-// field and its OK.
-struct Popup
-{
-    QDialog dialog;
-    QLineEdit *title = nullptr;
-    QTextEdit *content = nullptr;
-    QPushButton *ok = nullptr;
-
-    Popup()
-    {
-        auto *background = new QWidget(&dialog);
-        auto *outer = new QVBoxLayout(&dialog);
-        outer->addWidget(background);
-        auto *layout = new QVBoxLayout(background);
-        auto *close = new QLabel(QStringLiteral("×"), background);
-        close->setObjectName(QStringLiteral("label_popup_close"));
-        layout->addWidget(close);
-        title = new QLineEdit(background);
-        title->setObjectName(QStringLiteral("title"));
-        layout->addWidget(title);
-        content = new QTextEdit(background);
-        content->setObjectName(QStringLiteral("content"));
-        layout->addWidget(content);
-        ok = new QPushButton(QStringLiteral("确定"), background);
-        ok->setObjectName(QStringLiteral("ok"));
-        layout->addWidget(ok);
-        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        PopupLook::apply(&dialog, background);
-        dialog.resize(300, 240);
-    }
-    QString textOf(const QString &name) const
-    {
-        if (name == title->objectName())
-            return title->text();
-        if (name == content->objectName())
-            return content->toPlainText();
-        return QString();
-    }
-};
 
 // QTest's keys go to the focus widget when they name no widget.
 QWidget *const kTheFocus = nullptr;
@@ -120,6 +73,34 @@ private slots:
             }
             QTRY_VERIFY(!popup.dialog.isVisible());
         }
+    }
+
+    // Her box minimised and restored (its window shown again by the window system, not the box
+    // shown anew): her typing goes on where she was, not into its first field.
+    void aRestoredBoxKeepsHerFocus()
+    {
+        Popup popup;
+        popup.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&popup.dialog));
+        QTest::keyClicks(kTheFocus, QStringLiteral("ab"));
+        QTest::mouseClick(popup.content->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), popup.content);
+        QTest::keyClicks(kTheFocus, QStringLiteral("cd"));
+
+        popup.dialog.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(popup.dialog.isMinimized());
+        popup.dialog.setWindowState(Qt::WindowNoState);
+        popup.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&popup.dialog));
+        QCOMPARE(popup.dialog.focusWidget(), popup.content);
+        QTest::keyClicks(kTheFocus, QStringLiteral("ef"));
+        QCOMPARE(popup.title->text(), QStringLiteral("ab"));
+        QCOMPARE(popup.content->toPlainText(), QStringLiteral("cdef"));
+
+        // Shown anew after it closed: the first field again.
+        popup.dialog.hide();
+        popup.dialog.show();
+        QCOMPARE(popup.dialog.focusWidget(), popup.title);
     }
 };
 

@@ -311,6 +311,10 @@ void TestZipThreads::packingLeavesTheProgramsWorkFilesOut_data()
           "vemoyw/html/1/2/line/images/.cat.png.k3j9x2.part", "vemoyw/html/1/2/line/images/a.unexpected-20260101120000",
           "vemoyw/html/1/2/line/images/a.lock.notalock-20260101120000", "vemoyw/images/backUp.unexpected-20260101120000"})
         QTest::newRow(mine) << QString::fromLatin1(mine) << false << true;
+    // The version before's names in a js folder that is no page's (no json.js in it): hers.
+    for (const char *mine : {"vemoyw/html/mine/js/json.js.c0ffee", "vemoyw/html/mine/js/backUp/json.js.c0ffee",
+                             "vemoyw/html/1/2/line/images/js/json.js.c0ffee"})
+        QTest::newRow(mine) << QString::fromLatin1(mine) << false << true;
     QTest::newRow("folder vemoyw/html/1/2/line/js/json.js.decade") << "vemoyw/html/1/2/line/js/json.js.decade" << true << true;
 }
 
@@ -324,6 +328,8 @@ void TestZipThreads::packingLeavesTheProgramsWorkFilesOut()
     QTemporaryDir tmp;
     const QString top = tmp.filePath("c");
     QVERIFY(writeFile(top + "/vemoyw/js/json.js", "mlData = {}"));
+    // The page of the course, its data file in its js folder.
+    QVERIFY(writeFile(top + "/vemoyw/html/1/2/line/js/json.js", "lx_Data = {}"));
     const QString file = folder ? name + "/inside.txt" : name;
     QVERIFY(writeFile(top + "/" + file, "x"));
     ZipCompressDirThread thread(top, tmp.filePath("c.zip"));
@@ -332,8 +338,9 @@ void TestZipThreads::packingLeavesTheProgramsWorkFilesOut()
     QCOMPARE(thread.m_result, 0);
     const QStringList entries = names(listEntries(tmp.filePath("c.zip")));
     QVERIFY(entries.contains("c/vemoyw/js/json.js"));
+    QVERIFY(entries.contains("c/vemoyw/html/1/2/line/js/json.js"));
     QCOMPARE(entries.contains("c/" + file), packed);
-    QCOMPARE(thread.m_total, packed ? 2 : 1);
+    QCOMPARE(thread.m_total, packed ? 3 : 2);
 }
 
 void TestZipThreads::packingFailures_data()

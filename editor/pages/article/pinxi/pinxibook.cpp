@@ -13,25 +13,28 @@ const QString kLine = QStringLiteral("pinxiLine");
 const QString kIconFolder = QStringLiteral(":/pinxi/resource/image/pinxi/");
 const QString kIconEnd = QStringLiteral("_icon.png");
 
-QList<struPinXiMarkTxt> *marksOf(const QString &kind)
-{
-    return kind == kRed ? &g_pinXiRedList : kind == kLine ? &g_pinXiLineList : nullptr;
-}
+using Icons = PopupEntries<struPinXiIconTxt>;
+using Marks = PopupEntries<struPinXiMarkTxt>;
 
-// The last entry of a number in list; -1 when there is none.
-template<typename Entry, typename NumberOf>
-int lastOf(const QList<Entry> &list, int number, NumberOf numberOf)
+// Of several entries of a number, the last is the one the annotation pop-up shows and edits.
+Marks marksIn(QList<struPinXiMarkTxt> *list)
 {
-    for (int i = list.size() - 1; i >= 0; --i) {
-        if (numberOf(list.at(i)) == number)
-            return i;
-    }
-    return -1;
+    return Marks(list, &struPinXiMarkTxt::index, Marks::Of::Last,
+                 {Marks::member("textArr", &struPinXiMarkTxt::textArr), Marks::member("markText", &struPinXiMarkTxt::markText),
+                  Marks::member("img", &struPinXiMarkTxt::img), Marks::member("hideTxt", &struPinXiMarkTxt::hideTxt),
+                  Marks::member("img1", &struPinXiMarkTxt::img1)});
 }
 
 } // namespace
 
 PinXiBook::PinXiBook(const QList<PageTextEdit *> &fields)
+    : m_icons(&g_pinXiIconTxtList, &struPinXiIconTxt::id, Icons::Of::Last,
+              {Icons::member("duanLuo", &struPinXiIconTxt::duanLuo), Icons::member("name", &struPinXiIconTxt::name),
+               Icons::member("title", &struPinXiIconTxt::title), Icons::member("iconArr", &struPinXiIconTxt::iconArr),
+               Icons::member("img", &struPinXiIconTxt::img), Icons::member("key", &struPinXiIconTxt::key),
+               Icons::member("hideTxt", &struPinXiIconTxt::hideTxt), Icons::member("img1", &struPinXiIconTxt::img1)})
+    , m_red(marksIn(&g_pinXiRedList))
+    , m_line(marksIn(&g_pinXiLineList))
 {
     for (PageTextEdit *field : fields) {
         m_fields << field;
@@ -75,77 +78,35 @@ QList<const QTextEdit *> PinXiBook::fields() const
     return fields;
 }
 
+const PopupEntries<struPinXiMarkTxt> *PinXiBook::marksOf(const QString &kind) const
+{
+    return kind == kRed ? &m_red : kind == kLine ? &m_line : nullptr;
+}
+
 QList<int> PinXiBook::numbers(const QString &kind) const
 {
-    QList<int> numbers;
-    if (kind == kIcon) {
-        for (const struPinXiIconTxt &icon : qAsConst(g_pinXiIconTxtList))
-            numbers << icon.id;
-    } else if (const QList<struPinXiMarkTxt> *marks = marksOf(kind)) {
-        for (const struPinXiMarkTxt &mark : *marks)
-            numbers << mark.index;
-    }
-    return numbers;
+    if (kind == kIcon)
+        return m_icons.numbers();
+    const Marks *marks = marksOf(kind);
+    return marks ? marks->numbers() : QList<int>();
 }
 
 QVariantMap PinXiBook::popup(const QString &kind, int number) const
 {
-    if (kind == kIcon) {
-        const int at = lastOf(g_pinXiIconTxtList, number, [](const struPinXiIconTxt &icon) { return icon.id; });
-        if (at < 0)
-            return QVariantMap();
-        const struPinXiIconTxt &icon = g_pinXiIconTxtList.at(at);
-        return {{QStringLiteral("duanLuo"), icon.duanLuo}, {QStringLiteral("name"), icon.name},
-                {QStringLiteral("title"), icon.title},     {QStringLiteral("iconArr"), icon.iconArr},
-                {QStringLiteral("img"), icon.img},         {QStringLiteral("key"), icon.key},
-                {QStringLiteral("hideTxt"), icon.hideTxt}, {QStringLiteral("img1"), icon.img1}};
-    }
-    const QList<struPinXiMarkTxt> *marks = marksOf(kind);
-    const int at = marks ? lastOf(*marks, number, [](const struPinXiMarkTxt &mark) { return mark.index; }) : -1;
-    if (at < 0)
-        return QVariantMap();
-    const struPinXiMarkTxt &mark = marks->at(at);
-    return {{QStringLiteral("textArr"), mark.textArr}, {QStringLiteral("markText"), mark.markText},
-            {QStringLiteral("img"), mark.img},         {QStringLiteral("hideTxt"), mark.hideTxt},
-            {QStringLiteral("img1"), mark.img1}};
+    if (kind == kIcon)
+        return m_icons.popup(number);
+    const Marks *marks = marksOf(kind);
+    return marks ? marks->popup(number) : QVariantMap();
 }
 
 void PinXiBook::setPopup(const QString &kind, int number, const QVariantMap &data)
 {
-    if (kind == kIcon) {
-        QList<struPinXiIconTxt> &icons = g_pinXiIconTxtList;
-        for (int i = icons.size() - 1; i >= 0; --i) {
-            if (icons.at(i).id == number)
-                icons.removeAt(i);
-        }
-        struPinXiIconTxt icon;
-        icon.id = number;
-        icon.duanLuo = data.value(QStringLiteral("duanLuo")).toInt();
-        icon.name = data.value(QStringLiteral("name")).toString();
-        icon.title = data.value(QStringLiteral("title")).toString();
-        icon.iconArr = data.value(QStringLiteral("iconArr")).toStringList();
-        icon.img = data.value(QStringLiteral("img")).toString();
-        icon.key = data.value(QStringLiteral("key")).toString();
-        icon.hideTxt = data.value(QStringLiteral("hideTxt")).toStringList();
-        icon.img1 = data.value(QStringLiteral("img1")).toString();
-        icons << icon;
-        return;
-    }
-    QList<struPinXiMarkTxt> *marks = marksOf(kind);
-    if (!marks)
-        return;
-    for (int i = marks->size() - 1; i >= 0; --i) {
-        if (marks->at(i).index == number)
-            marks->removeAt(i);
-    }
-    struPinXiMarkTxt mark;
-    mark.index = number;
-    mark.textArr = data.value(QStringLiteral("textArr")).toStringList();
-    mark.markText = data.value(QStringLiteral("markText")).toString();
-    mark.img = data.value(QStringLiteral("img")).toString();
-    mark.hideTxt = data.value(QStringLiteral("hideTxt")).toStringList();
-    mark.img1 = data.value(QStringLiteral("img1")).toString();
-    *marks << mark;
+    if (kind == kIcon)
+        m_icons.setPopup(number, data);
+    else if (kind == kRed)
+        m_red.setPopup(number, data);
+    else if (kind == kLine)
+        m_line.setPopup(number, data);
 }
 
 QString PinXiBook::pictureFolder(const QString &kind) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "pinxirecords.h"
 #include "popupbook.h"
+#include "popupentries.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,5 +34,10 @@ public:
     QStringList pictureMembers(const QString &kind) const override;
 
 private:
+    const PopupEntries<struPinXiMarkTxt> *marksOf(const QString &kind) const;
+
+    PopupEntries<struPinXiIconTxt> m_icons;
+    PopupEntries<struPinXiMarkTxt> m_red;
+    PopupEntries<struPinXiMarkTxt> m_line;
     QList<QPointer<PageTextEdit>> m_fields;
 };

@@ -103,6 +103,19 @@ struct Page
     }
 };
 
+// The article page's book, counting the walks of its fields.
+class CountingBook : public TanKuangBook
+{
+public:
+    using TanKuangBook::TanKuangBook;
+    QList<const QTextEdit *> fields() const override
+    {
+        ++walks;
+        return TanKuangBook::fields();
+    }
+    mutable int walks = 0;
+};
+
 // A book of another kind of page: its marks are other pictures.
 class OtherBook : public PopupBook
 {
@@ -149,6 +162,8 @@ private slots:
     void picturesOfTheirOwn();
     void marksOfAnotherKindAreLeftOut();
     void aFreshNumberPassesTheMarksPastedOver();
+    void aLongPasteWalksThePageOnce_data();
+    void aLongPasteWalksThePageOnce();
 };
 
 void TstPastedPopups::numbersOnThePage_data()
@@ -324,6 +339,65 @@ void TstPastedPopups::aFreshNumberPassesTheMarksPastedOver()
         page.field.undo();
     QCOMPARE(page.marks(), QList<int>({1, 2}));
     QVERIFY2(!page.entries().join(' ').contains("2:"), qPrintable(page.entries().join(' ')));
+}
+
+void TstPastedPopups::aLongPasteWalksThePageOnce_data()
+{
+    QTest::addColumn<int>("overFrom");   // the paste takes the place of the lines from this one on (-1: none)
+    QTest::newRow("pasted after the page's lines") << -1;
+    QTest::newRow("pasted over its last lines") << 30;
+}
+
+// A body of many lines, each with its mark, pasted into the page that holds their numbers: every
+// mark gets a new number of its own, from one walk of the page's fields for the whole paste (a
+// walk for each mark held the editor for as long as the marks squared).
+void TstPastedPopups::aLongPasteWalksThePageOnce()
+{
+    QFETCH(int, overFrom);
+    const int lines = 40;
+    QList<struTanKuangInfo> popups;
+    PageTextEdit field;
+    PageTextEdit other;
+    other.setHtml("丙" + mark(lines + 5));
+    CountingBook book(&popups, QStringLiteral("wenzhangTanKuang"), {&field, &other});
+    QString body;
+    for (int line = 1; line <= lines; ++line) {
+        body += QStringLiteral("<p>第%1行").arg(line) + mark(line) + "</p>";
+        popups << popup(line, QString::number(line));
+    }
+    field.setHtml(body);
+    field.selectAll();
+    field.copy();
+    QTextCursor cursor = field.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    if (overFrom >= 0)
+        cursor.setPosition(field.document()->findBlockByNumber(overFrom - 1).position(), QTextCursor::KeepAnchor);
+    field.setTextCursor(cursor);
+    book.walks = 0;
+    field.paste();
+    QTRY_VERIFY(!field.isPasting());
+    QCOMPARE(book.walks, 1);
+
+    // Past every mark of the page, the other field's too, in text order; a mark pasted over its
+    // own line keeps its number.
+    QList<int> expected;
+    const int kept = overFrom >= 0 ? overFrom - 1 : lines;
+    for (int line = 1; line <= kept; ++line)
+        expected << line;
+    for (int line = 1; line <= lines; ++line)
+        expected << (line <= kept ? lines + 5 + line : line);
+    QList<int> marks;
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            int number = 0;
+            if (it.fragment().charFormat().isImageFormat() && PopupMark::numberOf(it.fragment().charFormat(), &number))
+                marks << number;
+        }
+    }
+    QCOMPARE(marks, expected);
+    QCOMPARE(popups.size(), lines + kept);
+    QCOMPARE(popups.last().dataIndex, lines + 5 + kept);
+    QCOMPARE(popups.last().name, QString::number(kept));
 }
 
 QTEST_MAIN(TstPastedPopups)

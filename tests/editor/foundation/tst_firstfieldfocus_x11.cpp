@@ -1,0 +1,173 @@
+// A pop-up box takes her typing as a person's keys reach it, on a real X server (a private Xvfb,
+// under the window manager $VEMO_TEST_WINDOW_MANAGER names, or none): shown, it is the active
+// window with the keyboard in its first field, whatever window was active before; minimised and
+// restored by the window manager, it keeps the field she was typing in. Where no X server (or no
+// window manager asked for) can be started, the rows are skipped and say why: an offscreen
+// platform has no window system to activate a window or give it the keys.
+
+#include "testpopup.h"
+#include "xtestinput.h"
+#include "xvfbdisplay.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// Why the rows cannot run here ("" when they can), and whether a window manager runs.
+QString g_noServer;
+bool g_windowManager = false;
+
+// What a pager or a task bar asks of the window manager, through a connection of its own.
+class WindowManagerAsk
+{
+public:
+    WindowManagerAsk()
+        : m_display(XOpenDisplay(nullptr))
+    {
+    }
+    ~WindowManagerAsk()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    void minimise(QWidget *window)
+    {
+        XIconifyWindow(m_display, window->winId(), DefaultScreen(m_display));
+        XSync(m_display, False);
+    }
+    // Restores and activates it, as a click on its button in a task bar does.
+    void restore(QWidget *window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window->winId();
+        event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;   // asked by a pager
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XSync(m_display, False);
+    }
+
+private:
+    Display *m_display;
+};
+
+} // namespace
+
+class TstFirstFieldFocusX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (!g_noServer.isEmpty())
+            QSKIP(qPrintable(g_noServer));
+    }
+
+    // The editor's window is active; a box is shown over it, without a loop of
+    // its own: her keys go into its first field at once. The box must be made the active window
+    // itself: given the focus alone, the keys still go to the editor's window.
+    void aBoxShownTakesHerKeys()
+    {
+        XTestInput input;
+        QVERIFY(input.ok());
+        QWidget window;
+        window.setGeometry(100, 100, 900, 600);
+        auto *typed = new QLineEdit(&window);
+        typed->setGeometry(20, 20, 300, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), typed);
+
+        Popup popup;
+        popup.dialog.move(500, 200);
+        for (int showing = 1; showing <= 2; ++showing) {
+            popup.title->clear();
+            popup.dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&popup.dialog));
+            QTRY_COMPARE(QApplication::activeWindow(), &popup.dialog);
+            const QString keys = QStringLiteral("ab%1").arg(showing);
+            input.type(keys);
+            QTRY_COMPARE(popup.title->text(), keys);
+            QCOMPARE(typed->text(), QString());
+            popup.dialog.hide();
+            window.activateWindow();
+            QTRY_COMPARE(QApplication::focusWidget(), typed);
+        }
+    }
+
+    // She types a title, goes on in the content (Tab), minimises the box and brings it back: her next
+    // keys go on in the content, where she was.
+    void aBoxRestoredKeepsHerField()
+    {
+        if (!g_windowManager)
+            QSKIP("minimising and restoring a window is the window manager's: run with VEMO_TEST_WINDOW_MANAGER=openbox");
+        XTestInput input;
+        QVERIFY(input.ok());
+        Popup popup;
+        popup.dialog.show();
+        QTRY_COMPARE(QApplication::activeWindow(), &popup.dialog);
+        input.type(QStringLiteral("ab"));
+        QTRY_COMPARE(popup.title->text(), QStringLiteral("ab"));
+        input.key("Tab");
+        QTRY_COMPARE(QApplication::focusWidget(), popup.content);
+        input.type(QStringLiteral("cd"));
+        QTRY_COMPARE(popup.content->toPlainText(), QStringLiteral("cd"));
+
+        WindowManagerAsk ask;
+        ask.minimise(&popup.dialog);
+        QTRY_VERIFY(popup.dialog.isMinimized());
+        ask.restore(&popup.dialog);
+        QTRY_VERIFY(!popup.dialog.isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), &popup.dialog);
+        input.type(QStringLiteral("ef"));
+        QTRY_COMPARE(popup.content->toPlainText(), QStringLiteral("cdef"));
+        QCOMPARE(popup.title->text(), QStringLiteral("ab"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The X server and the window manager, where they are installed.
+    std::unique_ptr<XvfbDisplay> display;
+    std::unique_ptr<WindowManagerProcess> manager;
+    QTemporaryDir home;
+    const QByteArray wm = qgetenv("VEMO_TEST_WINDOW_MANAGER");
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        g_noServer = QStringLiteral("no X server here (Xvfb is not installed: scripts/install-deps.sh installs it)");
+    } else if (!wm.isEmpty() && QStandardPaths::findExecutable(QString::fromLocal8Bit(wm)).isEmpty()) {
+        g_noServer = QStringLiteral("the window manager %1 is not installed (scripts/install-deps.sh installs openbox)")
+                         .arg(QString::fromLocal8Bit(wm));
+    } else {
+        display = std::make_unique<XvfbDisplay>("1280x800x24");
+        if (!display->ok()) {
+            g_noServer = QStringLiteral("Xvfb could not be started");
+        } else if (!wm.isEmpty()) {
+            manager = std::make_unique<WindowManagerProcess>(wm.constData(), home.path());
+            g_windowManager = manager->waitUntilRunning(20000);
+            if (!g_windowManager)
+                g_noServer = QStringLiteral("the window manager %1 did not start").arg(QString::fromLocal8Bit(wm));
+        }
+    }
+    if (!display || !display->ok())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TstFirstFieldFocusX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_firstfieldfocus_x11.moc"
