@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 #include <QThread>
@@ -19,9 +20,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -149,14 +156,102 @@ LockState lockState(const struct stat &file, qint64 *pid)
     return state;
 }
 
-// What a lock file says: "<pid>\n<program>\n<computer>\n<user>\n<word>\n". The random word tells
-// one making of the file from every other (a process makes many; two computers may share a name).
+// What a lock file says: "<pid>\n<program>\n<computer>\n<user>\n<word>\n<writer>\n<since>\n". The
+// random word tells one making of the file from every other (a process makes many; two computers
+// may share a name); the writer (WorkFileWriter) tells whether this computer can judge the holder;
+// since is when it was made, in ms after 1970 (the file's time is kept fresh while it is held).
+// Versions before wrote the first five lines.
 QByteArray holderText()
 {
     return QByteArray::number(qint64(::getpid())) + '\n' + programName().toUtf8() + '\n'
            + QSysInfo::machineHostName().toUtf8() + '\n' + userName().toUtf8() + '\n'
-           + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '\n';
+           + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '\n'
+           + WorkFileWriter::thisProcess().toLatin1() + '\n'
+           + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
 }
+
+// How long a lock file whose flock is free is kept for a holder that may still hold it elsewhere
+// (another computer, another view of the folder): a holder keeps its file fresher than that.
+qint64 heldAgeMs(int staleAgeMs)
+{
+    return staleAgeMs > 0 ? staleAgeMs : WorkFileWriter::kUntoldAgeSecs * 1000;
+}
+
+// Keeps the file of each lock this process holds fresh, a third of its age at a time, so that
+// whoever cannot see its flock takes it by age only once it is let go. Never destroyed: its
+// thread may still run while the process ends; it ends whenever no lock is held. A child made
+// by fork() keeps none of its parent's (they are the parent's to keep).
+class Freshener
+{
+public:
+    static Freshener &instance()
+    {
+        static Freshener *const keeper = new Freshener;
+        return *keeper;
+    }
+
+    void keep(int fd, qint64 ageMs)
+    {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        const auto period = std::chrono::milliseconds(std::max<qint64>(ageMs / 3, 100));
+        m_kept[fd] = {period, Clock::now() + period};
+        if (!m_running) {
+            m_running = true;
+            std::thread([this] { run(); }).detach();
+        }
+        m_changed.notify_all();
+    }
+
+    // Before fd is closed: no touch of it is under way, or follows.
+    void forget(int fd)
+    {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        m_kept.erase(fd);
+        m_changed.notify_all();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Kept
+    {
+        Clock::duration period;
+        Clock::time_point next;
+    };
+
+    Freshener()
+    {
+        ::pthread_atfork([] { instance().m_mutex.lock(); }, [] { instance().m_mutex.unlock(); },
+                         [] {
+                             Freshener &self = instance();
+                             self.m_kept.clear();
+                             self.m_running = false;
+                             self.m_mutex.unlock();
+                         });
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> locker(m_mutex);
+        while (!m_kept.empty()) {
+            Clock::time_point next = Clock::time_point::max();
+            for (auto &kept : m_kept) {
+                if (kept.second.next <= Clock::now()) {
+                    // Its time, not its text: a file we may only read keeps the time it had.
+                    ::futimens(kept.first, nullptr);
+                    kept.second.next = Clock::now() + kept.second.period;
+                }
+                next = std::min(next, kept.second.next);
+            }
+            m_changed.wait_until(locker, next);
+        }
+        m_running = false;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<int, Kept> m_kept;
+    bool m_running = false;
+};
 
 // More is no holder's text.
 const qint64 kMaxHolderBytes = 4096;
@@ -175,41 +270,30 @@ struct Pin
     }
 };
 
-// With pinned, the file read stays open there: while it is, no other file gets its inode
-// number, so (device, inode) tells it from whatever lies at the name later.
-FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name, Pin *pinned = nullptr)
+// The holder the regular file open at fd names, found as entry.
+// What the entry of a lock file tells of its holder: its owner and when it was last written.
+FileLock::Holder entryHolder(const struct stat &entry)
 {
     FileLock::Holder holder;
-    struct stat found;
-    if (!folder.stat(name, &found))
-        return holder;
-    holder.owner = FileLock::shownField(userNameOf(found.st_uid));
-    holder.since = QDateTime::fromMSecsSinceEpoch(qint64(found.st_mtim.tv_sec) * 1000 + found.st_mtim.tv_nsec / 1000000);
-    // A pipe or a device is never opened: a look at the entry first, the descriptor checked after.
-    if (!S_ISREG(found.st_mode))
-        return holder;
-    int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return holder;
+    holder.owner = FileLock::shownField(userNameOf(entry.st_uid));
+    holder.written = QDateTime::fromMSecsSinceEpoch(qint64(entry.st_mtim.tv_sec) * 1000 + entry.st_mtim.tv_nsec / 1000000);
+    holder.since = holder.written;
+    return holder;
+}
+
+FileLock::Holder holderOf(int fd, const struct stat &entry)
+{
+    FileLock::Holder holder = entryHolder(entry);
     QByteArray text(int(kMaxHolderBytes), Qt::Uninitialized);
     qint64 done = 0;
-    struct stat opened;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameEntry(opened, found)) {
-        while (done < kMaxHolderBytes) {
-            const ssize_t got = ::pread(fd, text.data() + done, size_t(kMaxHolderBytes - done), done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        if (pinned && pinned->fd < 0) {
-            pinned->fd = fd;
-            fd = -1;
-        }
+    while (done < kMaxHolderBytes) {
+        const ssize_t got = ::pread(fd, text.data() + done, size_t(kMaxHolderBytes - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
     }
-    if (fd >= 0)
-        ::close(fd);
     text.truncate(int(done));
     const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     if (lines.size() < 4)
@@ -220,6 +304,41 @@ FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name, P
     holder.host = FileLock::shownField(lines.at(2));
     holder.user = FileLock::shownField(lines.at(3));
     holder.known = ok && holder.pid > 0 && !holder.host.isEmpty() && !holder.user.isEmpty();
+    // A writer's text that is none is read as a version before's file.
+    static const QRegularExpression writer(QStringLiteral("^(?:%1)$").arg(WorkFileWriter::pattern()));
+    if (writer.match(lines.value(5)).hasMatch())
+        holder.writer = lines.at(5);
+    bool timed = false;
+    const qint64 since = lines.value(6).toLongLong(&timed);
+    if (timed && since > 0)
+        holder.since = QDateTime::fromMSecsSinceEpoch(since);
+    return holder;
+}
+
+// With pinned, the file read stays open there: while it is, no other file gets its inode
+// number, so (device, inode) tells it from whatever lies at the name later.
+FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name, Pin *pinned = nullptr)
+{
+    struct stat found;
+    if (!folder.stat(name, &found))
+        return FileLock::Holder();
+    FileLock::Holder holder = entryHolder(found);
+    // A pipe or a device is never opened: a look at the entry first, the descriptor checked after.
+    if (!S_ISREG(found.st_mode))
+        return holder;
+    int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return holder;
+    struct stat opened;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameEntry(opened, found)) {
+        holder = holderOf(fd, found);
+        if (pinned && pinned->fd < 0) {
+            pinned->fd = fd;
+            fd = -1;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
     return holder;
 }
 
@@ -230,31 +349,47 @@ bool runsHere(const FileLock::Holder &holder)
            && holder.user == FileLock::shownField(userName()) && processRuns(holder.pid, holder.program);
 }
 
-// A holder whose process may still run: one of this computer as the system tells, one of another
-// computer always (nobody here can tell).
-bool mayRun(const FileLock::Holder &holder)
+// The holder's process ended as far as this computer tells: by its writer's text, or a version
+// before's by its host name and process.
+bool endedHere(const FileLock::Holder &holder)
 {
-    return holder.known && (holder.host != FileLock::shownField(QSysInfo::machineHostName()) || runsHere(holder));
+    if (!holder.writer.isEmpty())
+        return WorkFileWriter::knownHere(holder.writer) == WorkFileWriter::Known::Gone;
+    return holder.host == FileLock::shownField(QSysInfo::machineHostName()) && !processRuns(holder.pid, holder.program);
 }
 
-// The holder's time lies more than ms back. A time that cannot be read, or that lies further
-// ahead than ms (a clock set wrong, a forged file), counts as no time and proves no fresh
-// holder: a date never keeps a lock for ever. A little ahead (another computer's clock) counts
-// as now.
-bool olderThan(const FileLock::Holder &holder, int ms)
+// A holder whose process may still run: one of this computer as the system tells (by its writer's
+// text: computer, boot, pid namespace, process and its start; a version before's by its host name,
+// user and process), any other always (nobody here can tell).
+bool mayRun(const FileLock::Holder &holder)
+{
+    if (!holder.known)
+        return false;
+    if (!holder.writer.isEmpty())
+        return WorkFileWriter::knownHere(holder.writer) != WorkFileWriter::Known::Gone;
+    return holder.host != FileLock::shownField(QSysInfo::machineHostName()) || runsHere(holder);
+}
+
+// The holder's file was last written more than ms back. A time that cannot be read, or that lies
+// further ahead than ms and an hour (a clock set wrong, a forged file), counts as no time and
+// proves no fresh holder: a date never keeps a lock for ever. Less ahead (another computer's
+// clock) counts as now.
+bool olderThan(const FileLock::Holder &holder, qint64 ms)
 {
     if (ms <= 0)
         return false;
-    if (!holder.since.isValid())
+    if (!holder.written.isValid())
         return true;
-    const qint64 age = holder.since.msecsTo(QDateTime::currentDateTime());
-    return age > ms || age < -qint64(ms);
+    const qint64 age = holder.written.msecsTo(QDateTime::currentDateTime());
+    return age > ms || age < -std::max(ms, WorkFileWriter::kUntoldAgeSecs * 1000);
 }
 
 // A process holds "<lock>.breaking" only while it replaces a stale lock file: a mark older than
 // this was left by a process killed meanwhile.
 const int kBreakerStaleMs = 10000;
 const int kAttempts = 16;
+// How often a file just made is tried to be locked while others look at it (a millisecond apart).
+const int kMadeTries = 100;
 const int kPollMs = 20;
 
 } // namespace
@@ -377,9 +512,11 @@ int FileLock::openMade(const QString &name, const QByteArray &text, bool lockIt)
 {
     // On a FUSE mount that goes by paths (ntfs-3g, bindfs) each name of a hard link is a node of
     // its own: only a lock on what the lock's name opens excludes anyone. A process may lock the
-    // file in the moment before we do; it takes the file over then, and we take nothing.
+    // file in the moment before we do: one that only looks lets go at once (it finds us fresh),
+    // one that takes the file over (this process's own, or a version before's) keeps it, and we
+    // take nothing.
     const int fd = m_folder.open(name, O_RDWR | O_NONBLOCK);
-    bool ours = fd >= 0 && (!lockIt || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || noNativeLocks(errno));
+    bool ours = fd >= 0 && (!lockIt || lockMade(fd) || noNativeLocks(errno));
     if (ours) {
         QByteArray found(text.size() + 1, Qt::Uninitialized);
         struct stat opened;
@@ -394,6 +531,17 @@ int FileLock::openMade(const QString &name, const QByteArray &text, bool lockIt)
         return -1;
     }
     return fd;
+}
+
+bool FileLock::lockMade(int fd)
+{
+    for (int tries = 1;; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kMadeTries)
+            return false;
+        QThread::msleep(1);
+    }
 }
 
 bool FileLock::removeIfSame(const QString &name, int fd)
@@ -512,7 +660,24 @@ FileLock::Attempt FileLock::lockFound(int fd, const struct stat &found, const Lo
         ::close(fd);
         return Attempt::Again;
     }
+    // A free flock proves only that nobody holds the file through this view of the folder.
+    if (mayHoldElsewhere(holderOf(fd, opened))) {
+        ::close(fd);
+        return Attempt::Busy;
+    }
     return locked(fd);
+}
+
+bool FileLock::mayHoldElsewhere(const Holder &holder)
+{
+    // This process's own file (another of its locks would hold it through this view, as the flock
+    // tells), and one whose holder this computer tells gone, are taken.
+    if (holder.writer == WorkFileWriter::thisProcess() || !mayRun(holder))
+        return false;
+    if (olderThan(holder, heldAgeMs(m_staleAgeMs)))
+        return false;
+    m_holder = holder;
+    return true;
 }
 
 FileLock::Attempt FileLock::holdLocked(int fd, bool writable)
@@ -697,10 +862,14 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
     }
     // Nobody here can tell: what the text says of this computer, and the age, decide.
     if (state == LockState::Unknown) {
-        const bool ended = m_holder.known && m_holder.host == shownField(QSysInfo::machineHostName())
-                           && !processRuns(m_holder.pid, m_holder.program);
+        const bool ended = m_holder.known && endedHere(m_holder);
         if (!ended && !olderThan(m_holder, m_staleAgeMs))
             return Attempt::Busy;
+    }
+    // No process holds it through this view of the folder; one elsewhere may.
+    if (state == LockState::Free && mayHoldElsewhere(m_holder)) {
+        m_holder.othersLock = false;
+        return Attempt::Busy;
     }
     // Nobody holds it: it goes where the folder lets us. Under a private name it is looked at once
     // more; a process that locked it meanwhile gets it back.
@@ -754,6 +923,7 @@ bool FileLock::tryLock(int waitMs)
             m_error = NoError;
             m_errorString.clear();
             m_holder = Holder();
+            Freshener::instance().keep(m_fd, heldAgeMs(m_staleAgeMs));
             sweepLeftovers();
             return true;
         case Attempt::Failed:
@@ -761,6 +931,12 @@ bool FileLock::tryLock(int waitMs)
         case Attempt::Again:
             if (++again < kAttempts)
                 continue;
+            // Others keep making and letting go of it: looked at again after a pause, within the wait.
+            if (waited.elapsed() < waitMs) {
+                again = 0;
+                QThread::msleep(kPollMs);
+                continue;
+            }
             m_error = BusyError;
             m_errorString = QStringLiteral("the lock file %1 keeps changing").arg(m_path);
             return false;
@@ -791,8 +967,11 @@ void FileLock::unlock()
 {
     if (m_fd < 0)
         return;
-    // Removed while still held, so that no one takes a lock on a file that is going.
-    removeIfSame(m_name, m_fd);
+    Freshener::instance().forget(m_fd);
+    // Removed while still held, so that no one takes a lock on a file that is going. Where it
+    // cannot be, it names nobody from now on (a file we may only read names someone else).
+    if (!removeIfSame(m_name, m_fd))
+        (void)::ftruncate(m_fd, 0);
     ::close(m_fd);
     m_fd = -1;
 }

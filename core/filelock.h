@@ -10,11 +10,22 @@
 #include <sys/stat.h>
 
 // A lock that a process holds while it changes a set of files, and that nobody holds once the
-// process is gone. The system's advisory lock (flock) on the lock file decides: it goes with
-// the process that held it, whatever the file says, so an empty or half-written file, one of
-// another computer or another user, or one naming a process that ended is simply taken over.
-// Nothing is synced to the disk for it. The file's text (process, program, computer, user)
-// only names the holder when the lock is busy.
+// process is gone. The system's advisory lock (flock) on the lock file decides where it can tell:
+// it goes with the process that held it, whatever the file says, so an empty or half-written
+// file, one of another user, or one naming a process that ended is simply taken over. Nothing is
+// synced to the disk for it. The file's text (process, program, computer, user, the holder's
+// writer text of WorkFileWriter, since when) names the holder when the lock is busy.
+//
+// A free flock proves only that nobody holds the file through this view of the folder: flocks
+// taken through a FUSE view of it (bindfs) and through the folder below, or on another computer
+// that shares it without sharing locks, do not see each other. So a file whose flock is free is
+// taken only where this computer tells its holder gone (a process of this boot that ended, an
+// earlier boot of this computer; a version before's file of this host whose process ended), or
+// where it is this process's own. A holder whose process runs here, and any other (another
+// computer's, another boot's or pid namespace's, a version before's of another host), keeps it
+// while its file is fresh: younger than the stale age (an hour where there is none). A holder
+// keeps its file fresh while it holds it (its time is touched every third of that age), so only
+// a file let go or left by a process gone elsewhere grows old.
 //
 // A lock file appears under its name whole: it is written under a private name first and then
 // linked to the lock's name, which fails when the name is taken. The flock that proves a holder
@@ -31,14 +42,15 @@
 // read, that names a process of this computer that is gone or another user's, or that is older
 // than the stale age, is taken over; another computer's is kept until it is older than the
 // stale age (nobody here can tell whether its process runs). A time further ahead than the
-// stale age counts as no time. Only the process that holds "<lock>.breaking" (made the same
+// stale age and an hour counts as no time. Only the process that holds "<lock>.breaking" (made the same
 // way, held for a moment, set aside as the lock's name when it is no file) replaces a stale
 // file: it moves it aside, checks it is the one it found, and links its own to the free name.
 //
 // Another user's lock file that this process can open only for reading, or not at all, cannot
 // always be locked (on NFS an exclusive flock needs a descriptor open for writing). The
 // system's table of locks (/proc/locks) then tells whether a process of this computer holds it;
-// one that nobody holds is replaced where the folder lets us. Where nobody can tell (a network
+// one that nobody holds (and that no holder may hold elsewhere, as above) is replaced where the
+// folder lets us. Where nobody can tell (a network
 // file system) or the folder does not let us, the lock is not taken and the error says whose
 // lock file it is.
 //
@@ -55,7 +67,8 @@ public:
 
     // The age after which a lock on a file system without locks is taken over from a process
     // that still runs or may run (another computer's); 0 never (for holders that keep the lock
-    // longer than a save). A course
+    // longer than a save). It is also the age after which a file whose flock is free is taken
+    // from a holder that may hold it elsewhere (an hour where it is 0). A course
     // save of 1,000 pages took 70 ms (median) and 200 ms at worst on a busy machine; 30 s leaves
     // room for the syncs of a slow USB stick and still lets a later save through soon.
     static constexpr int kSaveStaleAgeMs = 30000;
@@ -92,8 +105,10 @@ public:
         QString program;
         QString host;
         QString user;
-        QDateTime since;
+        QDateTime since;        // when it was taken, as the file says (else when it was written)
         QString owner;          // the account that owns the lock file
+        QString writer;         // the holder's WorkFileWriter text; "" in a version before's file
+        QDateTime written;      // when the file was last written (its holder keeps it fresh)
         bool known = false;     // the file could be read
         bool held = false;      // a running process holds the lock (after a failed tryLock())
         bool othersLock = false;   // OtherUserError: owner's lock file, which may or may not be held
@@ -146,6 +161,9 @@ private:
     Attempt holdLocked(int fd, bool writable);
     Attempt busy();
     Attempt notOpened(int cause);
+    // Whether the holder of a file whose flock is free may hold it where this view does not see
+    // (then it is m_holder).
+    bool mayHoldElsewhere(const Holder &holder);
 
     // Anything but a regular file at name (the lock's, the mark's) goes aside.
     Attempt setAside(const QString &name, const struct stat &found);
@@ -164,6 +182,8 @@ private:
     bool giveName(const QString &temp, const QString &name, InsideFolder::Rename how);
     bool writePrivate(const QString &temp, const QByteArray &text);
     int openMade(const QString &name, const QByteArray &text, bool lockIt);
+    // flock on a file just made, tried again while another process holds it for a look.
+    static bool lockMade(int fd);
     bool removeIfSame(const QString &name, int fd);
     void sweepLeftovers() const;
     Attempt fail(Error error, const QString &text);

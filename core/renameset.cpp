@@ -203,7 +203,19 @@ QString RenameSet::tempName() const
 
 bool RenameSet::pending() const
 {
-    return m_dir.exists(m_journalName);
+    // A view of a folder that others write too (a FUSE mount such as bindfs, a network share)
+    // still shows for a moment a name that another writer removed: a journal the save of
+    // another computer or view just closed is no journal once opening it finds nothing.
+    struct stat st;
+    if (!m_dir.stat(m_journalName, &st))
+        return false;
+    if (!S_ISREG(st.st_mode))
+        return true;
+    const int fd = m_dir.open(m_journalName, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return errno != ENOENT;
+    ::close(fd);
+    return true;
 }
 
 bool RenameSet::leftOver() const

@@ -88,7 +88,9 @@ public:
     QString folder() const { return m_dir.path(); }
     QString journalPath() const;
     QString path(const QString &name) const;
-    bool pending() const;   // anything lies at the journal's name
+    // Anything lies at the journal's name; a file only where it opens (a view of a shared folder
+    // may show a name removed elsewhere a moment ago).
+    bool pending() const;
     // The journal or the file it is written to first (a write cut off) lies there.
     bool leftOver() const;
 

@@ -214,19 +214,37 @@ QString pattern()
         .arg(kBootDigits);
 }
 
-bool isGone(const QString &text, int folderFd, const QString &entry)
+Known knownHere(const QString &text)
 {
     Writer writer;
-    if (parse(text, &writer)) {
-        const QString boot = bootOfThisComputer();
-        // A boot id is drawn anew at every start: one boot of one computer writes it.
-        if (told(writer.boot) && writer.boot == boot) {
-            const Process process = processOf(writer);
-            if (process != Process::Untold)
-                return process == Process::Ended;
-        } else if (told(writer.boot) && told(boot) && told(writer.computer) && writer.computer == thisComputer()) {
-            return true;   // its boot is over
+    if (!parse(text, &writer))
+        return Known::Untold;
+    const QString boot = bootOfThisComputer();
+    // A boot id is drawn anew at every start: one boot of one computer writes it.
+    if (told(writer.boot) && writer.boot == boot) {
+        switch (processOf(writer)) {
+        case Process::Ended:
+            return Known::Gone;
+        case Process::Runs:
+            return Known::Runs;
+        case Process::Untold:
+            return Known::Untold;
         }
+    }
+    if (told(writer.boot) && told(boot) && told(writer.computer) && writer.computer == thisComputer())
+        return Known::Gone;   // its boot is over
+    return Known::Untold;
+}
+
+bool isGone(const QString &text, int folderFd, const QString &entry)
+{
+    switch (knownHere(text)) {
+    case Known::Gone:
+        return true;
+    case Known::Runs:
+        return false;
+    case Known::Untold:
+        break;
     }
     return writtenLongAgo(folderFd, entry);
 }

@@ -26,6 +26,11 @@ QString pattern();
 // the file server's. A writer that still loses its file (a clock further off) writes it again.
 constexpr qint64 kUntoldAgeSecs = 3600;
 
+// What this computer can tell of a writer: its process ended (or its boot is over), its process
+// runs, or nothing (another computer's, another pid namespace's, a field not told).
+enum class Known { Gone, Runs, Untold };
+Known knownHere(const QString &writer);
+
 // Whether the writer of the work file entry (a name in the folder, an open descriptor of it) is
 // gone: writer is the text its name holds, "" where the name holds none (a version before named
 // no writer). Only this computer can tell about its own: a writer of this boot is gone once its

@@ -28,8 +28,10 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     const CourseFileAccess::Result shut = CourseFileAccess::check(project);
     if (shut.trouble == CourseFileAccess::Trouble::NoRights || shut.trouble == CourseFileAccess::Trouble::Other)
         return refuse(project, shut);
-    // Files of two saves are never read: the teacher has been told why the course stays closed.
-    if (repairAndTell(project) == CourseFileSet::NotRepaired)
+    // Files of two saves are never read, nor files another save is changing now: the teacher has
+    // been told why the course stays closed.
+    bool saving = false;
+    if (repairAndTell(project, &saving) == CourseFileSet::NotRepaired || saving)
         return false;
 
     const CourseFileAccess::Result tree = CourseFileAccess::checkFile(NavigationFiles::treeFilePath(project));
@@ -65,7 +67,7 @@ bool CourseOpener::repairCourseFiles(const QString &project)
     }
 }
 
-CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project)
+CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project, bool *saving)
 {
     QString error;
     FileLock::Holder blockedBy;
@@ -86,6 +88,8 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project)
         // Only a lock someone holds, or may hold, is told as such; one that could not be made
         // at all leaves the course as unrepaired as any other failure.
         if (blockedBy.held || blockedBy.othersLock) {
+            if (saving)
+                *saving = true;
             DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
             break;
         }

@@ -18,7 +18,8 @@ public:
 
     // A course whose files she may not read is not opened (nor repaired). Then finishes or undoes
     // a save of the course files that was cut off (repairCourseFiles); a course whose files stay of
-    // two saves (not repaired: on a read-only medium, say) is not opened. Then checks the course
+    // two saves (not repaired: on a read-only medium, say), or that another save (a colleague's)
+    // holds past the wait, is not opened. Then checks the course
     // tree file, lets initCourse load the course, then checks the frame file. Each file that cannot
     // be read is told with its own notice, by what was found in the way, and gives false.
     static bool openCurrentOpenFileInfo(const std::function<void()> &initCourse);
@@ -29,8 +30,9 @@ public:
     // repair failed, or another save holds them): whatever would read them stops. Installed as
     // the course list's and the home's repair (CourseFilesRepair) too.
     static bool repairCourseFiles(const QString &project);
-    // The same, with the repair's answer.
-    static CourseFileSet::Repair repairAndTell(const QString &project);
+    // The same, with the repair's answer; *saving is set where another save held the course
+    // files (or may: another user's lock) and she was told to open it again later.
+    static CourseFileSet::Repair repairAndTell(const QString &project, bool *saving = nullptr);
 
     // The part of a project folder after its last "/" (empty when it ends with "/").
     static QString projectName(const QString &projectPath);

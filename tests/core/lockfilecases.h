@@ -2,8 +2,10 @@
 
 // Lock files that no running process holds, as a killed holder, another computer or another
 // user leaves them: the rows of the tables of every user of FileLock. Each must be taken over
-// at once, however fresh the file is.
+// at once, however fresh the file is; another computer's once it was left long ago (nobody
+// here can tell whether its holder runs).
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -30,7 +32,7 @@ const uid_t kOtherUser = 65534;   // "nobody"
 inline void addRows()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"empty", "one byte", "another computer", "a process that ended",
+    for (const char *kind : {"empty", "one byte", "another computer, left long ago", "a process that ended",
                              "a live process of another program", "another user's", "another user's, owner only"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
@@ -59,7 +61,7 @@ inline bool make(const QString &path, const QString &kind)
     QByteArray text;
     if (kind == QLatin1String("one byte"))
         text = "7";
-    else if (kind == QLatin1String("another computer"))   // and a pid that runs here
+    else if (kind.startsWith(QLatin1String("another computer")))   // and a pid that runs here
         text = holderText(::getpid(), "classroom-pc-17", "teacher");
     else if (kind == QLatin1String("a process that ended"))
         text = holderText(endedPid(), host, "root");
@@ -69,6 +71,10 @@ inline bool make(const QString &path, const QString &kind)
         text = holderText(endedPid(), host, "root");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    // Past the age of any lock's holder elsewhere (an hour), by this computer's clock.
+    if (kind.endsWith(QLatin1String("long ago"))
+        && (!file.flush() || !file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime)))
         return false;
     file.close();
     // As a umask of 077 leaves it: the other user can neither read nor lock it.

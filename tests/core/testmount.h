@@ -41,8 +41,9 @@ public:
         return QStringLiteral("tmpfs");
     }
 
-    // Mounts a file system of that kind at path(): a read-only bind shows source, a tmpfs holds
-    // that many kilobytes. False with why() where this machine cannot (no root, no /dev/fuse, a
+    // Mounts a file system of that kind at path(): a read-only bind shows source, so does a
+    // bindfs mount given one (else a folder of its own, below()), a tmpfs holds that many
+    // kilobytes. False with why() where this machine cannot (no root, no /dev/fuse, a
     // tool missing).
     bool mount(Kind kind, const QString &source = QString(), int kilobytes = 16 * 1024)
     {
@@ -57,9 +58,9 @@ public:
             return refuse(QStringLiteral("no /dev/fuse"));
         switch (kind) {
         case Bindfs: {
-            const QString under = m_dir.filePath(QStringLiteral("under"));
-            QDir().mkpath(under);
-            return run(QStringLiteral("bindfs"), {under, m_path});
+            m_below = source.isEmpty() ? m_dir.filePath(QStringLiteral("under")) : source;
+            QDir().mkpath(m_below);
+            return run(QStringLiteral("bindfs"), {m_below, m_path});
         }
         case Ntfs3g: {
             const QString image = m_dir.filePath(QStringLiteral("ntfs.img"));
@@ -84,7 +85,7 @@ public:
 
     QString path() const { return m_path; }
     // The folder a bindfs mount shows: the same files, reached without the mount (a second view).
-    QString below() const { return m_dir.filePath(QStringLiteral("under")); }
+    QString below() const { return m_below; }
     QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
     QString why() const { return m_why; }
 
@@ -142,6 +143,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_path;
+    QString m_below;
     QString m_why;
     bool m_fuse = false;
     bool m_mounted = false;

@@ -3,9 +3,11 @@
 // until that process is killed.
 #include "filelock.h"
 #include "lockfilecases.h"
+#include "othercomputer.h"
 #include "ownworkfiles.h"
 #include "testmount.h"
 #include "workfilewriter.h"
+#include "writertexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <iostream>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -107,6 +111,45 @@ bool setAge(const QString &path, qint64 msFromNow)
            && file.setFileTime(QDateTime::currentDateTime().addMSecs(msFromNow), QFileDevice::FileModificationTime);
 }
 
+// A lock file as this version writes it, naming a holder that holds no flock on it.
+QByteArray lockText(qint64 pid, const QByteArray &host, const QString &writer)
+{
+    return QByteArray::number(pid) + "\nvemo\n" + host + "\nteacher\n1a2b3c\n" + writer.toLatin1() + '\n'
+           + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
+}
+
+// The child of aHolderElsewhereKeepsItsLock: holds the lock at path (its stale age staleMs) until
+// its input ends.
+int holdInChild(const QString &path, int staleMs)
+{
+    FileLock lock(path);
+    lock.setStaleAge(staleMs);
+    if (!lock.tryLock(10000)) {
+        std::cout << "not held: " << lock.errorString().toStdString() << std::endl;
+        return 1;
+    }
+    std::cout << "held" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    lock.unlock();
+    return 0;
+}
+
+QByteArray nextLine(QProcess &child)
+{
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(60000))
+            return QByteArray();
+    }
+    return child.readLine().trimmed();
+}
+
+QDateTime writtenAt(const QString &path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 class TestFileLock : public QObject
@@ -135,6 +178,11 @@ private slots:
     void leftoversOfAKillAreSwept();
     void privateFilesOfOtherComputersGoByAge_data();
     void privateFilesOfOtherComputersGoByAge();
+    void freeFlockJudgedByTheHoldersText_data();
+    void freeFlockJudgedByTheHoldersText();
+    void aHolderElsewhereKeepsItsLock_data();
+    void aHolderElsewhereKeepsItsLock();
+    void aLockFileThatCannotGoNamesNobodyOnceLetGo();
 };
 
 void TestFileLock::lockNobodyHoldsIsTakenOver()
@@ -184,8 +232,8 @@ void TestFileLock::withoutNativeLocks_data()
 {
     LockFileCases::addRows();
     for (const char *kind : {"this program, fresh", "this program, past the age", "this program, in the future",
-                             "another computer, a little ahead", "another computer, past the age",
-                             "another computer, in the future"})
+                             "another computer, fresh", "another computer, a little ahead",
+                             "another computer, past the age", "another computer, in the future"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -214,8 +262,7 @@ void TestFileLock::withoutNativeLocks()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(text) == text.size() && file.flush());
     } else {
-        const QLatin1String otherComputer("another computer");
-        QVERIFY(LockFileCases::make(path, kind.startsWith(otherComputer) ? QString(otherComputer) : kind));
+        QVERIFY(LockFileCases::make(path, kind));
     }
     const QHash<QString, qint64> ages = {{QStringLiteral("past the age"), -FileLock::kSaveStaleAgeMs - 1000},
                                          {QStringLiteral("in the future"), 365LL * 24 * 3600 * 1000},
@@ -225,7 +272,7 @@ void TestFileLock::withoutNativeLocks()
         QVERIFY(setAge(path, ages.value(age)));
     if (otherUser)
         QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {path}));
-    const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer"),
+    const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer, fresh"),
                               QStringLiteral("another computer, a little ahead")};
     const int expected = held.contains(kind) ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
@@ -700,5 +747,202 @@ void TestFileLock::privateFilesOfOtherComputersGoByAge()
         QVERIFY2(QFileInfo::exists(dir.filePath(name)) != swept, qPrintable(name));
 }
 
-QTEST_GUILESS_MAIN(TestFileLock)
+void TestFileLock::freeFlockJudgedByTheHoldersText_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<int>("staleMs");   // the lock's stale age (0: none)
+    QTest::addColumn<qint64>("age");    // ms since its file was last written
+    QTest::addColumn<bool>("taken");
+    const qint64 hour = 3600 * 1000;
+    const int save = FileLock::kSaveStaleAgeMs;
+    const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+    row("this process's own") << "this process" << save << qint64(0) << true;
+    row("a process of this computer that ended") << "ended" << save << qint64(0) << true;
+    row("an earlier boot of this computer") << "earlier boot" << save << qint64(0) << true;
+    row("a running process of this computer") << "running" << save << qint64(0) << false;
+    row("a running process of this computer, past the age") << "running" << save << qint64(save + 5000) << true;
+    row("another computer") << "another computer" << save << qint64(0) << false;
+    row("another computer, past the age") << "another computer" << save << qint64(save + 5000) << true;
+    row("another computer, its clock ahead") << "another computer" << save << qint64(-10 * 60 * 1000) << false;
+    row("another computer, a time far ahead") << "another computer" << save << -2 * hour << true;
+    row("another computer, a lock without a stale age") << "another computer" << 0 << 30 * 60 * 1000LL << false;
+    row("another computer, a lock without a stale age, past the hour") << "another computer" << 0 << 2 * hour << true;
+    row("another pid namespace of this boot") << "another namespace" << save << qint64(0) << false;
+    row("a version before's of another host") << "version before, another host" << save << qint64(0) << false;
+    row("a version before's of another host, past the age") << "version before, another host" << save << qint64(save + 5000)
+                                                             << true;
+    row("a version before's of this host that ended") << "version before, ended" << save << qint64(0) << true;
+}
+
+// Where nobody holds the lock file's flock in this view of the folder, its holder may still hold
+// it through another view or on another computer: it is taken only where this computer tells
+// that holder gone (or it is this process's own), and from any other once its file is older
+// than the lock's stale age (an hour where it has none), a time far ahead counting as none.
+void TestFileLock::freeFlockJudgedByTheHoldersText()
+{
+    QFETCH(QString, holder);
+    QFETCH(int, staleMs);
+    QFETCH(qint64, age);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    QVERIFY(running.waitForStarted());
+    const auto stop = qScopeGuard([&running] {
+        running.kill();
+        running.waitForFinished();
+    });
+    const qint64 ended = LockFileCases::endedPid();
+    using namespace WriterTexts;
+    const QString gone = changed({{Pid, QString::number(ended)}});
+    const QHash<QString, QByteArray> texts = {
+        {QStringLiteral("this process"), lockText(::getpid(), host, WorkFileWriter::thisProcess())},
+        {QStringLiteral("ended"), lockText(ended, host, gone)},
+        {QStringLiteral("earlier boot"), lockText(ended, host, changed({{Boot, QLatin1String(kOtherBoot)}}))},
+        {QStringLiteral("running"), lockText(running.processId(), host, writerOf(pid_t(running.processId())))},
+        // Its pid namespace and number may be this process's: they tell nothing here.
+        {QStringLiteral("another computer"), lockText(::getpid(), "classroom-pc-17", otherComputer())},
+        {QStringLiteral("another namespace"), lockText(ended, host, changed({{Space, QStringLiteral("abc")}, {Pid, QString::number(ended)}}))},
+        {QStringLiteral("version before, another host"), LockFileCases::holderText(::getpid(), "classroom-pc-17", "teacher")},
+        {QStringLiteral("version before, ended"), LockFileCases::holderText(ended, host, "teacher")}};
+    QVERIFY(texts.contains(holder));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(texts.value(holder)) > 0 && file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addMSecs(-age), QFileDevice::FileModificationTime));
+    file.close();
+    FileLock lock(path);
+    lock.setStaleAge(staleMs);
+    QCOMPARE(lock.tryLock(0), taken);
+    if (taken) {
+        QCOMPARE(FileLock::readHolder(path).pid, qint64(::getpid()));
+        return;
+    }
+    QCOMPARE(lock.error(), FileLock::BusyError);
+    QVERIFY(lock.holder().held);
+    QCOMPARE(QString::fromLatin1(lock.holder().host.toLatin1()), QString::fromLatin1(texts.value(holder).split('\n').at(2)));
+    QCOMPARE(QFile(path).size(), qint64(texts.value(holder).size()));   // not written over
+}
+
+void TestFileLock::aHolderElsewhereKeepsItsLock_data()
+{
+    QTest::addColumn<int>("computer");   // -1: this one; else OtherComputer::Kind
+    QTest::addColumn<bool>("view");      // the holder reaches the folder through a bindfs mount
+    QTest::newRow("another computer, one folder") << int(OtherComputer::Another) << false;
+    QTest::newRow("another computer, through a bindfs mount") << int(OtherComputer::Another) << true;
+    QTest::newRow("a computer cloned from this one's disk image, through a bindfs mount") << int(OtherComputer::Clone) << true;
+    QTest::newRow("this computer, through a bindfs mount") << -1 << true;
+}
+
+// A holder that takes the lock through a view of the folder (where its flock is not seen below),
+// on another computer, a computer cloned from this one or this one, keeps it while it runs, also
+// past the lock's stale age (its file is kept fresh), and is named; once it lets go, the lock is
+// taken.
+void TestFileLock::aHolderElsewhereKeepsItsLock()
+{
+    QFETCH(int, computer);
+    QFETCH(bool, view);
+    OtherComputer other{OtherComputer::Kind(qMax(computer, 0))};
+    if (computer >= 0 && !other.ready())
+        QSKIP(qPrintable(other.why()));
+    QTemporaryDir dir;
+    TestMount mount;
+    if (view && !mount.mount(TestMount::Bindfs))
+        QSKIP(qPrintable(mount.why()));
+    const QString below = (view ? mount.below() : dir.path()) + QStringLiteral("/set.lock");
+    const QString through = view ? mount.filePath(QStringLiteral("set.lock")) : below;
+    const int staleMs = 1500;
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QStringList arguments{QStringLiteral("--hold"), through, QString::number(staleMs)};
+    if (computer >= 0)
+        other.start(holder, QCoreApplication::applicationFilePath(), arguments);
+    else
+        holder.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(holder.waitForStarted());
+    const auto end = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    });
+    QCOMPARE(nextLine(holder), QByteArray("held"));
+    const QDateTime taken = writtenAt(below);
+    const QString host = computer >= 0 ? other.hostName() : QSysInfo::machineHostName();
+
+    FileLock lock(below);
+    lock.setStaleAge(staleMs);
+    QVERIFY(!lock.tryLock(0));
+    QCOMPARE(lock.error(), FileLock::BusyError);
+    QVERIFY(lock.holder().held);
+    QCOMPARE(lock.holder().host, host);
+    QCOMPARE(lock.holder().pid, holder.processId());
+    // Held past twice its stale age, its file is fresh.
+    QTRY_VERIFY_WITH_TIMEOUT(writtenAt(below) > taken.addMSecs(2 * staleMs), 30000);
+    QVERIFY(!lock.tryLock(0));
+    QCOMPARE(lock.holder().pid, holder.processId());
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(60000));
+    QCOMPARE(holder.exitCode(), 0);
+    QVERIFY(lock.tryLock(5000));
+    QCOMPARE(FileLock::readHolder(below).pid, qint64(::getpid()));
+}
+
+// Another user may write the lock file but make no file in its folder: the lock is taken on that
+// file, and let go it cannot be removed. It then names nobody, so the next process takes it at
+// once, while the one that let go still runs.
+void TestFileLock::aLockFileThatCannotGoNamesNobodyOnceLetGo()
+{
+    if (!LockFileCases::canSwitchUser())
+        QSKIP("only root can switch to another user");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("course"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const QString path = folder + QStringLiteral("/set.lock");
+    QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+    int said[2];
+    QVERIFY(::pipe(said) == 0);
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+        ::close(said[0]);
+        if (::setgid(LockFileCases::kOtherUser) != 0 || ::setuid(LockFileCases::kOtherUser) != 0)
+            ::_exit(1);
+        FileLock lock(path);
+        char took = lock.tryLock(0) && FileLock::readHolder(path).pid == ::getpid() ? 'y' : 'n';
+        lock.unlock();
+        if (took == 'y' && !QFileInfo::exists(path))
+            took = 'r';   // removed after all
+        if (::write(said[1], &took, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(said[1]);
+    auto end = qScopeGuard([other, said] {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+        ::close(said[0]);
+    });
+    char took = 0;
+    QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
+    QCOMPARE(took, 'y');
+    QCOMPARE(::kill(other, 0), 0);
+    FileLock lock(path);
+    QVERIFY2(lock.tryLock(0), qPrintable(lock.errorString()));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--hold")
+        return holdInChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    TestFileLock test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_filelock.moc"

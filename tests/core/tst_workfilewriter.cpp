@@ -11,6 +11,7 @@
 #include "ownworkfiles.h"
 #include "testmount.h"
 #include "workfilewriter.h"
+#include "writertexts.h"
 
 #include <iostream>
 #include <string>
@@ -21,36 +22,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace WriterTexts;
+
 namespace {
-
-// The fields of a writer's text, counted from its end: versions before wrote no computer.
-enum Field { Start = 1, Pid = 2, Space = 3, Boot = 4, Computer = 5 };
-
-// This process's text with fields changed.
-QString changed(const QList<QPair<Field, QString>> &changes, const QString &text = WorkFileWriter::thisProcess())
-{
-    QStringList fields = text.split(QLatin1Char('-'));
-    for (const auto &change : changes)
-        fields[fields.size() - change.first] = change.second;
-    return fields.join(QLatin1Char('-'));
-}
 
 // As a version before wrote it: without the computer.
 QString withoutComputer(const QString &text)
 {
     const QStringList fields = text.split(QLatin1Char('-'));
     return fields.mid(fields.size() - 4).join(QLatin1Char('-'));
-}
-
-// The writer text of another process of this namespace, read as WorkFileWriter reads its own.
-QString writerOf(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 1).simplified().split(' ');
-    return changed({{Pid, QString::number(pid)}, {Start, QString::fromLatin1(fields.value(19))}});
 }
 
 char stateOf(pid_t pid)
@@ -88,8 +68,6 @@ QString leaveTemporary(const QString &folder, const QString &writer, qint64 ageS
 const qint64 kFresh = 5;
 const qint64 kOld = WorkFileWriter::kUntoldAgeSecs + 600;
 
-const char kOtherComputer[] = "0123456789ab";
-const char kOtherBoot[] = "ba9876543210";
 
 } // namespace
 
@@ -123,7 +101,7 @@ private slots:
         QTest::addColumn<bool>("gone");
         const QString me = WorkFileWriter::thisProcess();
         const QString free = QString::number(freeNumber());
-        const QString otherComputer = changed({{Computer, kOtherComputer}, {Boot, kOtherBoot}});
+        const QString otherComputer = WriterTexts::otherComputer();
         for (const bool fuse : {false, true}) {
             const QString on = fuse ? QStringLiteral(", behind a FUSE mount") : QStringLiteral(", on this computer's disk");
             const auto row = [&](const QString &name) -> QTestData & { return QTest::newRow(qPrintable(name + on)); };
@@ -204,12 +182,20 @@ private slots:
         ::close(folder);
     }
 
-    // A program on another computer (here: one with a boot id and machine id of its own) tells
-    // itself apart, and its temporary in a folder of this computer's disk (one this computer
-    // serves to the lab) stays while it is fresh, whatever its pid namespace and number.
+    // A program on another computer (here: one with a boot id, machine id and host name of its
+    // own; or one copied from this computer's disk image, its machine id this one's) tells itself
+    // apart, and its temporary in a folder of this computer's disk (one this computer serves to
+    // the lab) stays while it is fresh, whatever its pid namespace and number.
+    void anotherComputersWriterIsJudgedByAge_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("another computer") << int(OtherComputer::Another);
+        QTest::newRow("a computer cloned from this one's disk image") << int(OtherComputer::Clone);
+    }
     void anotherComputersWriterIsJudgedByAge()
     {
-        OtherComputer other;
+        QFETCH(int, kind);
+        OtherComputer other{OtherComputer::Kind(kind)};
         if (!other.ready())
             QSKIP(qPrintable(other.why()));
         QProcess child;

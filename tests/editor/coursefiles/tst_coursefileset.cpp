@@ -19,6 +19,7 @@
 #include "framefile.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
+#include "othercomputer.h"
 #include "scriptdatareader.h"
 #include "testmount.h"
 
@@ -150,6 +151,49 @@ int saveAndStop(const QString &project, char set, int stopAt)
     return saved ? 0 : 1;
 }
 
+// A teacher's editor in a child, on this computer or another one: answers each line of its input
+// ("open": the opening's repair, "save <n>": n saves one after the other, "quit") with what came
+// of it.
+int serveInChild(const QString &project)
+{
+    std::cout << "ready" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '));
+        QString error;
+        if (words.first() == QLatin1String("open")) {
+            FileLock::Holder blockedBy;
+            const CourseFileSet::Repair repaired = CourseFileSet::repair(project, &error, &blockedBy);
+            if (repaired == CourseFileSet::NotRepaired)
+                std::cerr << "not repaired: " << error.toStdString() << std::endl;
+            std::cout << "opened " << int(repaired) << ' '
+                      << (blockedBy.held ? blockedBy.host.toStdString() : std::string("-")) << std::endl;
+        } else if (words.first() == QLatin1String("save")) {
+            int failed = 0;
+            for (int i = 0; i < words.value(1).toInt(); ++i) {
+                if (!CourseFileSet::write(project, filesOf(project, courseSet('B', 100 + i)), &error, nullptr, nullptr, true)) {
+                    ++failed;
+                    std::cerr << "save failed: " << error.toStdString() << std::endl;
+                }
+            }
+            std::cout << "failed " << failed << std::endl;
+        } else {
+            break;
+        }
+    }
+    return 0;
+}
+
+// The child's answer to the line it was given last; "" when it ended first.
+QByteArray answer(QProcess &child)
+{
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(60000))
+            return QByteArray();
+    }
+    return child.readLine().trimmed();
+}
+
 // Each course file's name holds the file of one of the two sets, whole.
 QString nameWithoutWholeFile(const QString &project, const CourseSet &a, const CourseSet &b)
 {
@@ -250,6 +294,10 @@ private slots:
     void cutOffSaveIsFinishedOnlyOverWhatItReplaced();
     void killedSaveOnAReadOnlyMountOpens_data();
     void killedSaveOnAReadOnlyMountOpens();
+    void savesOfTwoComputersAtOnce_data();
+    void savesOfTwoComputersAtOnce();
+    void aJournalClosedBelowAViewIsNone_data();
+    void aJournalClosedBelowAViewIsNone();
 };
 
 void TestCourseFileSet::killedSaveLeavesOneSet_data()
@@ -888,8 +936,153 @@ void TestCourseFileSet::killedSaveOnAReadOnlyMountOpens()
     QFAIL("the save never ran through");
 }
 
+void TestCourseFileSet::savesOfTwoComputersAtOnce_data()
+{
+    QTest::addColumn<int>("views");   // 0: one folder; 1: the child through a bindfs mount, this one below;
+                                      // 2: each through a bindfs mount of its own
+    QTest::addColumn<bool>("elsewhere");   // the child is another computer
+    QTest::newRow("another computer, one folder") << 0 << true;
+    QTest::newRow("another computer through a bindfs mount, this one below") << 1 << true;
+    QTest::newRow("another computer and this one, each through a bindfs mount") << 2 << true;
+    QTest::newRow("this computer, through a bindfs mount and below") << 1 << false;
+}
+
+// A colleague's editor (another computer: a boot id, machine id and host name of its own; or
+// this computer through another view of the folder, where a lock taken in one view is free in
+// the other) opens the course while this one saves it. Its opening never takes this save in
+// progress for a cut-off one: while it stands in the middle it is waited for and, past the
+// bound, told as busy, nothing looked at; at once, 60 saves each, every save of both goes
+// through and the course is one whole set.
+void TestCourseFileSet::savesOfTwoComputersAtOnce()
+{
+    QFETCH(int, views);
+    QFETCH(bool, elsewhere);
+    OtherComputer computer;
+    if (elsewhere && !computer.ready())
+        QSKIP(qPrintable(computer.why()));
+    QTemporaryDir dir;
+    TestMount first;
+    TestMount second;
+    QString mine = dir.filePath(QStringLiteral("course"));
+    QString theirs = mine;
+    if (views > 0) {
+        if (!first.mount(TestMount::Bindfs))
+            QSKIP(qPrintable(first.why()));
+        mine = first.below() + QStringLiteral("/course");
+        theirs = first.filePath(QStringLiteral("course"));
+    }
+    if (views > 1) {
+        if (!second.mount(TestMount::Bindfs, first.below()))
+            QSKIP(qPrintable(second.why()));
+        mine = second.filePath(QStringLiteral("course"));
+    }
+    QVERIFY(writeSet(mine, courseSet('A')));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QStringList arguments{QStringLiteral("--serve"), theirs};
+    if (elsewhere)
+        computer.start(child, QCoreApplication::applicationFilePath(), arguments);
+    else
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(child.waitForStarted());
+    QCOMPARE(answer(child), QByteArray("ready"));
+    const auto unhook = qScopeGuard([] { CourseFileSet::setStepHook(nullptr); });
+
+    // Its opening meets this save standing after its journal, one file in place.
+    QByteArray opened;
+    CourseFileSet::setStepHook([&](int step) {
+        if (step != 5)
+            return;
+        child.write("open\n");
+        opened = answer(child);
+    });
+    QString error;
+    QVERIFY2(CourseFileSet::write(mine, filesOf(mine, courseSet('B')), &error, nullptr, nullptr, true), qPrintable(error));
+    CourseFileSet::setStepHook(nullptr);
+    QCOMPARE(opened, QByteArray("opened ") + QByteArray::number(CourseFileSet::Blocked) + ' '
+                         + QSysInfo::machineHostName().toUtf8());
+    QVERIFY(readSet(mine) == courseSet('B'));
+    QTRY_VERIFY2(othersThan(mine).isEmpty(), qPrintable(othersThan(mine).join(QLatin1String(", "))));
+
+    // At once: its opening, asked for while this computer's first save stands after its journal,
+    // and its saves beside this one's.
+    QList<CourseSet> written{courseSet('B')};
+    for (int i = 0; i < 60; ++i)
+        written << courseSet('B', 1 + i) << courseSet('B', 100 + i);
+    bool asked = false;
+    CourseFileSet::setStepHook([&](int step) {
+        if (step == 5 && !asked && child.write("open\nsave 60\n") > 0)
+            asked = child.waitForBytesWritten();
+    });
+    int failed = 0;
+    for (int i = 0; i < 60; ++i) {
+        if (!CourseFileSet::write(mine, filesOf(mine, courseSet('B', 1 + i)), &error, nullptr, nullptr, true)) {
+            ++failed;
+            qWarning().noquote() << "save failed:" << error;
+        }
+    }
+    CourseFileSet::setStepHook(nullptr);
+    const QByteArray theirOpening = answer(child);
+    const QByteArray theirSaves = answer(child);
+    child.write("quit\n");
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray counts = "this computer's saves failed: " + QByteArray::number(failed) + "; the child's " + theirOpening
+                              + ", saves " + theirSaves;
+    QVERIFY2(failed == 0 && theirSaves == "failed 0", counts.constData());
+    QVERIFY2(theirOpening.startsWith("opened " + QByteArray::number(CourseFileSet::NothingToRepair))
+                 || theirOpening.startsWith("opened " + QByteArray::number(CourseFileSet::Blocked)),
+             counts.constData());
+    QVERIFY(written.contains(readSet(mine)));
+    QTRY_VERIFY2(othersThan(mine).isEmpty(), qPrintable(othersThan(mine).join(QLatin1String(", "))));
+}
+
+void TestCourseFileSet::aJournalClosedBelowAViewIsNone_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("an opening") << false;
+    QTest::newRow("a save") << true;
+}
+
+// A view of the course folder (bindfs) still shows for a moment the journal that a save through
+// the folder below has just closed: the opening through the view finds no save to finish, and a
+// save through it goes through.
+void TestCourseFileSet::aJournalClosedBelowAViewIsNone()
+{
+    QFETCH(bool, save);
+    TestMount view;
+    if (!view.mount(TestMount::Bindfs))
+        QSKIP(qPrintable(view.why()));
+    const QString below = view.below() + QStringLiteral("/course");
+    const QString through = view.filePath(QStringLiteral("course"));
+    QVERIFY(writeSet(below, courseSet('A')));
+    // The view remembers a name for a second: the repair must come within it.
+    bool stillShown = false;
+    for (int tries = 0; tries < 10 && !stillShown; ++tries) {
+        QFile journal(CourseFileSet::commitListPath(below));
+        QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write("{}") == 2);
+        journal.close();
+        QVERIFY(QFileInfo::exists(CourseFileSet::commitListPath(through)));
+        QVERIFY(journal.remove());
+        stillShown = QFileInfo::exists(CourseFileSet::commitListPath(through));
+    }
+    if (!stillShown)
+        QSKIP("this view shows no name removed below");
+    QString error;
+    if (save)
+        QVERIFY2(CourseFileSet::write(through, filesOf(through, courseSet('B')), &error), qPrintable(error));
+    else
+        QCOMPARE(CourseFileSet::repair(through, &error), CourseFileSet::NothingToRepair);
+    QVERIFY(readSet(below) == courseSet(save ? 'B' : 'A'));
+    // A file removed while open through the view lies hidden until the view closes it.
+    QTRY_VERIFY2(othersThan(below).isEmpty(), qPrintable(othersThan(below).join(QLatin1String(", "))));
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::string(argv[1]) == "--serve") {
+        QCoreApplication app(argc, argv);
+        return serveInChild(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 5 && std::string(argv[1]) == "--save") {
         QCoreApplication app(argc, argv);
         return saveAndStop(QString::fromLocal8Bit(argv[2]), argv[3][0], std::atoi(argv[4]));

@@ -24,6 +24,7 @@
 #include "renameset.h"
 #include "servicesettings.h"
 #include "testmount.h"
+#include "writertexts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -38,6 +39,16 @@
 using namespace HostFixture;
 
 namespace {
+
+// The lock file a save killed on another computer left, long ago (as a disc or stick carries it):
+// nobody here can tell whether its holder runs, but it is older than any save.
+bool leaveOthersLock(const QString &project)
+{
+    const QString lock = CourseFileSet::lockPath(project);
+    QFile file(lock);
+    return writeFile(lock, "999999\nvemo\nclassroom-pc-17\nteacher\n") && file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+}
 
 // The platform's web API on loopback: it takes every request and, when silent, never answers
 // (a frozen database), else answers with no rows. Counts the requests it was sent.
@@ -208,7 +219,7 @@ private slots:
         QVERIFY(writeFile(project + "/vemoyw/js/json.js", "mlData = {}"));
         QVERIFY(writeFile(project + "/vemoyw/frame/js/json.js", "frameHref={}"));
         QVERIFY(writeFile(project + "/vemoyw/js/json.js.new", "mlData = {\"half\": 1}"));
-        QVERIFY(writeFile(CourseFileSet::lockPath(project), "999999\nvemo\nclassroom-pc-17\nteacher\n"));
+        QVERIFY(leaveOthersLock(project));
         TestMount readOnly;
         if (!readOnly.mount(TestMount::ReadOnlyBind, project))
             QSKIP(qPrintable(readOnly.why()));
@@ -247,7 +258,7 @@ private slots:
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(frame), "frameHref={new:1}"));
         if (lockLeft)
-            QVERIFY(writeFile(CourseFileSet::lockPath(project), "999999\nvemo\nclassroom-pc-17\nteacher\n"));
+            QVERIFY(leaveOthersLock(project));
         QVERIFY(cutOffAfterItsJournal(project, {"js/json.js", "frame/js/json.js"}));
         // As a placing does it: the old file's second name, then the new file over its name.
         if (placed > 0) {
@@ -364,6 +375,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(CourseFileSet::oldFilePath(tree)));
         QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
         QCOMPARE(m_boxes.messages, QStringList());
+    }
+
+    // A colleague's computer is saving the course files (its lock file is fresh, its flock not seen
+    // here: a view of the shared folder, or a share without locks; its journal is written): the
+    // opening leaves that save alone, waits for it within the lock's bound and then says the course
+    // is being saved there and to open it again once done; nothing is read or changed. Once that
+    // lock file is older than any save, the next opening finishes what that save left.
+    void aColleaguesSaveInProgressIsWaitedFor()
+    {
+        const QString project = m_dir.path() + "/colleague saving";
+        const QString tree = NavigationFiles::treeFilePath(project);
+        QVERIFY(writeFile(tree, "mlData = {option:\"old\"}"));
+        QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
+        QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
+        QVERIFY(cutOffAfterItsJournal(project, {"js/json.js"}));
+        const QString lock = CourseFileSet::lockPath(project);
+        QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n"));
+        strCurProjectPath = project;
+
+        bool initCalled = false;
+        QVERIFY(!CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; }));
+        QVERIFY(!initCalled);
+        QCOMPARE(m_boxes.messages.size(), 1);
+        const QString box = m_boxes.messages.first();
+        QVERIFY2(box.contains(QLatin1String("classroom-pc-17")) && box.contains(QLatin1String("teacher2"))
+                     && box.contains(QStringLiteral("然后再打开")) && !box.contains(QStringLiteral("中断")),
+                 qPrintable(box));
+        QCOMPARE(readFile(tree), QByteArray("mlData = {option:\"old\"}"));
+        QVERIFY(QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        QVERIFY(QFileInfo::exists(CourseFileSet::newFilePath(tree)));
+        QCOMPARE(FileLock::readHolder(lock).pid, qint64(4242));
+
+        m_boxes.messages.clear();
+        QFile left(lock);
+        QVERIFY(left.open(QIODevice::ReadWrite)
+                && left.setFileTime(QDateTime::currentDateTime().addMSecs(-FileLock::kSaveStaleAgeMs - 5000),
+                                    QFileDevice::FileModificationTime));
+        left.close();
+        QByteArray treeRead;
+        QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); }));
+        QCOMPARE(treeRead, QByteArray("mlData = {option:\"new\"}"));
+        QCOMPARE(m_boxes.messages, QStringList());
+        QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
+        QVERIFY(!QFileInfo::exists(lock));
     }
 
     // A course from a stick or a share carries a hand-made journal of a cut-off save: through a
