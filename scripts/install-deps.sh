@@ -3,6 +3,8 @@
 # emulator Ruffle (npm) into third_party/ruffle (git-ignored; the build copies it beside the programs),
 # the character data of the stand-in's dictionary (npm cnchar) into third_party/cnchar, and the icon
 # set the picture tools of tools/art render action icons from (npm lucide-static) into third_party/lucide.
+# Qt's image-format plugins (TIFF, WebP among them) let the program show a teacher's TIFF, and
+# make the picture tests' TIFF rows run rather than skip.
 # Only what is missing is installed, so a second run costs a second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +21,7 @@ packages=(
   mariadb-server python3-pyftpdlib python3-pymysql xvfb xauth openbox libxtst-dev libsm-dev libice-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   ffmpeg fonts-wqy-microhei fonts-roboto-unhinted pulseaudio pulseaudio-utils libpulse-dev qttranslations5-l10n
-  qt5-gtk-platformtheme bindfs ntfs-3g
+  qt5-gtk-platformtheme bindfs ntfs-3g qt5-image-formats-plugins
 )
 # Debian's npm, unless an npm is already there (a Node.js of another origin brings its own and
 # conflicts with Debian's package).

@@ -11,11 +11,11 @@
 #include <zlib.h>
 
 // The file read once from its start, a buffer at a time; a stop asked for ends it like its end.
-// A skip that ends a little past the buffer reads on, a whole buffer: a walk in small steps (a
-// GIF's sub-blocks, a PNG's chunks of picture data) reads the file in reads of full size. A skip
-// far past the buffer is sought over and the next read is a short one (the header of what
-// follows), so the walk reads little of a file of large segments; should the walk go on from
-// there in small steps, it reads on in whole buffers again.
+// A short skip reads on, a whole buffer: a walk in small steps (a GIF's sub-blocks, a PNG's
+// chunks of picture data as libpng writes them) reads the file in reads of full size. A long skip
+// is sought over, however near the buffer's end it lands, and the next read is a short one (the
+// header of what follows), so the walk reads little of a file of large segments, however many;
+// should the walk go on from there in small steps, it reads on in whole buffers again.
 class LayoutBytes
 {
 public:
@@ -60,7 +60,7 @@ public:
         const qint64 to = position() + count;
         if (to > m_device->size())
             return false;
-        if (to - (m_base + m_end) < kReadOn) {
+        if (count < kReadOn) {
             // On from the buffer's end, in whole buffers.
             qint64 left = to - (m_base + m_end);
             m_at = m_end;
@@ -133,8 +133,9 @@ private:
 
     // The read after a seek: the header of what follows.
     static constexpr int kShortRead = 512;
-    // A skip ending less than this past the buffer reads on: copying that much costs less than
-    // the read a seek adds.
+    // A skip of fewer bytes reads on: copying that much costs less than the read a seek adds.
+    // The whole skip counts, what the buffer holds of it too: where the walk reads on into a
+    // buffer only to skip most of it, that buffer was read for nothing.
     static constexpr int kReadOn = 16 * 1024;
 
     QIODevice *m_device;
@@ -431,7 +432,8 @@ PictureLayout PictureLayout::png(QIODevice *device, bool wholeFile, const std::f
         const QByteArray type = in.read(4);
         if (length < 0 || length > 0x7FFFFFFF || type.size() < 4 || type == "IEND" || (type == "IDAT" && !wholeFile))
             break;
-        if (!layout.part())
+        const bool data = type == "IDAT" && length >= minPngDataChunkBytes;
+        if (!data && !layout.part())
             break;
         // The reader takes each chunk that shapes the picture once, and warns of it again each
         // time it comes again: those are hidden from it.
@@ -603,6 +605,7 @@ PictureLayout PictureLayout::tiff(QIODevice *device)
         return layout;
     }
     const int entryBytes = big ? 20 : 12;
+    const qint64 fileSize = qMax<qint64>(0, device->size());
     QByteArray given;
     int hidden = 0;
     for (qint64 i = 0; i < count && layout.part(); ++i) {
@@ -618,10 +621,11 @@ PictureLayout PictureLayout::tiff(QIODevice *device)
             return value;
         };
         const int tag = int(field(0, 2));
+        // What the tag's values would take, as far as the file goes: a claim of more (up to 2^64
+        // values of 8 bytes) can be no more than the file holds, and is counted so.
         const quint64 values = field(4, big ? 8 : 4);
-        const qint64 bytes = values > quint64(std::numeric_limits<qint64>::max() / 8)
-                                 ? std::numeric_limits<qint64>::max() / 8
-                                 : qint64(values) * tiffTypeBytes(int(field(2, 2)));
+        const int valueBytes = tiffTypeBytes(int(field(2, 2)));
+        const qint64 bytes = values > quint64(fileSize) / quint64(valueBytes) ? fileSize : qint64(values) * valueBytes;
         const qint64 shaping = tiffShapingTags().value(tag, 0);
         const bool metadata = shaping >= 0 && bytes > shaping;
         // Its values beside the directory, or within its entry.

@@ -49,14 +49,20 @@ public:
     // The most parts of a file walked: each costs its reader more than its bytes (a read and a
     // check of its own; a kept part a string), so a file of more is not read. Far beyond what
     // writers make: a JPEG holds tens of segments (a progressive one two for each scan, Exif,
-    // XMP or a colour profile in a few more), a PNG a chunk for each 8 KB of its data as libpng
-    // writes it (12,000 for a picture at the bound), a GIF two or three blocks a frame (an
-    // animation of 60 frames: 121; its data's sub-blocks, one for each 254 or 255 bytes, are the
-    // data's and not counted), a TIFF's directory tens of tags.
+    // XMP or a colour profile in a few more), a PNG tens of chunks beside its data, a GIF two or
+    // three blocks a frame (an animation of 60 frames: 121), a TIFF's directory tens of tags.
+    // The picture's data, split as its writer likes, is the data's and not counted: a GIF's
+    // sub-blocks (one for each 254 or 255 bytes), a PNG's data chunks of minPngDataChunkBytes or
+    // more (libpng writes one for each 8 KB, pngcrush -max 512 one for each 512 bytes: 140,000
+    // for a 16-bit photo of 4000 x 3000); there are at most as many as the file has bytes for,
+    // and each costs its reader little beside them.
     static constexpr int maxJpegParts = 10'000;
     static constexpr int maxPngParts = 100'000;
     static constexpr int maxGifParts = 500'000;
     static constexpr int maxTiffParts = 1'000;
+    // A PNG data chunk of fewer bytes carries next to nothing and counts as a part: a file of a
+    // million such chunks is not read.
+    static constexpr int minPngDataChunkBytes = 256;
     // What each part kept by a reader counts as at least, for each copy it keeps: the string or
     // record it makes of it, however short.
     static constexpr int minKeptPartBytes = 64;
@@ -106,7 +112,7 @@ public:
     // Bytes the decoder is given in place of the file's, at their places: a TIFF's directory
     // without the tags hidden from it (its values stay where they are, named by nothing).
     QVector<QPair<qint64, QByteArray>> patches() const { return m_patches; }
-    // The parts walked.
+    // The parts walked, as counted against the most of their format (the picture's data aside).
     int parts() const { return m_parts; }
     // GIF: where its first image lies on the screen, and where in the file its descriptor gives
     // that place (the byte after its introducer); -1 when there is none.
@@ -123,7 +129,8 @@ private:
     void readJpegFrame(LayoutBytes &in, int length);
     bool readJpegScan(LayoutBytes &in, int length, bool wholeFile);
     void readGifImage(LayoutBytes &in, const QSize &screen);
-    bool fits(qint64 kept) const { return m_metadataBytes + kept <= maxMetadataBytes; }
+    // Counted against what is left, so that no count of a part, however large, wraps the sum.
+    bool fits(qint64 kept) const { return kept <= maxMetadataBytes - m_metadataBytes; }
     // What a reader keeping bytes of a part copies times over counts as.
     static qint64 kept(qint64 bytes, int copies) { return qMax<qint64>(bytes, minKeptPartBytes) * copies; }
     // A part of the file of length bytes at at, whose reader keeps bytes of it copies times

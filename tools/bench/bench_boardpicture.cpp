@@ -16,10 +16,15 @@
 //     page text ("page", which takes files of 16 MB at most): how long the GUI thread was held
 //     at most, and until every picture was shown or refused, with the most opens of one file
 //     (opens=, where the build counts them: one look at each is the goal); or ("look") the look
-//     at the file alone (PictureFile's header), ten times.
+//     at the file alone (PictureFile's header), ten times, with the read calls and bytes read of
+//     the ten (reads=, read_bytes=) and of a decoding after them (decode_read_bytes=);
+//   anim, gifcomments, gifmillion, pngmillion, jpegmillion, tifftag, pngchunks, bigtiffclaim:
+//     files of many parts (see manyPartsFile), as the cases above.
 // The files are made once in FOLDER and reused, so that two builds read the same files. Peak
 // memory: run under /usr/bin/time -v (tools/bench/bench_boardpicture.sh does).
 // Usage: bench_boardpicture FOLDER CASE [COUNT] [labels|page|look]
+#include "chunkedpng.h"
+#include "craftedpictures.h"
 #include "craftedpng.h"
 #if __has_include("fileopens.h")
 #include "fileopens.h"
@@ -148,6 +153,14 @@ QString manyPartsFile(const QDir &folder, const QString &name)
              return plain.left(2) + QByteArray("\xff\xe0\x00\x02", 4).repeated(1'000'000) + plain.mid(2);
          }}},
         {QStringLiteral("tifftag"), {"tag50m.tif", [&] { return tiffWithText(50 * 1024 * 1024); }}},
+        // A 16-bit photo of 4000 x 3000 whose data pngcrush -max 512 split: 140,000 chunks.
+        {QStringLiteral("pngchunks"), {"chunks512.png", [] { return ChunkedPng::photo16(QSize(4000, 3000), 512); }}},
+        // A BigTIFF of a short description, a tag claiming 2^60 - 1 values, and a 50 MB tag.
+        {QStringLiteral("bigtiffclaim"), {"claim60.tif", [] {
+             return CraftedPictures::tiff(false, true, {{270, 2, QByteArray(1000, 'd')},
+                                                        {40000, 16, QByteArray(16, 'v'), (quint64(1) << 60) - 1},
+                                                        {40001, 7, QByteArray(50 * 1024 * 1024, 'm')}});
+         }}},
     };
     const auto found = cases.constFind(name);
     if (found == cases.constEnd())
@@ -158,15 +171,15 @@ QString manyPartsFile(const QDir &folder, const QString &name)
     return write(path, found->bytes()) ? path : QString();
 }
 
-// The read calls this process made so far.
-qint64 readCalls()
+// What this process read so far: its read calls ("syscr") or the bytes they read ("rchar").
+qint64 readSoFar(const QByteArray &key = "syscr")
 {
     QFile io(QStringLiteral("/proc/self/io"));
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("syscr:"))
-            return line.mid(6).trimmed().toLongLong();
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().toLongLong();
     return -1;
 }
 
@@ -361,7 +374,8 @@ int main(int argc, char **argv)
 
     if (where == "look") {
         QVector<double> times;
-        const qint64 readsBefore = readCalls();
+        const qint64 readsBefore = readSoFar();
+        const qint64 bytesBefore = readSoFar("rchar");
         QString error;
         for (int i = 0; i < 10; ++i) {
             QElapsedTimer look;
@@ -370,15 +384,19 @@ int main(int argc, char **argv)
             times.append(look.nsecsElapsed() / 1e6);
             error = picture.error();
         }
-        const qint64 reads = readCalls() - readsBefore;
+        const qint64 reads = readSoFar() - readsBefore;
+        const qint64 bytes = readSoFar("rchar") - bytesBefore;
         std::sort(times.begin(), times.end());
         // Then decoded once, at the board's size.
         QElapsedTimer decoding;
         decoding.start();
         const QImage decoded = PictureFile::read(files.first(), board);
-        std::printf("%s look: min_ms=%.2f median_ms=%.2f max_ms=%.2f reads=%lld %s decode_ms=%lld\n",
-                    qPrintable(QFileInfo(name).fileName()), times.first(), times.at(5), times.last(), reads,
-                    error.isEmpty() ? "read" : qPrintable("refused: " + error), decoding.elapsed());
+        const qint64 decodeMs = decoding.elapsed();
+        std::printf("%s look: min_ms=%.2f median_ms=%.2f max_ms=%.2f reads=%lld read_bytes=%lld %s decode_ms=%lld "
+                    "decode_read_bytes=%lld %s\n",
+                    qPrintable(QFileInfo(name).fileName()), times.first(), times.at(5), times.last(), reads, bytes,
+                    error.isEmpty() ? "read" : qPrintable("refused: " + error), decodeMs,
+                    readSoFar("rchar") - bytesBefore - bytes, decoded.isNull() ? "not decoded" : "decoded");
         return 0;
     }
 

@@ -9,8 +9,13 @@
 # frames of 640 x 480 noise, 25 MB) and a GIF of 200,000 comments of 255 bytes placed on the board
 # in ROUNDS rounds, with the read calls of ten looks at each, and the ratios of each build's rounds
 # to the first build's; and files of a million parts (PNG chunks, JPEG segments, GIF comments) and
-# a TIFF with a 50 MB tag (where Qt's TIFF reader is found), each put on the board once per build.
-# SECTIONS picks sections ("bound metadata parts", all by default).
+# a TIFF with a 50 MB tag (where Qt's TIFF reader is found), a BigTIFF whose tag claims 2^60 - 1
+# values before a 50 MB tag, and a 16-bit photo of 4000 x 3000 in 140,000 data chunks of 512
+# bytes, each put on the board once per build.
+# Then (section "skips") the four JPEGs behind 1,000 comments of 64 KB each, on the board and on a
+# picture page's labels, and ten looks at one with a decoding (read calls and bytes read), in
+# ROUNDS rounds, with the ratios of each build's rounds to the first build's.
+# SECTIONS picks sections ("bound metadata parts skips", all by default).
 # Usage: bench_boardpicture.sh ROUNDS BUILD_DIR...   (bench_boardpicture built there, Release)
 set -euo pipefail
 rounds=${1:?rounds}
@@ -23,7 +28,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 bench() { "$1/bin/bench_boardpicture" "$folder" "${@:2}" 2>/dev/null; }
-sections=" ${SECTIONS:-bound metadata parts} "
+sections=" ${SECTIONS:-bound metadata parts skips} "
 wanted() { [[ "$sections" == *" $1 "* ]]; }
 value() { sed -n "s/.*[ ]$1=\([0-9.]*\).*/\1/p" <<< "$2"; }
 
@@ -81,9 +86,31 @@ if wanted parts; then
       done
     done
   done
-  for case in gifmillion pngmillion jpegmillion tifftag; do
+  for case in gifmillion pngmillion jpegmillion tifftag bigtiffclaim pngchunks; do
     for build in "${builds[@]}"; do
       echo "$build $(bench "$build" "$case" 1 board) | $(/usr/bin/time -f "maxrss_kb=%M" "$build/bin/bench_boardpicture" "$folder" "$case" 1 look 2>&1 | grep 'look\|maxrss' | tr '\n' ' ')"
+    done
+  done
+fi
+
+if wanted skips; then
+  for round in $(seq "$rounds"); do
+    for build in "${builds[@]}"; do
+      board=$(bench "$build" com 4 board)
+      labels=$(bench "$build" com 4 labels)
+      look=$(bench "$build" com 1 look)
+      echo "skips round $round $build board_ms=$(value placed_ms "$board") board_stall_ms=$(value longest_stall_ms "$board") labels_ms=$(value all_ms "$labels") labels_stall_ms=$(value longest_stall_ms "$labels") look_ms=$(value median_ms "$look") reads=$(value reads "$look") read_bytes=$(value read_bytes "$look") decode_read_bytes=$(value decode_read_bytes "$look")" |
+        tee -a "$log"
+    done
+  done
+  for build in "${builds[@]:1}"; do
+    for key in board_ms board_stall_ms labels_ms labels_stall_ms look_ms reads read_bytes decode_read_bytes; do
+      ratios=$(for round in $(seq "$rounds"); do
+                 first=$(grep "^skips round $round ${builds[0]} " "$log" | sed -n "s/.* $key=\([0-9.]*\).*/\1/p")
+                 this=$(grep "^skips round $round $build " "$log" | sed -n "s/.* $key=\([0-9.]*\).*/\1/p")
+                 awk -v a="$this" -v b="$first" 'BEGIN { if (b > 0) printf "%.3f\n", a / b }'
+               done | sort -n)
+      echo "ratio com $build/${builds[0]} $key median=$(awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]}' <<< "$ratios") below_1=$(awk '$1 < 1' <<< "$ratios" | wc -l)/$(wc -l <<< "$ratios")"
     done
   done
 fi

@@ -232,13 +232,15 @@ inline QByteArray xpmClaiming(int colours)
     return out.replace(QByteArray("\"16 16 2 3\""), "\"16 16 " + QByteArray::number(colours) + " 3\"");
 }
 
-// A tag of a TIFF: its number, its type (1 byte, 2 text, 3 short, 4 long, 7 undefined) and its
-// values as bytes, in the file's byte order where that matters.
+// A tag of a TIFF: its number, its type (1 byte, 2 text, 3 short, 4 long, 7 undefined, 16 long
+// of 8 bytes) and its values as bytes, in the file's byte order where that matters; the number of
+// values its entry claims, where that is not what it holds.
 struct TiffTag
 {
     quint16 tag;
     quint16 type;
     QByteArray value;
+    quint64 claimed = 0;
 };
 
 // A 16 x 16 TIFF of teal (RGB, uncompressed, one strip) with the tags given beside its own, in
@@ -284,7 +286,7 @@ inline QByteArray tiff(bool bigEndian, bool bigTiff, const QVector<TiffTag> &ext
     for (int i = 0; i < tags.size(); ++i) {
         const TiffTag &tag = tags.at(i);
         entries += number(tag.tag, 2) + number(tag.type, 2);
-        entries += number(quint64(tag.value.size() / typeBytes(tag.type)), bigTiff ? 8 : 4);
+        entries += number(tag.claimed ? tag.claimed : quint64(tag.value.size() / typeBytes(tag.type)), bigTiff ? 8 : 4);
         if (tag.tag == 273)
             entries += number(quint64(pixelsAt), 4) + QByteArray(place - 4, '\0');
         else if (at.at(i) >= 0)

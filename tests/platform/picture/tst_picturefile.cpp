@@ -3,6 +3,7 @@
 // at the size it is shown, turned upright; a link leads only inside its folder; the pictures
 // shown are decoded once for their size, large ones off the asking thread.
 #include "askingthreads.h"
+#include "chunkedpng.h"
 #include "craftedpictures.h"
 #include "craftedpng.h"
 #include "metadatapictures.h"
@@ -874,28 +875,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Walk>("walk");
-        QTest::addColumn<bool>("largeParts");
+        QTest::addColumn<int>("largeParts");   // how many; none: a walk in small steps
         const Walk gif = [](QIODevice *device) { return PictureLayout::gif(device); };
         const Walk wholePng = [](QIODevice *device) { return PictureLayout::png(device, true); };
         const Walk wholeJpeg = [](QIODevice *device) { return PictureLayout::jpeg(device, true); };
         const auto comment = [](int bytes) { return CraftedPictures::jpegSegment(0xFE, QByteArray(bytes, 'c')); };
         const QByteArray plain = photo(QSize(64, 48), false);
         QTest::newRow("animated GIF of 60 frames") << CraftedPictures::animatedGif(QSize(640, 480), 60, 200'000) << gif
-                                                   << false;
+                                                   << 0;
         QTest::newRow("GIF after 20,000 comments of 255 bytes") << CraftedPictures::gifAfterComments(20'000, 255) << gif
-                                                                << false;
-        QTest::newRow("PNG of picture data in chunks of 8 KB") << pngInChunks() << wholePng << false;
+                                                                << 0;
+        QTest::newRow("PNG of picture data in chunks of 8 KB") << pngInChunks() << wholePng << 0;
         QTest::newRow("JPEG after 2,000 comments of 1 KB")
-            << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << false;
-        QTest::newRow("JPEG after 1,000 comments of 64 KB")
-            << plain.left(2) + comment(65000).repeated(1000) + plain.mid(2) << wholeJpeg << true;
+            << plain.left(2) + comment(1000).repeated(2000) + plain.mid(2) << wholeJpeg << 0;
+        // Large segments one after another, of any length: each is sought over, however many
+        // follow (the largest a segment holds too, which runs on just past a read of full size).
+        for (const int bytes : {20'000, 65'000, 65'533})
+            QTest::newRow(qPrintable(QStringLiteral("JPEG after 1,000 comments of %1 bytes").arg(bytes)))
+                << plain.left(2) + comment(bytes).repeated(1000) + plain.mid(2) << wholeJpeg << 1000;
+        QTest::newRow("PNG of picture data in chunks of 64 KB")
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(65'524, 'd')).repeated(200)) << wholePng << 200;
     }
 
     void walkReadsInReadsOfFullSize()
     {
         QFETCH(QByteArray, file);
         QFETCH(Walk, walk);
-        QFETCH(bool, largeParts);
+        QFETCH(int, largeParts);
         CountedReads device(file);
         const PictureLayout layout = walk(&device);
         QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
@@ -903,6 +909,7 @@ private slots:
         if (largeParts) {
             // A read for each part's header, a small one.
             QVERIFY2(device.bytesRead <= file.size() / 32, qPrintable(counted));
+            QVERIFY2(device.reads <= largeParts + 4, qPrintable(counted));
         } else {
             QVERIFY2(device.reads <= file.size() / PictureLayout::readBytes + 2, qPrintable(counted));
             QVERIFY2(device.bytesRead <= file.size() + PictureLayout::readBytes, qPrintable(counted));
@@ -927,18 +934,29 @@ private slots:
         const QByteArray app0("\xff\xe0\x00\x02", 4);
         const QByteArray chunk = CraftedPng::chunk("ruNs", QByteArray());
         const QByteArray extension("\x21\xfe\x00", 3);
+        const QByteArray emptyData = CraftedPng::chunk("IDAT", QByteArray());
         for (const int over : {0, 1}) {
             const QByteArray name = over ? "a part more than the most" : "the most parts";
             QTest::newRow("JPEG: " + name) << jpegWith(app0.repeated(PictureLayout::maxJpegParts - jpegParts + over))
                                            << wholeJpeg << bool(over);
             QTest::newRow("PNG: " + name) << pngWith(chunk.repeated(PictureLayout::maxPngParts - pngParts + over))
                                           << wholePng << bool(over);
+            QTest::newRow("PNG of empty data chunks: " + name)
+                << pngWith(emptyData.repeated(PictureLayout::maxPngParts - pngParts + over)) << wholePng << bool(over);
             QTest::newRow("GIF: " + name) << gifWith(extension.repeated(PictureLayout::maxGifParts - gifParts + over))
                                           << gif << bool(over);
             QTest::newRow("TIFF: " + name)
                 << CraftedPictures::tiff(true, false, unknownTags(PictureLayout::maxTiffParts - tiffParts + over)) << tiff
                 << bool(over);
         }
+        // The picture's data, in chunks of any size its writer likes but next to nothing, is not
+        // counted, however many chunks.
+        const int more = PictureLayout::maxPngParts - pngParts + 1;
+        const int least = PictureLayout::minPngDataChunkBytes;
+        QTest::newRow("PNG of data chunks just too small, a part more than the most")
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(least - 1, 'd')).repeated(more)) << wholePng << true;
+        QTest::newRow("PNG of data chunks large enough, as many")
+            << pngWith(CraftedPng::chunk("IDAT", QByteArray(least, 'd')).repeated(more)) << wholePng << false;
     }
 
     void partsBeyondTheMostAreRefused()
@@ -1083,21 +1101,78 @@ private slots:
         QCOMPARE(PictureFile::readerBytesHere(), before);
     }
 
-    // Where the system reads TIFF, a tag beyond the bound is hidden from the reader: the
-    // picture is shown, its reader given little; in either byte order, classic or big.
+    // A PNG whose writer split its data into small chunks is shown, however many the chunks (a
+    // 16-bit photo of 4000 x 3000 rewritten by pngcrush -max 512); one of a million chunks that
+    // carry nothing is refused when it is read, before its reader is given any.
+    void pictureDataInSmallChunks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("16-bit photo of 4000 x 3000 in data chunks of 512 bytes")
+            << ChunkedPng::photo16(QSize(4000, 3000), 512) << QSize(4000, 3000) << true;
+        const QByteArray plain = CraftedPng::flat(40, 30);
+        QTest::newRow("a million empty data chunks")
+            << plain.left(33) + CraftedPng::chunk("IDAT", QByteArray()).repeated(1'000'000) + plain.mid(33)
+            << QSize(40, 30) << false;
+    }
+
+    void pictureDataInSmallChunks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chunks.png"));
+        QVERIFY(writeFile(path, file));
+        PictureFile picture(path);
+        QVERIFY2(picture.isPicture(), qPrintable(picture.error()));
+        QCOMPARE(picture.size(), size);
+        const qint64 before = PictureFile::readerBytesHere();
+        const QImage image = picture.read(QSize(400, 300));
+        if (shown) {
+            QVERIFY2(!image.isNull(), qPrintable(picture.error()));
+            QCOMPARE(image.size(), QSize(400, 300));
+            QCOMPARE(image.pixelColor(200, 150).rgb() & 0xF0F0F0, kFill.rgb() & 0xF0F0F0);
+        } else {
+            QVERIFY(image.isNull());
+            QVERIFY2(picture.error().contains(QStringLiteral("parts")), qPrintable(picture.error()));
+            QCOMPARE(PictureFile::readerBytesHere() - before, qint64(0));
+        }
+    }
+
+    // A tag beyond the bound is hidden from the reader: the picture is shown (where the system
+    // reads TIFF), its reader given little; in either byte order, classic or big. A tag claiming
+    // more values than the file holds counts as the whole file, however many it claims, and the
+    // tags after it are still counted.
     void tiffTagsBeyondTheBoundAreHidden_data()
     {
         QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("hides");
         const QByteArray large(8 * 1024 * 1024, 'm');
-        QTest::newRow("description") << CraftedPictures::tiff(false, false, {{270, 2, large}});
-        QTest::newRow("description, most significant byte first") << CraftedPictures::tiff(true, false, {{270, 2, large}});
-        QTest::newRow("XMP") << CraftedPictures::tiff(false, false, {{700, 1, large}});
-        QTest::newRow("colour profile") << CraftedPictures::tiff(true, false, {{34675, 7, large}});
-        QTest::newRow("a tag the reader does not know") << CraftedPictures::tiff(false, false, {{40000, 7, large}});
+        QTest::newRow("description") << CraftedPictures::tiff(false, false, {{270, 2, large}}) << true;
+        QTest::newRow("description, most significant byte first")
+            << CraftedPictures::tiff(true, false, {{270, 2, large}}) << true;
+        QTest::newRow("XMP") << CraftedPictures::tiff(false, false, {{700, 1, large}}) << true;
+        QTest::newRow("colour profile") << CraftedPictures::tiff(true, false, {{34675, 7, large}}) << true;
+        QTest::newRow("a tag the reader does not know") << CraftedPictures::tiff(false, false, {{40000, 7, large}})
+                                                        << true;
         QTest::newRow("description and XMP within the bound, a profile beyond") << CraftedPictures::tiff(
-            false, false, {{270, 2, QByteArray(1000, 'd')}, {700, 1, QByteArray(1000, 'x')}, {34675, 7, large}});
-        QTest::newRow("big TIFF") << CraftedPictures::tiff(false, true, {{270, 2, large}});
-        QTest::newRow("big TIFF, most significant byte first") << CraftedPictures::tiff(true, true, {{700, 1, large}});
+            false, false, {{270, 2, QByteArray(1000, 'd')}, {700, 1, QByteArray(1000, 'x')}, {34675, 7, large}}) << true;
+        QTest::newRow("big TIFF") << CraftedPictures::tiff(false, true, {{270, 2, large}}) << true;
+        QTest::newRow("big TIFF, most significant byte first") << CraftedPictures::tiff(true, true, {{700, 1, large}})
+                                                               << true;
+        // A description within the bound, then a tag whose claim alone would pass any count.
+        const QVector<CraftedPictures::TiffTag> claims{
+            {270, 2, QByteArray(1000, 'd')}, {40000, 16, QByteArray(16, 'v'), (quint64(1) << 60) - 1}, {40001, 7, large}};
+        QTest::newRow("big TIFF: a tag claiming 2^60 - 1 values, then one beyond the bound")
+            << CraftedPictures::tiff(false, true, claims) << true;
+        QTest::newRow("big TIFF, most significant byte first: a tag claiming 2^64 - 1 values")
+            << CraftedPictures::tiff(true, true, {claims.at(0), {40000, 16, QByteArray(16, 'v'), ~quint64(0)}, claims.at(2)})
+            << true;
+        QTest::newRow("a tag claiming 2^32 - 1 values, then one beyond the bound")
+            << CraftedPictures::tiff(false, false, {claims.at(0), {40000, 12, QByteArray(16, 'v'), 0xFFFFFFFFu}, claims.at(2)})
+            << true;
         // Where the system writes TIFF: a file as its writer makes it, compressed, shown whole.
         QImage teal(16, 16, QImage::Format_RGB32);
         teal.fill(kFill);
@@ -1105,13 +1180,19 @@ private slots:
         written.open(QIODevice::WriteOnly);
         QImageWriter writer(&written, "tiff");
         writer.setCompression(1);
-        writer.write(teal);
-        QTest::newRow("as the system's writer makes it") << written.data();
+        if (writer.write(teal))
+            QTest::newRow("as the system's writer makes it") << written.data() << false;
     }
 
     void tiffTagsBeyondTheBoundAreHidden()
     {
         QFETCH(QByteArray, file);
+        QFETCH(bool, hides);
+        const PictureLayout layout = walked([](QIODevice *device) { return PictureLayout::tiff(device); }, file);
+        QVERIFY2(layout.error().isEmpty(), qPrintable(layout.error()));
+        QCOMPARE(!layout.patches().isEmpty(), hides);
+        QVERIFY2(layout.metadataBytes() >= 0 && layout.metadataBytes() <= PictureLayout::maxMetadataBytes,
+                 qPrintable(QString::number(layout.metadataBytes())));
         if (!readsTiff())
             QSKIP("no TIFF reader here");
         const qint64 given = MetadataPictures::given(PictureLayout::maxMetadataBytes);
