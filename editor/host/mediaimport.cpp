@@ -23,7 +23,6 @@
 #include "picturefile.h"
 #include "qftptool.h"
 #include "servicesettings.h"
-#include "sha256.h"
 #include "texttools.h"
 
 #include <QCoreApplication>
@@ -351,12 +350,9 @@ private:
 
         d.name = d.fileName;
         if (QFileInfo::exists(d.target.folder + d.name) || m_taken.contains(d.name)) {
-            QByteArray there;
-            if (d.inCourse)
-                m_course.digest(d.inCourseFolder + d.name, nullptr, &there);
-            else
-                there = Sha256::hexOfFile(d.target.folder + d.name);
-            const bool otherFile = m_local && !m_taken.contains(d.name) && Sha256::hexOfFile(record.path) != there;
+            const bool otherFile = m_local && !m_taken.contains(d.name)
+                                   && !(d.inCourse ? MediaFileCopy::holdsSame(m_course, d.inCourseFolder + d.name, record.path)
+                                                   : MediaFileCopy::holdsSame(d.target.folder + d.name, record.path));
             if (d.target.renamesOnClash || otherFile)
                 d.name = MediaFileCopy::freeName(d.target.folder, d.name, i, m_now, m_taken);
             else

@@ -3,6 +3,7 @@
 #include "editorglobals.h"
 #include "insidefolder.h"
 #include "ownworkfiles.h"
+#include "sha256.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -231,6 +232,26 @@ QString MediaFileCopy::freeName(const QString &folder, const QString &fileName, 
         if (!taken.contains(name) && !QFileInfo::exists(dir + name))
             return name;
     }
+}
+
+namespace {
+
+bool sameDigest(const QByteArray &there, const QString &source)
+{
+    return !there.isEmpty() && there == Sha256::hexOfFile(source);
+}
+
+} // namespace
+
+bool MediaFileCopy::holdsSame(const InsideFolder &root, const QString &name, const QString &source)
+{
+    QByteArray there;
+    return root.digest(name, nullptr, &there) && sameDigest(there, source);
+}
+
+bool MediaFileCopy::holdsSame(const QString &target, const QString &source)
+{
+    return sameDigest(Sha256::hexOfFile(target), source);
 }
 
 bool MediaFileCopy::isBareFileName(const QString &name)

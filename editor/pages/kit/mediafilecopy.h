@@ -53,6 +53,13 @@ public:
     static QString freeName(const QString &folder, const QString &fileName, int index, const QDateTime &now,
                             const QSet<QString> &taken = QSet<QString>());
 
+    // Whether the regular file at name beneath root (reached without a link) holds the bytes of
+    // the file at source: a file of that name that is another picture (a colleague's) does not,
+    // nor one either side of which cannot be read.
+    static bool holdsSame(const InsideFolder &root, const QString &name, const QString &source);
+    // The same for the file at target.
+    static bool holdsSame(const QString &target, const QString &source);
+
     // A name from a server row or a file dialog that may become a local file name: one plain
     // component ("a.png"), never "..", a separator or a control character.
     static bool isBareFileName(const QString &name);
