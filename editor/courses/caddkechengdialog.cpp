@@ -167,8 +167,19 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
 
     setWindowTitle(tr("编辑课件"));
     ui->label->setText(tr("编辑课件"));
+    m_read = course;
     if (course.name.isEmpty())
         return;
+    showCourse(course);
+    ui->label_delete_image->hide();
+    ui->lineEdit_lujing->setText(course.project_path);
+    ui->lineEdit_lujing->setEnabled(false);
+    ui->label_liulan->removeEventFilter(this);
+}
+
+void CAddKeChengDialog::showCourse(const struProjectCourse &course)
+{
+    m_strRecordCover.clear();
     ui->lineEdit_kecheng->setText(course.name);
     {
         // The course's own description, however long, is shown whole: only typing is bounded.
@@ -200,10 +211,6 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
                                     path.startsWith(project + QLatin1Char('/')) ? project : ProjectCourseRecord::coverCacheDir());
         m_strRecordCover = course.pic;
     }
-    ui->label_delete_image->hide();
-    ui->lineEdit_lujing->setText(course.project_path);
-    ui->lineEdit_lujing->setEnabled(false);
-    ui->label_liulan->removeEventFilter(this);
 }
 
 void CAddKeChengDialog::currnetIndexChangedSlot(int iIndex)
@@ -324,6 +331,33 @@ QString CAddKeChengDialog::coverName() const
     return QString::fromLatin1(kDefaultCoverName);
 }
 
+QString CAddKeChengDialog::placeCover(const InsideFolder &course, const QString &images)
+{
+    if (m_strFileName.isEmpty()) {
+        m_strFileName = QString::fromLatin1(kDefaultCoverName);
+        m_strFilePath = QString::fromLatin1(kDefaultCoverPath);
+        if (!m_strRecordCover.isEmpty()) {
+            // An edit without a new picture keeps the course's own cover.
+            m_strFileName = m_strRecordCover;
+            m_strFilePath = images + QLatin1Char('/') + m_strRecordCover;
+        }
+        return m_strFileName;
+    }
+    if (m_strFileName.contains(QLatin1String(kDefaultCoverName)))
+        return m_strFileName;
+    // Beneath the course's folder, never through a link in it. The same picture there is the
+    // one used; another of that name (a colleague's) stays, and hers takes a time-stamp name.
+    const QString folder = QStringLiteral("vemoyw/images/");
+    if (course.exists(folder + m_strFileName) && !MediaFileCopy::holdsSame(course, folder + m_strFileName, m_strFilePath))
+        m_strFileName = MediaFileCopy::freeName(images, m_strFileName, 0, QDateTime::currentDateTime());
+    QString reason;
+    if (course.exists(folder + m_strFileName) || MediaFileCopy::copyInto(m_strFilePath, course, folder + m_strFileName, {}, &reason))
+        m_strFilePath = images + QLatin1Char('/') + m_strFileName;
+    else
+        CMethodJieXi::writeSystemLog(QStringLiteral("cover not copied: %1").arg(reason));
+    return m_strFileName;
+}
+
 void CAddKeChengDialog::showToast(const QString &text)
 {
     if (!m_tipsDialog)
@@ -375,13 +409,19 @@ void CAddKeChengDialog::confirmKeCheng()
         const QString suffix = QFileInfo(m_strFilePath).suffix().toLower();
         m_strFileName = QStringLiteral("cover.") + (suffix == QLatin1String("jpg") ? suffix : QStringLiteral("png"));
     }
-    const QString pic = coverName();
+    // The cover is placed first: the row names the file it ended in.
+    const QString project = ProjectCourseRecord::curProjectPath(path) + name;
+    const QString images = project + QStringLiteral("/vemoyw/images");
+    GroupRights::makePath(project);
+    const InsideFolder course(project);
+    course.makePath(QStringLiteral("vemoyw/images"));
+    const QString pic = placeCover(course, images);
     iMuBanType = 1;
     const int userId = ProjectCourseRecord::userIdNumber(strCurUserId);
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
     // An edit keeps what it does not change (publication state, times, members).
-    struProjectCourse record = m_iOpenMode >= 0 ? projectCourse : struProjectCourse();
+    struProjectCourse record = m_iOpenMode >= 0 ? m_read : struProjectCourse();
     if (m_iOpenMode < 0) {
         record.project_id = CourseIdSource::nextId(m_takenProjectIds);
         m_takenProjectIds.insert(record.project_id);
@@ -406,7 +446,18 @@ void CAddKeChengDialog::confirmKeCheng()
     record.strText28 = path;
 
     if (m_iOpenMode >= 0) {
-        CourseRow::update(record, userId);
+        struProjectCourse theirs;
+        if (CourseRow::update(m_read, record, userId, &theirs) == CourseRow::Edit::KeptTheirs) {
+            // Theirs is what the box now reads; hers stays in it where she changed something.
+            const struProjectCourse shown = CourseRow::withChanges(theirs, m_read, record);
+            showCourse(shown);
+            if (shown.pic != record.pic) {
+                m_strFileName.clear();
+                m_strFilePath.clear();
+            }
+            m_read = theirs;
+            return;
+        }
         g_isNewCourse = 0;
     } else {
         g_isNewCourse = 1;
@@ -423,31 +474,14 @@ void CAddKeChengDialog::confirmKeCheng()
         g_muBanCourse = m_muBanCourseList.at(m_iDefaultMuBan);
     }
 
-    // The cover goes beneath the course's folder, never through a link in it.
-    const QString project = ProjectCourseRecord::curProjectPath(path) + name;
-    const QString images = project + QStringLiteral("/vemoyw/images");
-    GroupRights::makePath(project);
-    const InsideFolder course(project);
-    course.makePath(QStringLiteral("vemoyw/images"));
-    if (m_strFileName.isEmpty()) {
-        m_strFileName = QString::fromLatin1(kDefaultCoverName);
-        m_strFilePath = QString::fromLatin1(kDefaultCoverPath);
-        if (!m_strRecordCover.isEmpty()) {
-            // An edit without a new picture keeps the course's own cover.
-            m_strFileName = m_strRecordCover;
-            m_strFilePath = images + QLatin1Char('/') + m_strRecordCover;
-        }
-    }
-    const QString target = images + QLatin1Char('/') + m_strFileName;
-    QString reason;
-    if (!target.contains(QLatin1String(kDefaultCoverName)) && m_strFilePath != target
-        && !MediaFileCopy::copyInto(m_strFilePath, course, QStringLiteral("vemoyw/images/") + m_strFileName, {}, &reason))
-        CMethodJieXi::writeSystemLog(QStringLiteral("cover not copied: %1").arg(reason));
-
     const QString picDir = ProjectCourseRecord::coverCacheDir() + QLatin1Char('/') + QString::number(record.project_id);
     QDir().mkpath(picDir);
+    // The cache is what goes to the server: a file of the name there that is another picture
+    // makes way for the one the row names (where that one is here to take its place).
     const QString cached = picDir + QLatin1Char('/') + m_strFileName;
     qDebug() << "m_strFilePath:" << m_strFilePath;
+    if (QFileInfo::exists(m_strFilePath) && QFileInfo::exists(cached) && !MediaFileCopy::holdsSame(cached, m_strFilePath))
+        QFile::remove(cached);
     if (QFile::copy(m_strFilePath, cached))
         QFile::setPermissions(cached, QFile::permissions(cached) | QFileDevice::WriteOwner);
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 class CTipsDialog;
+class InsideFolder;
 class QFtpTool;
 class QLabel;
 
@@ -21,7 +22,9 @@ class CAddKeChengDialog;
 // The dialog in which a teacher creates a course project or edits the current one: name,
 // save folder, grade, subject, term, description, cover picture and, for a new course, a
 // template course to start from. Its confirm places and uploads the cover, updates an
-// edited course's row, makes the record current and reports through addKechengSignal. What is
+// edited course's row (only over the row as the box read it: where someone changed it since,
+// she is asked, and kept theirs the box stays open with it), makes the record current and
+// reports through addKechengSignal. What is
 // typed in it when the program ends goes nowhere (its confirm reaches the platform): the log
 // names it, and at a logout the teacher is asked whether to stay.
 class CAddKeChengDialog : public QDialog, public TypedBox
@@ -77,6 +80,8 @@ private:
     void addMuBanCard(int gradeId);
     void addNoMuBanCard();
     QString coverName() const;
+    void showCourse(const struProjectCourse &course);
+    QString placeCover(const InsideFolder &course, const QString &images);
 
     Ui::CAddKeChengDialog *ui;
     QString m_strFileName;
@@ -93,6 +98,7 @@ private:
     QString m_strMuBanProjectId;
 
     QString m_strRecordCover;      // plain cover name of the course being edited, or ""
+    struProjectCourse m_read;      // the course being edited as the box read it
     QSet<int> m_takenProjectIds;
     TypedFields m_typed;
 };

@@ -3,12 +3,16 @@
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
 #include "coursepackagepaths.h"
+#include "courseversioncheck.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "projectcourserecord.h"
 
 #include <QDateTime>
 #include <QtDebug>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,9 +38,77 @@ const Refusal kRefusals[] = {
                                     "请告诉学校的平台管理员。")},
 };
 
+// The settings the course box edits, as the teacher knows them: a list's entry compared by its
+// id, shown by its name.
+struct Setting
+{
+    const char *label;
+    QString struProjectCourse::*shown;
+    int struProjectCourse::*id;   // compared instead of the text where set
+};
+
+const Setting kSettings[] = {
+    {QT_TRANSLATE_NOOP("CourseRow", "课程名称"), &struProjectCourse::name, nullptr},
+    {QT_TRANSLATE_NOOP("CourseRow", "课程详情"), &struProjectCourse::summary, nullptr},
+    {QT_TRANSLATE_NOOP("CourseRow", "课程封面"), &struProjectCourse::pic, nullptr},
+    {QT_TRANSLATE_NOOP("CourseRow", "所属年级"), &struProjectCourse::nianji_name, &struProjectCourse::nianji_id},
+    {QT_TRANSLATE_NOOP("CourseRow", "学期"), &struProjectCourse::xueqi_name, &struProjectCourse::xueqi_id},
+    {QT_TRANSLATE_NOOP("CourseRow", "所选科目"), &struProjectCourse::kemu_name, &struProjectCourse::kemu_id},
+};
+
+bool differs(const Setting &setting, const struProjectCourse &a, const struProjectCourse &b)
+{
+    return setting.id ? a.*setting.id != b.*setting.id : a.*setting.shown != b.*setting.shown;
+}
+
+// A setting's value in a line of the box: quoted, a long one cut short.
+QString shown(const Setting &setting, const struProjectCourse &course)
+{
+    QString text = (course.*setting.shown).simplified();
+    if (text.isEmpty() && setting.id)
+        text = QString::number(course.*setting.id);
+    if (text.isEmpty())
+        return CourseRow::tr("（空）");
+    const int kShownLength = 40;
+    if (text.size() > kShownLength)
+        text = text.left(kShownLength) + QStringLiteral("…");
+    return QStringLiteral("“%1”").arg(text);
+}
+
+// The row the platform holds for the course now; false with the teacher told where there is
+// none or no answer.
+bool readBack(int projectId, struProjectCourse *row)
+{
+    struSqlParam param;
+    param.iParam1 = projectId;
+    const QString reply = CDataInterface::executePlatformSql(KEY_SQL_QUERYCOURSEROW, param);
+    QList<struProjectCourse> rows;
+    if (CDataInterface::answered(reply))
+        CDataInterface::QueryCourseList(reply, rows);
+    if (!rows.isEmpty()) {
+        *row = rows.first();
+        return true;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("course row %1 not read back (%2)")
+                                     .arg(projectId)
+                                     .arg(CDataInterface::answered(reply) ? QStringLiteral("no row")
+                                                                          : CDataInterface::refusalNote(reply)));
+    DialogRunner::showNotice(CDataInterface::answered(reply)
+                                 ? CourseRow::tr("课程信息未能保存到平台：平台上已经没有这门课程了。")
+                                 : CourseRow::tr("课程信息可能没有保存到平台：平台没有回答修改是否已经保存。"
+                                                 "请检查网络后重新打开这门课程的设置看一看。"));
+    return false;
+}
+
 QString now()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+const Refusal &refusal(Write write)
+{
+    return *std::find_if(std::begin(kRefusals), std::end(kRefusals),
+                         [write](const Refusal &told) { return told.write == write; });
 }
 
 // Runs the row's request; a reply that is no answer is logged and told.
@@ -45,13 +117,9 @@ bool write(Write write, int code, const struSqlParam &param, int projectId)
     const QString reply = CDataInterface::executePlatformSql(code, param);
     if (CDataInterface::answered(reply))
         return true;
-    for (const Refusal &told : kRefusals) {
-        if (told.write != write)
-            continue;
-        CMethodJieXi::writeSystemLog(
-            QString::fromLatin1(told.log).arg(projectId).arg(CDataInterface::refusalNote(reply)));
-        DialogRunner::showNotice(reply.isEmpty() ? CourseRow::tr(told.noAnswer) : CourseRow::tr(told.refused));
-    }
+    const Refusal &told = refusal(write);
+    CMethodJieXi::writeSystemLog(QString::fromLatin1(told.log).arg(projectId).arg(CDataInterface::refusalNote(reply)));
+    DialogRunner::showNotice(reply.isEmpty() ? CourseRow::tr(told.noAnswer) : CourseRow::tr(told.refused));
     return false;
 }
 
@@ -77,7 +145,8 @@ bool CourseRow::insert(const struProjectCourse &course)
     return write(Write::Insert, KEY_SQL_INSERTPROJECTCOURSE, param, course.project_id);
 }
 
-bool CourseRow::update(const struProjectCourse &course, int userId)
+CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProjectCourse &course, int userId,
+                                  struProjectCourse *now)
 {
     struSqlParam param;
     param.strParam1 = course.name;
@@ -88,11 +157,68 @@ bool CourseRow::update(const struProjectCourse &course, int userId)
     param.iParam3 = course.nianji_id;
     param.iParam4 = course.xueqi_id;
     param.iParam5 = course.kemu_id;
-    param.strParam4 = QString();
-    param.iParam6 = 0;
     param.iParam7 = course.project_id;
     qDebug() << "update info: nianjiID" << course.nianji_id << "strpicName:" << course.pic;
-    return write(Write::Update, KEY_SQL_UPDATEPROJECTCOURSE, param, course.project_id);
+    struProjectCourse over = read;
+    for (;;) {
+        param.strParam4 = over.name;
+        param.strParam5 = over.summary;
+        param.strParam6 = over.pic;
+        param.iParam6 = over.nianji_id;
+        param.iParam8 = over.xueqi_id;
+        param.iParam9 = over.kemu_id;
+        if (!write(Write::Update, KEY_SQL_UPDATEPROJECTCOURSE, param, course.project_id))
+            return Edit::NotSaved;
+        // The platform's answer to a change does not say whether a row matched: the row does.
+        struProjectCourse row;
+        if (!readBack(course.project_id, &row))
+            return Edit::NotSaved;
+        QStringList changed;
+        bool written = true;
+        for (const Setting &setting : kSettings) {
+            written = written && !differs(setting, row, course);
+            if (differs(setting, row, over))
+                changed << tr("%1：现在是%2，您打开时是%3")
+                               .arg(tr(setting.label), shown(setting, row), shown(setting, over));
+        }
+        if (written)
+            return Edit::Saved;
+        if (changed.isEmpty()) {
+            // Not written though nothing changed: the platform's own doing.
+            CMethodJieXi::writeSystemLog(QStringLiteral("course row %1 not updated over an unchanged row")
+                                             .arg(course.project_id));
+            DialogRunner::showNotice(tr(refusal(Write::Update).refused));
+            return Edit::NotSaved;
+        }
+        CMethodJieXi::writeSystemLog(QStringLiteral("course row %1 changed on the platform since it was read")
+                                         .arg(course.project_id));
+        const bool mine = CourseVersionCheck::ask(
+            tr("在您打开这门课程的设置之后，有人在平台上修改了它：\n%1\n\n您的修改还没有保存。\n"
+               "“保留对方的修改”：平台上留着对方的版本，设置框里换上对方改过的项，您改过的项仍在框里，"
+               "再按“确认”才保存。\n“用我的设置替换”：用框里您的全部设置替换对方的版本。")
+                .arg(changed.join(QLatin1Char('\n'))),
+            tr("用我的设置替换"), tr("保留对方的修改"));
+        if (!mine) {
+            if (now)
+                *now = withChanges(read, read, row);
+            return Edit::KeptTheirs;
+        }
+        over = row;
+    }
+}
+
+struProjectCourse CourseRow::withChanges(const struProjectCourse &base, const struProjectCourse &read,
+                                          const struProjectCourse &changed)
+{
+    struProjectCourse out = base;
+    for (const Setting &setting : kSettings) {
+        if (!differs(setting, changed, read))
+            continue;
+        out.*setting.shown = changed.*setting.shown;
+        if (setting.id)
+            out.*setting.id = changed.*setting.id;
+    }
+    return out;
 }
 
 bool CourseRow::markPublished(const struProjectCourse &course, bool published)

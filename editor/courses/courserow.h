@@ -20,9 +20,24 @@ public:
     // The new course's row; the teacher is told when the platform did not take it (the course is
     // in no list then). True when it did.
     static bool insert(const struProjectCourse &course);
+    // What an edit of a course's settings came to.
+    enum class Edit {
+        Saved,        // the row holds hers
+        NotSaved,     // the platform did not take it, or did not say (she was told)
+        KeptTheirs,   // someone changed the row since it was read, and she kept theirs
+    };
     // The settings of the course box (name, summary, cover, grade, term, subject), by the user
-    // given; told the same way.
-    static bool update(const struProjectCourse &course, int userId);
+    // given, written only over the row as it was read (read): the row is read back to know.
+    // Where someone changed it since, she is asked, shown what they changed; the default
+    // (Enter, Escape) leaves theirs on the platform and hands it back in *now, hers still in the
+    // box; the other answer writes hers over theirs (asked again where it changed once more).
+    // A write not taken is told the same way as a new row.
+    static Edit update(const struProjectCourse &read, const struProjectCourse &course, int userId,
+                       struProjectCourse *now = nullptr);
+    // base with the settings of the course box taken from changed where they differ from read's
+    // (her edits laid over another version).
+    static struProjectCourse withChanges(const struProjectCourse &base, const struProjectCourse &read,
+                                         const struProjectCourse &changed);
     // Request 6056 for the course: published (state 1, course state 0, now), or unpublished with
     // its course state and completion time as they were. True when the platform ran it.
     static bool markPublished(const struProjectCourse &course, bool published);

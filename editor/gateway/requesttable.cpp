@@ -310,6 +310,8 @@ QVector<RequestTable::Row> makeRows()
          {num(F::I1), num(F::I2)}, {}},
         {KEY_SQL_QUERYMUBANCOURSE, Platform, Select, any,
          courses + joins + QStringLiteral("WHERE course_status = 2 "), {}, {}},
+        {KEY_SQL_QUERYCOURSEROW, Platform, Select, any,
+         courses + joins + QStringLiteral("WHERE t1.project_id = %1 "), {num(F::I1)}, {}},
         {KEY_SQL_QUERYUPLOADCOUNT, Platform, Select, any,
          "SELECT count(*) as uploadCount from js_course_t where created_user_id = %1 and `status` = 1 and "
          "course_status = 0",
@@ -359,12 +361,16 @@ QVector<RequestTable::Row> makeRows()
          {num(F::I1)}, {}},
 
         // ---- platform database, updates ----
+        // Written only over the settings as they were read (the second three texts and ints): a
+        // row changed since is left as it is. Texts are compared as they are, case and spaces too.
         {KEY_SQL_UPDATEPROJECTCOURSE, Platform, K::Update, any,
          "update js_course_t set `name` = '%1', summary = '%2', pic= '%3',  created_user_id= %4, leader_user_id= "
-         "%5,  nianji_id = %6, xueqi_id = %7, kemu_id = %8, complete_time = '%9', Member = %10 where project_id = "
-         "%11 ",
+         "%5,  nianji_id = %6, xueqi_id = %7, kemu_id = %8, complete_time = '', Member = 0 where project_id = "
+         "%9 and IFNULL(`name`, '') = '%10' COLLATE utf8mb4_bin and IFNULL(summary, '') = '%11' COLLATE "
+         "utf8mb4_bin and IFNULL(pic, '') = '%12' COLLATE utf8mb4_bin and IFNULL(nianji_id, 0) = %13 and "
+         "IFNULL(xueqi_id, 0) = %14 and IFNULL(kemu_id, 0) = %15 ",
          {text(F::S1), text(F::S2), text(F::S3), num(F::I1), num(F::I2), num(F::I3), num(F::I4), num(F::I5),
-          text(F::S4), num(F::I6), num(F::I7)},
+          num(F::I7), text(F::S4), text(F::S5), text(F::S6), num(F::I6), num(F::I8), num(F::I9)},
          {}},
         {KEY_SQL_UPDATEPROJECTPATH, Platform, K::Update, any,
          "update js_course_t set project_path = '%1' where project_id = %2 ", {text(F::S1), num(F::I1)}, {}},

@@ -530,6 +530,63 @@
         <source>课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。请告诉学校的平台管理员。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>课程名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程详情</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程封面</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所属年级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选科目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（空）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息未能保存到平台：平台上已经没有这门课程了。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息可能没有保存到平台：平台没有回答修改是否已经保存。请检查网络后重新打开这门课程的设置看一看。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：现在是%2，您打开时是%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用我的设置替换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保留对方的修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在您打开这门课程的设置之后，有人在平台上修改了它：
+%1
+
+您的修改还没有保存。
+“保留对方的修改”：平台上留着对方的版本，设置框里换上对方改过的项，您改过的项仍在框里，再按“确认”才保存。
+“用我的设置替换”：用框里您的全部设置替换对方的版本。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CourseVersionCheck</name>

@@ -225,6 +225,9 @@ class WebApiTest(unittest.TestCase):
              ['ID', 'project_id', 'name', 'leader_userName', 'nianji_name', 'complete_time'], 1),
             (6057, '1', 'SELECT count(*) as uploadCount from js_course_t where created_user_id = 1001 and `status` = 1 '
                         'and course_status = 0', ['uploadCount'], 1),
+            (6058, '1', SQL_6022.replace(', t1.`status` as shangJiaStatus, t1.`course_status`', '')
+             .replace('WHERE course_status = 0 and leader_user_id = %1 ', 'WHERE t1.project_id = 5001 '),
+             ['project_id', 'name', 'summary', 'pic', 'nianji_id', 'xueqi_id', 'kemu_id'], 1),
         ]
         for code, library, sql, keys, at_least in cases:
             with self.subTest(code=code):
@@ -266,7 +269,9 @@ class WebApiTest(unittest.TestCase):
                         "'/tmp/',1,1,1,1,1,0,0 )" % (t, t)),
             (6024, '3', "update js_course_t set `name` = '改名', summary = '', pic= '',  created_user_id= 1001, "
                         "leader_user_id= 1001,  nianji_id = 1, xueqi_id = 1, kemu_id = 1, complete_time = '', "
-                        "Member = 0 where project_id = 77011 "),
+                        "Member = 0 where project_id = 77011 and IFNULL(`name`, '') = '旧名' COLLATE utf8mb4_bin and "
+                        "IFNULL(summary, '') = '' COLLATE utf8mb4_bin and IFNULL(pic, '') = '' COLLATE utf8mb4_bin "
+                        "and IFNULL(nianji_id, 0) = 1 and IFNULL(xueqi_id, 0) = 1 and IFNULL(kemu_id, 0) = 1 "),
             (6025, '3', "update js_course_t set project_path = '/tmp/' where project_id = 77011 "),
             (6030, '1', "insert into js_project_user_t( project_id, user_id, create_time ) values( 77010,1003,'%s' )"
              % t),

@@ -91,6 +91,7 @@ SHAPES = [
     (6051, '1', '', "SELECT ID, UserID, project_id, project_path from js_project_path where userID = 0 and "
                     "project_id = 0 order by update_time desc limit 0, 1"),
     (6054, '1', '', COURSE_COLUMNS + COURSE_JOINS + "WHERE course_status = 2 "),
+    (6058, '1', '', COURSE_COLUMNS + COURSE_JOINS + "WHERE t1.project_id = 0 "),
     (6057, '1', '', "SELECT count(*) as uploadCount from js_course_t where created_user_id = 0 and "
                     "`status` = 1 and course_status = 0"),
 
@@ -119,7 +120,9 @@ SHAPES = [
     # platform database, updates
     (6024, '1', '3', "update js_course_t set `name` = '?', summary = '?', pic= '?', created_user_id= 0, "
                      "leader_user_id= 0, nianji_id = 0, xueqi_id = 0, kemu_id = 0, complete_time = '?', "
-                     "Member = 0 where project_id = 0 "),
+                     "Member = 0 where project_id = 0 and IFNULL(`name`, '?') = '?' COLLATE utf8mb4_bin and "
+                     "IFNULL(summary, '?') = '?' COLLATE utf8mb4_bin and IFNULL(pic, '?') = '?' COLLATE utf8mb4_bin "
+                     "and IFNULL(nianji_id, 0) = 0 and IFNULL(xueqi_id, 0) = 0 and IFNULL(kemu_id, 0) = 0 "),
     (6025, '1', '3', "update js_course_t set project_path = '?' where project_id = 0 "),
     (6033, '1', '3', "update js_course_t set leader_user_id = 0, leader_time = '?' where project_id = 0"),
     (6036, '1', '3', "update js_module_t set `name` = '?', `status` = 0 where course_id = 0 "),

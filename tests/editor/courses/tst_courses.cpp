@@ -4,6 +4,12 @@
 
 #include <QTextDocument>
 #include <QtTest>
+#include <QBuffer>
+#include <QScreen>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <QLabel>
@@ -89,6 +95,94 @@ public:
 };
 
 FakeEditorPage *g_fake = nullptr;
+
+// The platform's row of one course as a colleague's program and hers both reach it: a change of
+// the course's settings is run as its statement says (where each "column = value" of its WHERE
+// holds for the row), and its answer does not say whether a row matched; the row is read back.
+// Where VEMO_SCREENSHOT_DIR is set (a run under a real X server), the screen with the window
+// shown, as a teacher sees it.
+void shoot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !QTest::qWaitForWindowExposed(window))
+        return;
+    QCoreApplication::processEvents();
+    window->screen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+struct PlatformCourse
+{
+    struProjectCourse row;
+    bool answers = true;
+
+    QString column(const QString &name) const
+    {
+        const QMap<QString, QString> columns = {
+            {"project_id", QString::number(row.project_id)}, {"name", row.name}, {"summary", row.summary},
+            {"pic", row.pic}, {"nianji_id", QString::number(row.nianji_id)},
+            {"xueqi_id", QString::number(row.xueqi_id)}, {"kemu_id", QString::number(row.kemu_id)}};
+        return columns.value(name, QStringLiteral("(no such column)"));
+    }
+    bool whereHolds(const QString &sql) const
+    {
+        static const QRegularExpression term(
+            QStringLiteral(R"((?:IFNULL\()?`?(\w+)`?(?:, [^)]*\))? = ('(?:[^'\\]|\\.)*'|-?\d+))"));
+        static const QRegularExpression escaped(QStringLiteral(R"(\\(.))"));
+        QRegularExpressionMatchIterator it = term.globalMatch(sql.mid(sql.indexOf(QLatin1String(" where ")) + 7));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            QString value = m.captured(2);
+            if (value.startsWith(QLatin1Char('\'')))
+                value = value.mid(1, value.size() - 2).replace(escaped, QStringLiteral("\\1"));
+            if (column(m.captured(1)) != value)
+                return false;
+        }
+        return true;
+    }
+
+    static QString list(const QJsonArray &rows)
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{"Code", 0}, {"Message", "OK"}, {"Count", rows.size()},
+                                                           {"Info", rows}})
+                                     .toJson(QJsonDocument::Compact));
+    }
+    static QJsonArray names(const QStringList &names)
+    {
+        QJsonArray out;
+        for (int i = 0; i < names.size(); ++i)
+            out.append(QJsonObject{{"id", i + 1}, {"name", names.at(i)}});
+        return out;
+    }
+
+    QString reply(int code, const struSqlParam &p)
+    {
+        if (!answers)
+            return QString();
+        switch (code) {
+        case KEY_SQL_QUERYNIANJI: return list(names({QStringLiteral("一年级"), QStringLiteral("二年级")}));
+        case KEY_SQL_QUERYXUEQI: return list(names({QStringLiteral("上学期"), QStringLiteral("下学期")}));
+        case KEY_SQL_QUERYKEMU: return list(names({QStringLiteral("语文"), QStringLiteral("数学")}));
+        case KEY_SQL_UPDATEPROJECTCOURSE:
+            if (whereHolds(CDataInterface::buildStatement(code, p).sql)) {
+                row.name = p.strParam1;
+                row.summary = p.strParam2;
+                row.pic = p.strParam3;
+                row.nianji_id = p.iParam3;
+                row.xueqi_id = p.iParam4;
+                row.kemu_id = p.iParam5;
+            }
+            return list({});
+        case KEY_SQL_QUERYCOURSEROW:
+            if (p.iParam1 != row.project_id)
+                return list({});
+            return list({QJsonObject{{"project_id", row.project_id}, {"name", row.name}, {"summary", row.summary},
+                                     {"pic", row.pic}, {"nianji_id", row.nianji_id}, {"xueqi_id", row.xueqi_id},
+                                     {"kemu_id", row.kemu_id},
+                                     {"nianji_name", row.nianji_id == 2 ? QStringLiteral("二年级") : QStringLiteral("一年级")}}});
+        }
+        return list({});
+    }
+};
 
 struProjectCourse course(int id, const QString &name = QString())
 {
@@ -196,6 +290,10 @@ private slots:
     void coverPreviewThroughTheOneReader();
     void failedCourseRowsAreReported_data();
     void failedCourseRowsAreReported();
+    void courseSettingsAreWrittenOnlyOverWhatWasRead_data();
+    void courseSettingsAreWrittenOnlyOverWhatWasRead();
+    void pickedCoverOfATakenName_data();
+    void pickedCoverOfATakenName();
     void noContentPageShowsOnlyThePicture();
 
     void editorSignalsReachPublishingAndDownload();
@@ -1427,6 +1525,9 @@ void TestCourses::failedCourseRowsAreReported()
     QList<int> codes;
     CDataInterface::setReplySource([&](int code, const struSqlParam &) {
         codes << code;
+        if (code == KEY_SQL_QUERYCOURSEROW)   // the edit as written
+            return PlatformCourse::list({QJsonObject{{"project_id", 654}, {"name", QStringLiteral("课程654")},
+                                                     {"summary", QStringLiteral("新的概述")}, {"pic", "c654.png"}}});
         return code == KEY_SQL_INSERTPROJECTCOURSE || code == KEY_SQL_UPDATEPROJECTCOURSE ? reply : QString();
     });
     QStringList notices;
@@ -1472,6 +1573,167 @@ void TestCourses::failedCourseRowsAreReported()
     }
     CDataInterface::setReplySource({});
     DialogRunner::setRunner({});
+}
+
+// Two teachers open the settings of one course; one saves, then the other: the second is
+// written only over the row as her box read it. Where it changed since she is asked, and Enter
+// keeps the colleague's row, hers staying in the box.
+void TestCourses::courseSettingsAreWrittenOnlyOverWhatWasRead_data()
+{
+    QTest::addColumn<bool>("colleague");   // a colleague saved other settings after she opened the box
+    QTest::addColumn<bool>("answers");     // the platform answers
+    QTest::addColumn<QString>("press");    // her answer to the question: "enter", "mine"
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("told");     // a notice she is given
+    QTest::addColumn<QString>("summary");  // the platform's row afterwards
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("unchanged since she opened it") << false << true << "" << false << "" << "她的概述" << 1 << true;
+    QTest::newRow("a colleague's save, Enter keeps it")
+        << true << true << "enter" << true << "" << "同事的概述" << 2 << false;
+    QTest::newRow("a colleague's save, she writes hers over it")
+        << true << true << "mine" << true << "" << "她的概述" << 1 << true;
+    QTest::newRow("no answer") << false << false << "" << false << "请检查网络" << "旧概述" << 1 << true;
+}
+
+void TestCourses::courseSettingsAreWrittenOnlyOverWhatWasRead()
+{
+    QFETCH(bool, colleague);
+    QFETCH(bool, answers);
+    QFETCH(QString, press);
+    QFETCH(QString, summary);
+    QFETCH(int, grade);
+    QTemporaryDir folder;
+    PlatformCourse platform;
+    platform.row = course(655);
+    platform.row.summary = QStringLiteral("旧概述");
+    platform.row.nianji_id = 1;
+    platform.row.nianji_name = QStringLiteral("一年级");
+    platform.row.xueqi_id = 1;
+    platform.row.kemu_id = 1;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &p) { return platform.reply(code, p); });
+    QString question;
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        const QString text = box->findChild<QLabel *>("label_message")->text();
+        if (!text.contains(QStringLiteral("有人在平台上修改了它"))) {
+            notices << text;
+            return 0;
+        }
+        question = text;
+        box->show();
+        shoot(box, QStringLiteral("course-settings-changed-since-opened"));
+        if (press == QLatin1String("mine"))
+            box->findChild<QPushButton *>("pushButton_ok")->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+        return 0;
+    });
+    const auto restore = qScopeGuard([] {
+        CDataInterface::setReplySource({});
+        DialogRunner::setRunner({});
+    });
+
+    projectCourse = platform.row;
+    projectCourse.project_path = folder.path();
+    CAddKeChengDialog dialog;
+    QSignalSpy done(&dialog, &CAddKeChengDialog::addKechengSignal);
+    dialog.InitKeChengDialog(0);
+    dialog.show();
+    if (colleague) {
+        platform.row.summary = QStringLiteral("同事的概述");
+        platform.row.nianji_id = 2;
+    }
+    platform.answers = answers;
+    dialog.form()->textEdit_gaishu->setPlainText(QStringLiteral("她的概述"));
+    dialog.confirmKeCheng();
+
+    QTEST(!question.isEmpty(), "asked");
+    if (!question.isEmpty()) {
+        QVERIFY2(question.contains(QStringLiteral("课程详情：现在是“同事的概述”，您打开时是“旧概述”")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("所属年级：现在是“二年级”，您打开时是“一年级”")), qPrintable(question));
+    }
+    QFETCH(QString, told);
+    QCOMPARE(notices.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(notices.first().contains(told), qPrintable(notices.first()));
+    QCOMPARE(platform.row.summary, summary);
+    QCOMPARE(platform.row.nianji_id, grade);
+    QTEST(done.count() == 1, "closed");
+    if (done.count() == 1)
+        return;
+
+    // Kept the colleague's: the box shows it where she changed nothing, hers where she did, and
+    // a confirm then writes hers over the colleague's version without asking again.
+    QCOMPARE(dialog.form()->textEdit_gaishu->toPlainText(), QStringLiteral("她的概述"));
+    QCOMPARE(dialog.form()->comboBox_nianji->currentIndex(), 1);
+    shoot(&dialog, QStringLiteral("course-settings-kept-theirs"));
+    question.clear();
+    dialog.confirmKeCheng();
+    QCOMPARE(question, QString());
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(platform.row.summary, QStringLiteral("她的概述"));
+    QCOMPARE(platform.row.nianji_id, 2);
+}
+
+// A cover picked for a course whose images hold a file of that name: the same picture is the one
+// used; another (a colleague's) stays, hers takes a time-stamp name, and the row and the covers
+// sent to the server name that. A cached cover of the name that is another picture is replaced.
+void TestCourses::pickedCoverOfATakenName_data()
+{
+    QTest::addColumn<bool>("samePicture");
+    QTest::newRow("another picture of that name") << false;
+    QTest::newRow("the same picture") << true;
+}
+
+void TestCourses::pickedCoverOfATakenName()
+{
+    QFETCH(bool, samePicture);
+    QTemporaryDir folder;
+    PlatformCourse platform;
+    platform.row = course(656);
+    platform.row.pic = QStringLiteral("sorla_dafult.png");
+    platform.row.nianji_id = platform.row.xueqi_id = platform.row.kemu_id = 1;
+    CDataInterface::setReplySource([&](int code, const struSqlParam &p) { return platform.reply(code, p); });
+    const auto restore = qScopeGuard([] { CDataInterface::setReplySource({}); });
+
+    auto picture = [](Qt::GlobalColor color) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QByteArray hers = picture(Qt::red);
+    const QByteArray theirs = samePicture ? hers : picture(Qt::blue);
+    const QString picked = folder.filePath(QStringLiteral("picked/cover.png"));
+    QVERIFY(CourseTestKit::writeFile(picked, hers));
+    const QString images = folder.filePath(platform.row.name + QStringLiteral("/vemoyw/images/"));
+    QVERIFY(CourseTestKit::writeFile(images + "cover.png", theirs));
+    const QString cachedThere = ProjectCourseRecord::coverCachePath(platform.row.project_id, QStringLiteral("cover.png"));
+    QVERIFY(CourseTestKit::writeFile(cachedThere, picture(Qt::green)));
+
+    projectCourse = platform.row;
+    projectCourse.project_path = folder.path();
+    CAddKeChengDialog dialog;
+    dialog.InitKeChengDialog(0);
+    dialog.show();
+    CourseFileDialogs::setOpenFileHook([&](QWidget *, const QString &, const QString &, const QString &) { return picked; });
+    QTest::mousePress(dialog.form()->label_upload_image, Qt::LeftButton);
+    CourseFileDialogs::setOpenFileHook({});
+    dialog.confirmKeCheng();
+
+    const QString pic = projectCourse.pic;
+    QCOMPARE(platform.row.pic, pic);
+    QCOMPARE(pic == QLatin1String("cover.png"), samePicture);
+    QVERIFY2(pic.endsWith(QLatin1String(".png")), qPrintable(pic));
+    QCOMPARE(CourseTestKit::readFile(images + "cover.png"), theirs);
+    QCOMPARE(CourseTestKit::readFile(images + pic), hers);
+    QCOMPARE(QDir(images).entryList(QDir::Files).size(), samePicture ? 1 : 2);
+    QCOMPARE(CourseTestKit::readFile(ProjectCourseRecord::coverCachePath(platform.row.project_id, pic)), hers);
+    QDir(ProjectCourseRecord::coverCacheDir() + QStringLiteral("/656")).removeRecursively();
 }
 
 void TestCourses::noContentPageShowsOnlyThePicture()

@@ -159,10 +159,11 @@ QString completeTime(int id)
 
 // The course's 基础设置 confirmed on some computer: the row's request as the course box sends it
 // (its completion time emptied).
-void editSettings(struProjectCourse course)
+void editSettings(const struProjectCourse &course)
 {
-    course.summary = QStringLiteral("改过的概述");
-    QVERIFY(CourseRow::update(course, kUser));
+    struProjectCourse edited = course;
+    edited.summary = QStringLiteral("改过的概述");
+    QCOMPARE(CourseRow::update(course, edited, kUser), CourseRow::Edit::Saved);
 }
 
 void press(QWidget *w)

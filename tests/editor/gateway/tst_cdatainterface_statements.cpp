@@ -199,6 +199,7 @@ void TestCDataInterfaceStatements::statement_data()
         "SELECT ID, UserID, project_id, project_path from js_project_path where userID = 12 and project_id = 4 "
         "order by update_time desc limit 0, 1");
     row("6054", 6054, P({}), L, "4", kCourseSelect + kCourseFrom + "WHERE course_status = 2 ");
+    row("6058", 6058, P({44}), L, "4", kCourseSelect + kCourseFrom + "WHERE t1.project_id = 44 ");
     row("6057", 6057, P({12}), L, "4",
         "SELECT count(*) as uploadCount from js_course_t where created_user_id = 12 and `status` = 1 and "
         "course_status = 0");
@@ -242,9 +243,12 @@ void TestCDataInterfaceStatements::statement_data()
     row("6049", 6049, P({8}), L, "2", "delete from js_task_detail_t where ID = 8");
 
     // Updates.
-    row("6024", 6024, P({3, 4, 5, 6, 7, 1, 44}, {"n", "s", "p", "c"}), L, "3",
+    row("6024", 6024, P({3, 4, 5, 6, 7, 8, 44, 9, 10}, {"n", "s", "p", "n0", "s'0", "p0"}), L, "3",
         "update js_course_t set `name` = 'n', summary = 's', pic= 'p',  created_user_id= 3, leader_user_id= 4,  "
-        "nianji_id = 5, xueqi_id = 6, kemu_id = 7, complete_time = 'c', Member = 1 where project_id = 44 ");
+        "nianji_id = 5, xueqi_id = 6, kemu_id = 7, complete_time = '', Member = 0 where project_id = 44 and "
+        "IFNULL(`name`, '') = 'n0' COLLATE utf8mb4_bin and IFNULL(summary, '') = 's\\'0' COLLATE utf8mb4_bin and "
+        "IFNULL(pic, '') = 'p0' COLLATE utf8mb4_bin and IFNULL(nianji_id, 0) = 8 and IFNULL(xueqi_id, 0) = 9 and "
+        "IFNULL(kemu_id, 0) = 10 ");
     row("6025", 6025, P({44}, {"/p"}), L, "3", "update js_course_t set project_path = '/p' where project_id = 44 ");
     row("6033", 6033, P({12, 44}, {"t"}), L, "3",
         "update js_course_t set leader_user_id = 12, leader_time = 't' where project_id = 44");

@@ -64,6 +64,7 @@ const int kCodes[] = {
     KEY_SQL_QUERYMUBANCOURSE,
     KEY_SQL_UPDATECOURSESTATUS,
     KEY_SQL_QUERYUPLOADCOUNT,
+    KEY_SQL_QUERYCOURSEROW,
 };
 
 // The distinct placeholder numbers of a statement text (%1..%99; "%Y" and "%%" are none).
