@@ -9,7 +9,8 @@
 // settings an edit changes, its publication state, and the folder a teacher keeps her copy in.
 // A course row the platform did not take is told to the teacher in one wording by what came
 // back: no answer may be the network, which another try may mend; a refusal is the platform's,
-// which another try does not change (its answer goes to the log).
+// which another try does not change (its answer goes to the log). Settings two teachers may both
+// have open are written only over the version her box read, never over a colleague's newer one.
 class CourseRow
 {
     Q_DECLARE_TR_FUNCTIONS(CourseRow)

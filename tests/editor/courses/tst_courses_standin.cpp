@@ -474,7 +474,15 @@ void TestCoursesStandin::editingNeverAppliesATemplate()
     QLabel *picture = dialog->findChild<QLabel *>("label_muban_1");
     QVERIFY(picture);
     press(picture);
+    // The course is no row of the platform's: its settings are not saved, and she is told so.
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        notices << box->findChild<QLabel *>("label_message")->text();
+        return 0;
+    });
     press(dialog->form()->label_queren);
+    DialogRunner::setRunner({});
+    QCOMPARE(notices, QStringList{QStringLiteral("课程信息未能保存到平台：平台上已经没有这门课程了。")});
     QVERIFY(!dialog->isVisible());
     QCOMPARE(g_isNewCourse, 0);
     QCOMPARE(fetch.count(), 0);
