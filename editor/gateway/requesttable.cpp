@@ -362,12 +362,13 @@ QVector<RequestTable::Row> makeRows()
 
         // ---- platform database, updates ----
         // Written only over the settings as they were read (the second three texts and ints): a
-        // row changed since is left as it is. Texts are compared as they are, case and spaces too.
+        // row changed since is left as it is. Texts are compared byte for byte, case and spaces
+        // too, whatever the column's character set (a collation named here would fail on another).
         {KEY_SQL_UPDATEPROJECTCOURSE, Platform, K::Update, any,
          "update js_course_t set `name` = '%1', summary = '%2', pic= '%3',  created_user_id= %4, leader_user_id= "
          "%5,  nianji_id = %6, xueqi_id = %7, kemu_id = %8, complete_time = '', Member = 0 where project_id = "
-         "%9 and IFNULL(`name`, '') = '%10' COLLATE utf8mb4_bin and IFNULL(summary, '') = '%11' COLLATE "
-         "utf8mb4_bin and IFNULL(pic, '') = '%12' COLLATE utf8mb4_bin and IFNULL(nianji_id, 0) = %13 and "
+         "%9 and CAST(IFNULL(`name`, '') AS BINARY) = '%10' and CAST(IFNULL(summary, '') AS BINARY) = '%11' "
+         "and CAST(IFNULL(pic, '') AS BINARY) = '%12' and IFNULL(nianji_id, 0) = %13 and "
          "IFNULL(xueqi_id, 0) = %14 and IFNULL(kemu_id, 0) = %15 ",
          {text(F::S1), text(F::S2), text(F::S3), num(F::I1), num(F::I2), num(F::I3), num(F::I4), num(F::I5),
           num(F::I7), text(F::S4), text(F::S5), text(F::S6), num(F::I6), num(F::I8), num(F::I9)},

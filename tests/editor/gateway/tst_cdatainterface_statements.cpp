@@ -246,8 +246,8 @@ void TestCDataInterfaceStatements::statement_data()
     row("6024", 6024, P({3, 4, 5, 6, 7, 8, 44, 9, 10}, {"n", "s", "p", "n0", "s'0", "p0"}), L, "3",
         "update js_course_t set `name` = 'n', summary = 's', pic= 'p',  created_user_id= 3, leader_user_id= 4,  "
         "nianji_id = 5, xueqi_id = 6, kemu_id = 7, complete_time = '', Member = 0 where project_id = 44 and "
-        "IFNULL(`name`, '') = 'n0' COLLATE utf8mb4_bin and IFNULL(summary, '') = 's\\'0' COLLATE utf8mb4_bin and "
-        "IFNULL(pic, '') = 'p0' COLLATE utf8mb4_bin and IFNULL(nianji_id, 0) = 8 and IFNULL(xueqi_id, 0) = 9 and "
+        "CAST(IFNULL(`name`, '') AS BINARY) = 'n0' and CAST(IFNULL(summary, '') AS BINARY) = 's\\'0' and "
+        "CAST(IFNULL(pic, '') AS BINARY) = 'p0' and IFNULL(nianji_id, 0) = 8 and IFNULL(xueqi_id, 0) = 9 and "
         "IFNULL(kemu_id, 0) = 10 ");
     row("6025", 6025, P({44}, {"/p"}), L, "3", "update js_course_t set project_path = '/p' where project_id = 44 ");
     row("6033", 6033, P({12, 44}, {"t"}), L, "3",
