@@ -8,7 +8,9 @@ CTipsDialog::CTipsDialog(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    // A word beside her work: shown, it leaves her keyboard where it is.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
 }
 
 CTipsDialog::~CTipsDialog()

@@ -6,7 +6,7 @@ namespace Ui {
 class CTipsDialog;
 }
 
-// Short-lived dark toast; callers show it and close it with a timer.
+// Short-lived dark toast; callers show it and close it with a timer. It never takes the keyboard.
 class CTipsDialog : public QDialog
 {
     Q_OBJECT

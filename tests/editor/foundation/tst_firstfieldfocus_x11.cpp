@@ -1,10 +1,12 @@
 // A pop-up box takes her typing as a person's keys reach it, on a real X server (a private Xvfb,
 // under the window manager $VEMO_TEST_WINDOW_MANAGER names, or none): shown, it is the active
 // window with the keyboard in its first field, whatever window was active before; minimised and
-// restored by the window manager, it keeps the field she was typing in. Where no X server (or no
+// restored by the window manager, it keeps the field she was typing in. A toast shown beside her
+// work leaves her keys in her field. Where no X server (or no
 // window manager asked for) can be started, the rows are skipped and say why: an offscreen
 // platform has no window system to activate a window or give it the keys.
 
+#include "ctipsdialog.h"
 #include "testpopup.h"
 #include "xtestinput.h"
 #include "xvfbdisplay.h"
@@ -107,6 +109,32 @@ private slots:
             window.activateWindow();
             QTRY_COMPARE(QApplication::focusWidget(), typed);
         }
+    }
+
+    // A toast (a colleague's save of the page told, a course copied) comes up while she types:
+    // her next keys go on in her field, and her window stays the active one.
+    void aToastLeavesHerKeysInHerField()
+    {
+        XTestInput input;
+        QVERIFY(input.ok());
+        QWidget window;
+        window.setGeometry(100, 100, 900, 600);
+        auto *typed = new QLineEdit(&window);
+        typed->setGeometry(20, 20, 300, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), typed);
+        input.type(QStringLiteral("ab"));
+        QTRY_COMPARE(typed->text(), QStringLiteral("ab"));
+
+        CTipsDialog toast;
+        toast.setText(QStringLiteral("这一页又被别人保存过"));
+        toast.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toast));
+        input.type(QStringLiteral("cd"));
+        QTRY_COMPARE(typed->text(), QStringLiteral("abcd"));
+        QCOMPARE(QApplication::activeWindow(), &window);
     }
 
     // She types a title, goes on in the content (Tab), minimises the box and brings it back: her next
