@@ -77,8 +77,11 @@ void PageOnDisk::windowActivated()
         return;
     m_looking = true;
     PageDispatch::storeShownSubPage(editor);
-    // Her edit stays on screen: her next save asks.
-    if (!editor->hasUnsavedEdit())
+    // Her edit stays on screen, and so does what she is putting in (an input method's text, a
+    // paste): her next save asks. Read again, the page keeps her place: keys she typed while
+    // this waited for its turn are in the page already (an edit), those still to come land where
+    // she aimed.
+    if (!editor->hasUnsavedEdit() && !editor->hasInputGoingIn())
         m_host->showPageEditor(m_host->m_strPreObjName);
     m_looking = false;
 }

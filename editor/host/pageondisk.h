@@ -15,8 +15,10 @@ class CTipsDialog;
 //  - a page opened again that someone else saved since this window showed it is told with a
 //    quiet word (a toast);
 //  - when the window comes back (it is activated), the page on screen, where she has no edit
-//    of her own on it and someone else saved it meanwhile, is read again and told so; a page she
-//    has edits on stays as it is on screen (her next save asks).
+//    of her own on it and someone else saved it meanwhile, is read again and told so, keeping
+//    her place (the field that has her keyboard, its cursor); a page she has edits on, or input
+//    going in (an input method's text, a paste), stays as it is on screen (her next save asks).
+//    The word is a toast that never takes her keyboard.
 class PageOnDisk : public QObject
 {
     Q_OBJECT

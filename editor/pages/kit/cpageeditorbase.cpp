@@ -9,7 +9,9 @@
 #include "pagekeytable.h"
 #include "pagelayouttools.h"
 #include "pageliteralwriter.h"
+#include "pageplace.h"
 #include "pagetemplates.h"
+#include "pagetextedit.h"
 #include "scriptdatareader.h"
 #include "tooltextfocus.h"
 
@@ -18,8 +20,11 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -45,6 +50,36 @@ QString kindName(const DataValue &value)
     default: return QCoreApplication::translate("CPageEditorBase", "空值");
     }
 }
+
+// The field an input method composes text in now: shown there, not given to it yet.
+class Composing : public QObject
+{
+public:
+    static QWidget *field()
+    {
+        static Composing *watching = [] {
+            auto *made = new Composing;
+            qApp->installEventFilter(made);
+            return made;
+        }();
+        return watching->m_field;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::InputMethod && watched->isWidgetType()) {
+            if (!static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty())
+                m_field = static_cast<QWidget *>(watched);
+            else if (m_field == watched)
+                m_field = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_field;
+};
 
 } // namespace
 
@@ -86,6 +121,7 @@ CPageEditorBase::CPageEditorBase(QWidget *parent)
     : QDialog(parent)
     , m_toolFocus(new ToolTextFocus(this))
 {
+    Composing::field();   // watched from the first editor on
     connect(&m_staged, &StagedItems::aboutToPlace, this, &CPageEditorBase::notePlacing);
     connect(&m_staged, &StagedItems::placed, this, [this] {
         if (m_loadWaits)
@@ -97,6 +133,8 @@ CPageEditorBase::~CPageEditorBase() = default;
 
 void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
 {
+    // The page on screen read again (someone else saved it): she keeps her place in it.
+    const PagePlace place = dataFile == m_loadedDataFile ? PagePlace::of(this) : PagePlace();
     m_staged.drop();
     m_loadWaits = false;
     resetPage();
@@ -126,6 +164,11 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     else
         takeLoadedPage();
     m_reading = false;
+    if (!place.isEmpty() && !place.restore(this) && m_staged.waiting()) {
+        // Her place is in an item still to come.
+        m_staged.placeAll();
+        place.restore(this);
+    }
 }
 
 void CPageEditorBase::notePlacing()
@@ -376,6 +419,18 @@ bool CPageEditorBase::hasUnsavedEdit()
     return false;
 }
 
+bool CPageEditorBase::hasInputGoingIn() const
+{
+    const QWidget *composing = Composing::field();
+    if (composing && isAncestorOf(composing))
+        return true;
+    for (const PageTextEdit *field : findChildren<PageTextEdit *>()) {
+        if (field->isPasting())
+            return true;
+    }
+    return false;
+}
+
 bool CPageEditorBase::changedOnDisk() const
 {
     if (m_loadedDataFile.isEmpty())
@@ -391,7 +446,7 @@ bool CPageEditorBase::changedOnDisk() const
 
 bool CPageEditorBase::reloadIfChangedOnDisk()
 {
-    if (!changedOnDisk() || hasUnsavedEdit())
+    if (!changedOnDisk() || hasUnsavedEdit() || hasInputGoingIn())
         return false;
     CMethodJieXi::writeSystemLog(QStringLiteral("page saved by someone else read again: %1").arg(m_loadedDataFile));
     load(m_loadedPageKey, m_loadedDataFile);

@@ -94,7 +94,9 @@ public:
     // goes to dataFile. The window calls it; an editor never needs to.
     void pageFolderMoved(const QString &dataFile);
 
-    // Clears what the previous page left, then reads the page.
+    // Clears what the previous page left, then reads the page. The page on screen read again
+    // keeps her place: the field that had her keyboard (found again by its place in the page,
+    // rows made again too) and its cursor and selection (PagePlace).
     void load(const QString &pageKey, const QString &dataFile);
     // Writes the page on screen to its data file. A path of another page writes nothing (the
     // editor holds no content of it). The page is built (savePage); a file is written only
@@ -130,6 +132,9 @@ public:
     PageFileVersions &pageVersions() { return m_versions; }
     // The teacher changed the page on screen since it was loaded or last written.
     bool hasUnsavedEdit();
+    // Something of hers is on its way into the page and not in it yet: an input method's text she
+    // composes in one of its fields, a paste (a drop) going into one.
+    bool hasInputGoingIn() const;
     // A file of the page on screen is another version on disk than the one this editor holds
     // (someone else saved it since).
     bool changedOnDisk() const;
@@ -137,7 +142,7 @@ public:
     // it (a page opened again after a colleague's save): the window says so quietly.
     bool loadedNewerVersion() const { return m_loadedNewer; }
     // The page on screen, without an edit of hers, changed on disk: it is read again (true).
-    // A page she has edits on is never read again under her hands (false).
+    // A page she has edits on, or input going in, is never read again under her hands (false).
     bool reloadIfChangedOnDisk();
 
     // The variable a page key's data file assigns.

@@ -16,6 +16,39 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+namespace {
+
+// The next event of kind type on window, within timeoutMs.
+bool waitForEvent(Display *display, Window window, int type, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    XEvent event;
+    while (waited.elapsed() < timeoutMs) {
+        if (XCheckTypedWindowEvent(display, window, type, &event))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// A window manager has announced itself on the root window.
+bool windowManagerRuns(Display *display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &count, &after, &data) == Success && count == 1;
+    if (data)
+        XFree(data);
+    return runs;
+}
+
+} // namespace
+
 XTestInput::XTestInput() : m_display(XOpenDisplay(nullptr))
 {
 }
@@ -100,6 +133,114 @@ void XTestInput::key(const char *keysymName)
     flush();
 }
 
+OtherProgramWindow::OtherProgramWindow(const QRect &geometry)
+    : m_display(XOpenDisplay(nullptr))
+{
+    if (!m_display)
+        return;
+    const int screen = DefaultScreen(m_display);
+    m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), geometry.x(), geometry.y(),
+                                   unsigned(geometry.width()), unsigned(geometry.height()), 0,
+                                   BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+    XStoreName(m_display, m_window, "another program");
+    XSelectInput(m_display, m_window, StructureNotifyMask | FocusChangeMask);
+}
+
+OtherProgramWindow::~OtherProgramWindow()
+{
+    if (!m_display)
+        return;
+    XDestroyWindow(m_display, m_window);
+    XCloseDisplay(m_display);
+}
+
+bool OtherProgramWindow::show()
+{
+    if (!m_display)
+        return false;
+    XMapRaised(m_display, m_window);
+    XSync(m_display, False);
+    if (!waitForEvent(m_display, m_window, MapNotify, 10000))
+        return false;
+    XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+    XSync(m_display, False);
+    return waitForEvent(m_display, m_window, FocusIn, 10000);
+}
+
+void OtherProgramWindow::giveFocusTo(unsigned long winId)
+{
+    if (!m_display)
+        return;
+    if (windowManagerRuns(m_display)) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = winId;
+        event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;   // asked by a pager, as a task bar's button does
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        XSetInputFocus(m_display, winId, RevertToParent, CurrentTime);
+    }
+    XSync(m_display, False);
+}
+
+void XTestInput::chord(const char *modifierName, const char *keysymName)
+{
+    const KeyCode modifier = XKeysymToKeycode(m_display, XStringToKeysym(modifierName));
+    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysymName));
+    if (modifier == 0 || code == 0)
+        return;
+    XTestFakeKeyEvent(m_display, modifier, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    XTestFakeKeyEvent(m_display, modifier, False, CurrentTime);
+    flush();
+}
+
+QPoint XTestInput::originOf(unsigned long winId)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, winId, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return QPoint(x, y);
+}
+
+bool XTestInput::keyboardIn(unsigned long winId)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    // Up from the window that has the keyboard to the top.
+    while (focus != 0 && focus != PointerRoot) {
+        if (focus == winId)
+            return true;
+        Window root = 0, parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return false;
+        focus = parent;
+    }
+    return false;
+}
+
+bool XTestInput::pointerFree()
+{
+    const int grabbed = XGrabPointer(m_display, DefaultRootWindow(m_display), False, 0, GrabModeAsync, GrabModeAsync,
+                                     None, None, CurrentTime);
+    if (grabbed == GrabSuccess)
+        XUngrabPointer(m_display, CurrentTime);
+    flush();
+    return grabbed == GrabSuccess;
+}
+
 WindowManagerProcess::WindowManagerProcess(const char *program, const QString &configDir)
 {
     const QByteArray dir = configDir.toLocal8Bit();
@@ -131,7 +272,6 @@ bool WindowManagerProcess::waitUntilRunning(int timeoutMs)
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     QElapsedTimer waited;
     waited.start();
     bool running = false;
@@ -140,15 +280,7 @@ bool WindowManagerProcess::waitUntilRunning(int timeoutMs)
             m_pid = -1;
             break;
         }
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &count, &after, &data) == Success && count == 1)
-            running = true;
-        if (data)
-            XFree(data);
+        running = windowManagerRuns(display);
         if (!running)
             QThread::msleep(50);
     }

@@ -5,6 +5,7 @@
 // through events posted to a widget. It talks to the display named by $DISPLAY over a
 // connection of its own. A window manager can be started beside it.
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 struct _XDisplay;
@@ -30,11 +31,44 @@ public:
     void type(const QString &text);
     // One key by its X keysym name ("Escape", "Return"), pressed and released.
     void key(const char *keysymName);
+    // A key with a modifier held ("Control_L", "v").
+    void chord(const char *modifierName, const char *keysymName);
+
+    // Where the X server has the top-left corner of the window winId now (a window manager may
+    // still move a window the program thinks is elsewhere).
+    QPoint originOf(unsigned long winId);
+    // The X server gives the keyboard to the top-level window winId (or a window inside it).
+    bool keyboardIn(unsigned long winId);
+    // No client holds the pointer: a press a window manager held back (to activate a window
+    // first) has reached the program, with its release.
+    bool pointerFree();
 
 private:
     void flush();
 
     _XDisplay *m_display = nullptr;
+};
+
+// A window of another program (a client of its own on $DISPLAY) that takes the keyboard while it
+// is there, as a teacher's switch to another program does, until she switches back
+// (giveFocusTo) or clicks into another window.
+class OtherProgramWindow
+{
+public:
+    explicit OtherProgramWindow(const QRect &geometry);
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow &) = delete;
+    OtherProgramWindow &operator=(const OtherProgramWindow &) = delete;
+
+    // Shown, raised and given the keyboard.
+    bool show();
+    // The keyboard to the top-level window winId, as a switch between programs gives it
+    // (the window manager's activation where one runs, the X server's focus where none does).
+    void giveFocusTo(unsigned long winId);
+
+private:
+    _XDisplay *m_display = nullptr;
+    unsigned long m_window = 0;
 };
 
 // A window manager run on the display named by $DISPLAY until this object goes.

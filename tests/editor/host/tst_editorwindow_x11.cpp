@@ -3,9 +3,14 @@
 // Escape never hides the editor or a page (a menu's Escape closes the menu only), and the
 // column and page strips' context menus open on a right click, their 重命名 and 删除 acting,
 // and a click on 查询 beside the new-character card's open list of readings looks the character up.
+// A colleague's save of the page on screen while she was in another program never takes what she
+// types as the window comes back: her keys, an input method's text and a paste land where she
+// aimed, in the page as read again or kept as her edit (her save then asks).
 
 #include <QtTest>
 #include <QApplication>
+#include <QClipboard>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -17,10 +22,13 @@
 #include "cdianzishumaindialog.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
+#include "commonfixture.h"
 #include "coursesaver.h"
 #include "crenameitemdialog.h"
 #include "democourse.h"
 #include "mainwindowfixture.h"
+#include "pageondisk.h"
+#include "pagetextedit.h"
 #include "servicesettings.h"
 #include "xtestinput.h"
 #include "x11testmain.h"
@@ -48,6 +56,35 @@ protected:
 QPoint centreOf(QWidget *w)
 {
     return w->mapToGlobal(w->rect().center());
+}
+
+// Counts the key releases the program's windows were given.
+class KeyCounter : public QObject
+{
+public:
+    int released = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && watched->isWindowType()
+            && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            ++released;
+        return false;
+    }
+};
+
+// The page files of the course that hold text.
+QStringList pageFilesHolding(const QString &project, const QByteArray &text)
+{
+    QStringList files;
+    QDirIterator it(project, {"json.js"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (CommonFixture::readFile(file).contains(text))
+            files << file;
+    }
+    return files;
 }
 
 } // namespace
@@ -103,6 +140,7 @@ private:
         return m_home->isEditorShown() && editor()->isVisible() && editor()->currentPage()
             && editor()->currentPage()->isVisible();
     }
+    bool toastSays(const QString &words) const { return editor()->pageOnDisk()->toastText().contains(words); }
     QList<QLabel *> strip(const QString &which) const
     {
         return which == "page" ? m_window.pageLabels() : m_window.columnLabels();
@@ -381,6 +419,122 @@ private slots:
         }
         QVERIFY(editor()->isVisible());
         shoot("after-delete-" + which);
+    }
+
+    // She works in another program; a colleague saves the text page she has on screen; she comes
+    // back to the window and at once types, as a teacher does: by a click into the title after
+    // its text, or back into the title that had her keyboard (a task bar's switch). Whatever
+    // order the X server and a window manager give her click, the window's coming back and her
+    // keys, they land after the title's text, in the page as read again or as her edit; and 保存
+    // keeps them: written with 保存成功, or asked about and kept in the page's copy.
+    void keysAsTheWindowComesBackLand_data()
+    {
+        QTest::addColumn<QString>("back");    // "click" into the title's end, or "switch" back
+        QTest::addColumn<QString>("input");   // keys, an input method's text, a paste
+        QTest::addColumn<bool>("waits");      // she types once the page was read again
+        QTest::newRow("a click, keys at once") << "click" << "keys" << false;
+        QTest::newRow("a click, keys once it was read again") << "click" << "keys" << true;
+        QTest::newRow("switched back, keys at once") << "switch" << "keys" << false;
+        QTest::newRow("a click, an input method's text") << "click" << "input method" << false;
+        QTest::newRow("a click, Ctrl+V") << "click" << "paste" << false;
+        QTest::newRow("a click, Ctrl+V of a long text") << "click" << "long paste" << false;
+    }
+    void keysAsTheWindowComesBackLand()
+    {
+        QFETCH(QString, back);
+        QFETCH(QString, input);
+        QFETCH(bool, waits);
+        MainWindowFixture::sendPress(m_window.columnLabels().first());
+        QLabel *text = m_window.pageLabels().last();
+        QVERIFY(text->objectName().contains("_wenzhang_"));
+        MainWindowFixture::sendPress(text);
+        QWidget *page = editor()->currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("CWenZhangDialog"));
+        auto *title = page->findChild<PageTextEdit *>("textEdit_dabiaoti");
+        auto *footer = page->findChild<QLineEdit *>("lineEdit");
+        QVERIFY(title && title->isVisible() && footer && footer->isVisible());
+        QCOMPARE(title->toPlainText(), QStringLiteral("一去二三里"));
+        m_home->activateWindow();
+        QTRY_VERIFY(m_home->isActiveWindow());
+        // The program knows where the window manager put the window, and has laid the page out.
+        QTRY_COMPARE(m_home->mapToGlobal(QPoint()), m_input.originOf(m_home->winId()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // Right of the title's one line: its end.
+        const auto titleEnd = [title] {
+            const QRect line = title->cursorRect(QTextCursor(title->document()));
+            return title->viewport()->mapToGlobal(QPoint(title->viewport()->width() - 4, line.center().y()));
+        };
+        // Where she was: after the title's text (switching back), in the footer (clicking back).
+        m_input.click(back == "switch" ? titleEnd() : centreOf(footer));
+        QTRY_COMPARE(QApplication::focusWidget(), back == "switch" ? static_cast<QWidget *>(title) : footer);
+
+        const QRect otherPlace(1250, 700, 300, 150);
+        QVERIFY(!otherPlace.intersects(QRect(title->mapToGlobal(QPoint()), title->size())));
+        OtherProgramWindow other(otherPlace);
+        QVERIFY(other.show());
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        QByteArray saved = CommonFixture::readFile(file);
+        QVERIFY(saved.contains("content:\"一去二三里\""));
+        QVERIFY(CommonFixture::writeFile(file, saved.replace("一去二三里", "一去三四里")));
+
+        QString typed = "abc";
+        if (input == "paste" || input == "long paste") {
+            // A long one goes in over turns of the event loop.
+            typed = input == "paste" ? "paste" : QString("xyz ").repeated(PageTextEdit::backgroundLength / 2) + "end";
+            QApplication::clipboard()->setText(typed);
+        }
+        if (back == "click")
+            m_input.click(titleEnd());
+        else
+            other.giveFocusTo(m_home->winId());
+        // The X server gives her the keyboard (and the program her click): she types.
+        QVERIFY(QTest::qWaitFor([&] { return m_input.keyboardIn(m_home->winId()) && m_input.pointerFree(); }, 10000));
+        if (waits)
+            QTRY_VERIFY(toastSays("又被"));
+        KeyCounter keys;
+        qApp->installEventFilter(&keys);
+        if (input == "keys") {
+            m_input.type(typed);
+            QTRY_COMPARE(keys.released, typed.size());
+        } else if (input == "input method") {
+            typed = "山";
+            // The input method's text comes to whatever has the keyboard when it comes.
+            bool committed = false;
+            QTRY_COMPARE(QGuiApplication::focusObject(), title);
+            QMetaObject::invokeMethod(qApp, [&committed, typed] {
+                QInputMethodEvent commit;
+                commit.setCommitString(typed);
+                if (QObject *focus = QGuiApplication::focusObject())
+                    QCoreApplication::sendEvent(focus, &commit);
+                committed = true;
+            }, Qt::QueuedConnection);
+            QTRY_VERIFY(committed);
+        } else {
+            m_input.chord("Control_L", "v");
+            QTRY_COMPARE(keys.released, 2);
+            QTRY_VERIFY(!title->isPasting());
+        }
+        qApp->removeEventFilter(&keys);
+        shoot("keys-as-the-window-comes-back-" + QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "-"));
+        // In the title where she aimed, after the text she saw or the text read again.
+        QVERIFY2(title->toPlainText() == "一去二三里" + typed || title->toPlainText() == "一去三四里" + typed,
+                 qPrintable(title->toPlainText().left(40)));
+        QCOMPARE(QApplication::focusWidget(), title);
+
+        m_input.click(centreOf(m_window.child<QLabel>("label_baocun")));
+        QTRY_VERIFY(!m_boxes.messages.isEmpty());
+        QCOMPARE(m_boxes.messages.last(), QStringLiteral("保存成功"));
+        const QByteArray content = "content:\"" + title->toPlainText().toUtf8() + "\"";
+        if (m_boxes.messages.size() == 1) {
+            QVERIFY2(CommonFixture::readFile(file).contains(content), CommonFixture::readFile(file).left(120).constData());
+        } else {
+            // Asked: Enter keeps the colleague's on the page and hers in its copy.
+            QVERIFY2(m_boxes.messages.size() == 2 && m_boxes.messages.first().contains("又被"),
+                     qPrintable(m_boxes.messages.join('\n')));
+            QVERIFY(CommonFixture::readFile(file).contains("content:\"一去三四里\""));
+            QCOMPARE(pageFilesHolding(strCurProjectPath, content).size(), 1);
+        }
     }
 
     void stripMenusOpenAndAct_data()

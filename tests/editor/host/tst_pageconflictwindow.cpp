@@ -11,6 +11,8 @@
 #include "pageondisk.h"
 
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace PageWindowFixture;
 
@@ -194,6 +196,64 @@ private slots:
         QCOMPARE(editor->loads.size(), loads);
         QCOMPARE(editor->edit->toPlainText(), QStringLiteral("我的修改"));
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join("\n----\n")));
+    }
+
+    // The window comes back to a page a colleague saved: read again, it keeps her place (the title
+    // has her keyboard, her cursor where it was), and the quiet word takes no keys; a text her
+    // input method composes there keeps the page as she has it, and goes in when she gives it
+    // (her save then asks).
+    void herPlaceAsTheWindowComesBack_data()
+    {
+        QTest::addColumn<bool>("composing");
+        QTest::newRow("her cursor in the title") << false;
+        QTest::newRow("a text her input method composes") << true;
+    }
+    void herPlaceAsTheWindowComesBack()
+    {
+        QFETCH(bool, composing);
+        f.openPage("wenzhang");
+        ProbeEditor *editor = article();
+        const QString file = f.dataFile(1);
+        QVERIFY(colleagueSaves(file, "高山甲一"));
+        f.press(f.pageLabel("lianyilian"));
+        f.press(f.pageLabel("wenzhang"));
+        QCOMPARE(editor->edit->toPlainText(), QStringLiteral("高山甲一"));
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        editor->edit->setFocus();
+        QTextCursor cursor = editor->edit->textCursor();
+        cursor.setPosition(2);
+        editor->edit->setTextCursor(cursor);
+        if (composing) {
+            QInputMethodEvent preedit(QStringLiteral("shan"), {});
+            QCoreApplication::sendEvent(editor->edit, &preedit);
+        }
+        const int loads = editor->loads.size();
+
+        QVERIFY(colleagueSaves(file, "大河乙二"));
+        f.window->pageOnDisk()->windowActivated();
+        QCOMPARE(editor->loads.size(), loads + (composing ? 0 : 1));
+        QTRY_COMPARE(QApplication::focusWidget(), editor->edit);
+        QCOMPARE(QApplication::activeWindow(), f.window->window());
+        QCOMPARE(editor->edit->textCursor().position(), 2);
+        if (composing) {
+            QCOMPARE(editor->edit->textCursor().block().layout()->preeditAreaText(), QStringLiteral("shan"));
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("山"));
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        } else {
+            QVERIFY2(f.window->pageOnDisk()->toastText().contains("又被"), qPrintable(f.window->pageOnDisk()->toastText()));
+            QTest::keyClicks(QApplication::focusWidget(), "xy");
+        }
+        QCOMPARE(editor->edit->toPlainText(), composing ? QStringLiteral("高山山甲一") : QStringLiteral("大河xy乙二"));
+
+        f.press(f.child<QLabel>("label_baocun"));
+        QCOMPARE(m_boxes.last(), QStringLiteral("保存成功"));
+        QCOMPARE(m_boxes.size(), composing ? 2 : 1);
+        if (composing)
+            QVERIFY2(m_boxes.first().contains("又被"), qPrintable(m_boxes.first()));
+        else
+            QVERIFY(CommonFixture::readFile(file).contains("大河xy乙二"));
     }
 
     // A page opened again after a colleague saved it: the newer page, said so quietly.
