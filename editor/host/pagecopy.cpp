@@ -6,9 +6,13 @@
 #include "coursetreefolders.h"
 #include "editorglobals.h"
 #include "insidefolder.h"
+#include "minframefile.h"
+#include "navigationfiles.h"
 #include "pagefileversions.h"
+#include "scriptdatareader.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStringList>
 
 #include <cerrno>
@@ -32,6 +36,37 @@ QString folderWord(const struKeWenNeiRongInfo &page)
     while (end > 0 && page.strHtmlDir.at(end - 1).isDigit())
         --end;
     return end > 0 ? page.strHtmlDir.left(end) : page.strHtmlDir;
+}
+
+// The titles the pages of the column have, in the window and in the course files on disk;
+// a file that cannot be read (gone, a link, not data) adds none.
+QStringList titlesOfColumn(const PageCopy::Found &found)
+{
+    const struKeWenNeiRong &lesson = keWenNeiRongList.at(found.lesson);
+    const struKeWenLanMu &column = lesson.lanMuList.at(found.column);
+    QStringList titles;
+    for (const struKeWenNeiRongInfo &page : column.neiRongList)
+        titles << page.strNeiRongText;
+    const QString project = QDir::cleanPath(strCurProjectPath);
+    QByteArray bytes;
+    if (!InsideFolder(project).read(InsideFolder::nameBeneath(project, NavigationFiles::minFrameFilePath(project)),
+                                    ScriptDataReader::kDefaultMaxBytes, &bytes))
+        return titles;
+    // Only the titles are looked at: the pages read need no ids from the course's source.
+    int id = 0;
+    const auto anyId = [&id](const QSet<int> &taken) {
+        do
+            ++id;
+        while (taken.contains(id));
+        return id;
+    };
+    for (const struKeWenLanMu &onDisk : MinFrameFile::readText(QString::fromUtf8(bytes), anyId)) {
+        if (onDisk.iLanMuId != column.iLanMuId || onDisk.iKeWenId != lesson.iKeWenId)
+            continue;
+        for (const struKeWenNeiRongInfo &page : onDisk.neiRongList)
+            titles << page.strNeiRongText;
+    }
+    return titles;
 }
 
 } // namespace
@@ -78,11 +113,8 @@ QString PageCopy::nextTitle(const QString &file)
     Found found;
     if (!find(file, &found))
         return QString();
-    const QList<struKeWenNeiRongInfo> &pages = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column).neiRongList;
-    QStringList titles;
-    for (const struKeWenNeiRongInfo &page : pages)
-        titles << page.strNeiRongText;
-    const QString title = pages.at(found.page).strNeiRongText;
+    const QStringList titles = titlesOfColumn(found);
+    const QString title = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column).neiRongList.at(found.page).strNeiRongText;
     for (int n = 1;; ++n) {
         const QString copy = n == 1 ? tr("%1（副本）").arg(title) : tr("%1（副本%2）").arg(title).arg(n);
         if (!titles.contains(copy))
@@ -90,12 +122,15 @@ QString PageCopy::nextTitle(const QString &file)
     }
 }
 
-bool PageCopy::make(const QString &file, const QByteArray &bytes, Made *made, QString *error, int *cause)
+bool PageCopy::make(const QString &file, const QByteArray &bytes, const QString &title, Made *made, QString *error,
+                    int *cause)
 {
     Found found;
     if (!find(file, &found))
         return fail(error, cause, QStringLiteral("%1 is no page of the open course").arg(file), 0);
-    const QString title = nextTitle(file);
+    const QString named = title.isEmpty() || titlesOfColumn(found).contains(title) ? nextTitle(file) : title;
+    if (!title.isEmpty() && named != title)
+        CMethodJieXi::writeSystemLog(QStringLiteral("page copy titled %1, not %2: taken meanwhile").arg(named, title));
     const struKeWenLanMu &column = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column);
     const struKeWenNeiRongInfo &page = column.neiRongList.at(found.page);
     const int lesson = keWenNeiRongList.at(found.lesson).iKeWenId;
@@ -107,7 +142,7 @@ bool PageCopy::make(const QString &file, const QByteArray &bytes, Made *made, QS
     const QString original = page.strObjName;
     struKeWenNeiRongInfo copy = page;
     copy.iNeiRongId = CourseIdSource::nextId();
-    copy.strNeiRongText = title;
+    copy.strNeiRongText = named;
     copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
     copy.strObjName = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1) + QString::number(copy.iNeiRongId);
     const QString from = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, page.strHtmlDir);

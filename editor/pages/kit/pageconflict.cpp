@@ -115,7 +115,7 @@ PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArra
         QString error;
         int cause = 0;
         if (!askMine(file, writer, title, round == kRounds)) {
-            outcome.copyPlace = copies().make(file, mine, &error, &cause);
+            outcome.copyPlace = copies().make(file, mine, title, &error, &cause);
             if (outcome.copyPlace.isEmpty())
                 return failed(error, cause);
             versions.noteRead(file, theirs);
@@ -124,7 +124,7 @@ PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArra
             return outcome;
         }
         // The other's goes into the copy first: only then is hers put in its place.
-        outcome.copyPlace = copies().make(file, theirs.tooLarge ? QByteArray() : theirs.bytes, &error, &cause);
+        outcome.copyPlace = copies().make(file, theirs.tooLarge ? QByteArray() : theirs.bytes, title, &error, &cause);
         if (outcome.copyPlace.isEmpty())
             return failed(error, cause);
         versions.noteRead(file, theirs);

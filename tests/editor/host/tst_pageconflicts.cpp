@@ -115,9 +115,9 @@ void keepCopiesAsTheWindow()
 {
     PageConflict::Copies copies;
     copies.nextTitle = &PageCopy::nextTitle;
-    copies.make = [](const QString &file, const QByteArray &bytes, QString *error, int *cause) {
+    copies.make = [](const QString &file, const QByteArray &bytes, const QString &title, QString *error, int *cause) {
         PageCopy::Made made;
-        return PageCopy::make(file, bytes, &made, error, cause) ? CoursePlace::of(made.file) : QString();
+        return PageCopy::make(file, bytes, title, &made, error, cause) ? CoursePlace::of(made.file) : QString();
     };
     PageConflict::setCopies(copies);
 }
