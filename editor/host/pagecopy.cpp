@@ -19,6 +19,9 @@
 
 namespace {
 
+// Ids tried for a copy's folder before the copy is given up.
+const int kFolderTries = 20;
+
 bool fail(QString *error, int *cause, const QString &why, int errorCause)
 {
     if (error)
@@ -140,23 +143,34 @@ bool PageCopy::make(const QString &file, const QByteArray &bytes, const QString 
         return fail(error, cause, QStringLiteral("the column's folder lies beyond the link %1").arg(link), ELOOP);
 
     const QString original = page.strObjName;
-    struKeWenNeiRongInfo copy = page;
-    copy.iNeiRongId = CourseIdSource::nextId();
-    copy.strNeiRongText = named;
-    copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
-    copy.strObjName = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1) + QString::number(copy.iNeiRongId);
     const QString from = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, page.strHtmlDir);
-    const QString to = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, copy.strHtmlDir);
-    if (from.isEmpty() || to.isEmpty() || !CourseFolderName::isPlainName(copy.strHtmlDir))
+    if (from.isEmpty())
         return fail(error, cause, QStringLiteral("page folder %1 cannot be copied").arg(page.strHtmlDir), EINVAL);
-
     const InsideFolder project(QDir::cleanPath(strCurProjectPath));
     const InsideFolder source(project, from);
-    QString reason;
     if (!source.isOpen())
         return fail(error, cause, source.openError(), errno);
-    if (project.exists(to))
-        return fail(error, cause, QStringLiteral("%1 is there already").arg(project.filePath(to)), EEXIST);
+    // The copy's folder is taken by making it, under an id whose folder nobody has: another
+    // program's copy, made in the same second, may hold the folder of the id this one would
+    // take (page ids are not in the course files), and a folder is never filled twice.
+    struKeWenNeiRongInfo copy = page;
+    copy.strNeiRongText = named;
+    QString to;
+    QString reason;
+    QSet<int> taken;
+    for (;;) {
+        copy.iNeiRongId = CourseIdSource::nextId(taken);
+        copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
+        to = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, copy.strHtmlDir);
+        if (to.isEmpty() || !CourseFolderName::isPlainName(copy.strHtmlDir))
+            return fail(error, cause, QStringLiteral("page folder %1 cannot be copied").arg(page.strHtmlDir), EINVAL);
+        if (project.makeFolder(to, 0777, &reason))
+            break;
+        if (errno != EEXIST || taken.size() >= kFolderTries)
+            return fail(error, cause, reason, errno);
+        taken.insert(copy.iNeiRongId);
+    }
+    copy.strObjName = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1) + QString::number(copy.iNeiRongId);
     // The page as it is, without its backups (they belong to the page they were made of).
     const auto take = [](const QString &name) {
         return !(QLatin1Char('/') + name + QLatin1Char('/')).contains(QStringLiteral("/backUp/"));
