@@ -16,6 +16,7 @@
 #include "pageondisk.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 using namespace PageWindowFixture;
 
@@ -75,6 +76,22 @@ struKeWenNeiRongInfo pageTitled(const QString &title)
     return struKeWenNeiRongInfo();
 }
 
+// The lessons' columns and pages by their names, in order: what the window's course and the
+// course files hold alike.
+QStringList namesOf(const QList<struKeWenNeiRong> &lessons)
+{
+    QStringList names;
+    for (const struKeWenNeiRong &lesson : lessons) {
+        for (const struKeWenLanMu &column : lesson.lanMuList) {
+            QStringList pages;
+            for (const struKeWenNeiRongInfo &page : column.neiRongList)
+                pages << page.strNeiRongText;
+            names << QStringLiteral("%1/%2: %3").arg(lesson.iKeWenId).arg(column.strLanMuText, pages.join(','));
+        }
+    }
+    return names;
+}
+
 QString dataFileOf(const QString &project, const struKeWenNeiRongInfo &page)
 {
     return QStringLiteral("%1/vemoyw/html/%2/%3/%4%5js/json.js")
@@ -82,6 +99,20 @@ QString dataFileOf(const QString &project, const struKeWenNeiRongInfo &page)
         .arg(page.iKeWenId)
         .arg(page.iLanMuId)
         .arg(page.strHtmlDir, page.strHtmlSubDir);
+}
+
+// What the screen shows, as <VEMO_SCREENSHOT_DIR>/screen-<test>-<row>-<what>.png when that folder
+// is set: under a real X server, the window and its box as the teacher sees them.
+void shootScreen(const QString &what)
+{
+    const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^\\w]+"), "_");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral("%1/screen-%2-%3-%4.png").arg(folder, QString::fromLatin1(QTest::currentTestFunction()), row, what));
 }
 
 } // namespace
@@ -128,6 +159,8 @@ private slots:
             const bool asked = m_boxes.last().contains("又被");
             const bool mine = m_mine && asked;
             QTimer::singleShot(0, box, [this, box, asked, mine] {
+                if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR") && QTest::qWaitForWindowExposed(box))
+                    shootScreen(QString::number(m_boxes.size()));
                 auto *ok = box->findChild<QPushButton *>("pushButton_ok");
                 if (asked && !mine)
                     QTest::keyClick(box, Qt::Key_Return);
@@ -291,6 +324,7 @@ private slots:
         QCOMPARE(editor->loadedDataFile(), file);
         QCOMPARE(editor->edit->toPlainText(), QString(mine ? "高山乙二" : "高山甲一"));
         QCOMPARE(m_boxes.size(), 3);
+        shootScreen("after");
     }
 
     // A colleague saved the course files while she was on the article page (no edit of hers); her
@@ -311,6 +345,7 @@ private slots:
         QTest::newRow("her column removed") << "remove her column" << QStringList{"课堂练习"}
                                             << QStringList{"填空一", "填空二", "移动课文"} << "填空一";
         QTest::newRow("her lesson removed") << "remove her lesson" << QStringList{} << QStringList{} << "";
+        QTest::newRow("on the about-us page") << "rename column 2002" << QStringList{} << QStringList{} << "关于我们";
     }
     void backWhereSheWasAfterTheCourseIsRead()
     {
@@ -319,7 +354,10 @@ private slots:
         QFETCH(QStringList, pages);
         QFETCH(QString, page);
         f.openPage("wenzhang");
-        QVERIFY(colleagueSavesCourse(f.project, [&change](CourseMerge::Course &course) {
+        if (page == "关于我们")
+            f.tree()->itemPressedSlot(f.tree()->m_aboutUsItem, 0);
+        QStringList theirs;
+        QVERIFY(colleagueSavesCourse(f.project, [&change, &theirs](CourseMerge::Course &course) {
             QList<struKeWenLanMu> &lesson = course.lessons[0].lanMuList;
             if (change == "rename column 2002") {
                 columnOf(course.lessons, 2002)->strLanMuText = "课堂活动";
@@ -337,11 +375,19 @@ private slots:
                 course.lessons.removeAt(0);
                 course.outline.units[0].lessons.removeAt(0);
             }
+            theirs = namesOf(course.lessons);
         }));
         f.press(f.child<QLabel>("label_baocun"));
         QVERIFY2(m_boxes.filter("两边对课文、栏目和页面的修改都保留下来了").size() == 1, qPrintable(m_boxes.join("\n----\n")));
 
-        QTRY_COMPARE(MainWindowFixture::textsOf(f.columnLabels()), columns);
+        // Read again: the window's course is the one the files hold.
+        QTRY_COMPARE(namesOf(keWenNeiRongList), theirs);
+        QCOMPARE(MainWindowFixture::textsOf(f.columnLabels()), columns);
+        if (page == "关于我们") {
+            QCOMPARE(f.window->currentPage(), f.window->aboutUsPage());
+            QCOMPARE(f.tree()->currentItem(), f.tree()->m_aboutUsItem);
+            return;
+        }
         QCOMPARE(pageStrip(), pages);
         QLabel *tile = MainWindowFixture::labelWithText(f.pageLabels(), page);
         if (page.isEmpty()) {
