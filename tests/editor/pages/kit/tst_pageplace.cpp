@@ -1,7 +1,8 @@
 // Her place in a page read again: the field that had her keyboard, found again by its place in
 // the page (also a row made again, whose widgets are new), with its cursor and selection within
 // the text it holds now; none where the page has no such field any more or her keyboard was
-// elsewhere.
+// elsewhere. An editor reading its page again gives it back, also in a row of a long list that is
+// still to come.
 
 #include <QtTest>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "cpageeditorbase.h"
+#include "dialogrunner.h"
 #include "pagelayouttools.h"
 #include "pageplace.h"
 
@@ -111,6 +114,52 @@ private:
     int m_made = 0;
 };
 
+// An editor of a title and a long list of lines, built in two steps (the first screen at once).
+class ListEditor : public CPageEditorBase
+{
+public:
+    ListEditor()
+    {
+        setObjectName(QStringLiteral("ListEditor"));
+        auto *layout = new QVBoxLayout(this);
+        title = new QLineEdit(this);
+        area = new QWidget(this);
+        new QVBoxLayout(area);
+        layout->addWidget(title);
+        layout->addWidget(area);
+    }
+    TextTools textTools() const override { return {}; }
+    bool waiting() const { return m_staged.waiting(); }
+    QLineEdit *line(int index) const
+    {
+        return qobject_cast<QLineEdit *>(PageLayoutTools::widgets(area->layout()).value(index));
+    }
+
+    QLineEdit *title;
+    QWidget *area;
+
+protected:
+    void loadPage(const QString &, const QString &dataFile) override
+    {
+        const QString text = readPageData(dataFile).toString();
+        title->setText(text);
+        m_staged.clearLater(area->layout());
+        m_staged.begin(area, StagedItems::kFirstScreen);
+        for (int i = 0; i < 2 * StagedItems::kFirstScreen; ++i) {
+            m_staged.add([this, text] {
+                auto *line = new QLineEdit(area);
+                line->setText(text);
+                area->layout()->addWidget(line);
+            });
+        }
+        m_staged.end();
+    }
+    void savePage(const QString &, const QString &dataFile) override
+    {
+        writePageData(dataFile, QStringLiteral("\"%1\"").arg(title->text()));
+    }
+};
+
 } // namespace
 
 class TstPagePlace : public QObject
@@ -177,6 +226,41 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(p.window.focusWidget(), after);
         QVERIFY(after->isVisible());
+    }
+
+    void anEditorReadingItsPageAgainGivesItBack_data()
+    {
+        QTest::addColumn<int>("line");   // -1: the title
+        QTest::newRow("the title") << -1;
+        QTest::newRow("a line of the first screen") << 3;
+        QTest::newRow("a line still to come") << StagedItems::kFirstScreen + 5;
+    }
+    void anEditorReadingItsPageAgainGivesItBack()
+    {
+        QFETCH(int, line);
+        DialogRunner::setRunner([](QDialog *) { return 0; });
+        QTemporaryDir dir;
+        const QString file = dir.filePath("json.js");
+        QFile data(file);
+        QVERIFY(data.open(QIODevice::WriteOnly) && data.write("\"0123456789\"") > 0);
+        data.close();
+        ListEditor editor;
+        editor.show();
+        editor.load("list", file);
+        QTRY_VERIFY(!editor.waiting());
+        QLineEdit *before = line < 0 ? editor.title : editor.line(line);
+        QVERIFY(before);
+        before->setFocus();
+        before->setSelection(6, -3);
+
+        editor.load("list", file);
+        QLineEdit *after = line < 0 ? editor.title : editor.line(line);
+        QVERIFY(after);
+        QCOMPARE(editor.focusWidget(), after);
+        QCOMPARE(after->cursorPosition(), 3);
+        QCOMPARE(after->selectedText(), QStringLiteral("345"));
+        QVERIFY(!after->isHidden());
+        DialogRunner::setRunner({});
     }
 
     // Her keyboard outside the page (the tree, a tool bar, another window): no place to keep.
