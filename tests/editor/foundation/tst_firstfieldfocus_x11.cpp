@@ -65,6 +65,29 @@ private:
     Display *m_display;
 };
 
+// The editor's window as she types in it: a line with her keyboard.
+struct TypingWindow
+{
+    TypingWindow()
+    {
+        window.setGeometry(100, 100, 900, 600);
+        typed = new QLineEdit(&window);
+        typed->setGeometry(20, 20, 300, 30);
+    }
+    // Shown, the active window, the line with the keyboard.
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.activateWindow();
+        return QTest::qWaitFor([this] { return QApplication::focusWidget() == typed; }, 5000);
+    }
+
+    QWidget window;
+    QLineEdit *typed;
+};
+
 } // namespace
 
 class TstFirstFieldFocusX11 : public QObject
@@ -85,14 +108,10 @@ private slots:
     {
         XTestInput input;
         QVERIFY(input.ok());
-        QWidget window;
-        window.setGeometry(100, 100, 900, 600);
-        auto *typed = new QLineEdit(&window);
-        typed->setGeometry(20, 20, 300, 30);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), typed);
+        TypingWindow editor;
+        QWidget &window = editor.window;
+        QLineEdit *typed = editor.typed;
+        QVERIFY(editor.show());
 
         Popup popup;
         popup.dialog.move(500, 200);
@@ -117,14 +136,10 @@ private slots:
     {
         XTestInput input;
         QVERIFY(input.ok());
-        QWidget window;
-        window.setGeometry(100, 100, 900, 600);
-        auto *typed = new QLineEdit(&window);
-        typed->setGeometry(20, 20, 300, 30);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), typed);
+        TypingWindow editor;
+        QWidget &window = editor.window;
+        QLineEdit *typed = editor.typed;
+        QVERIFY(editor.show());
         input.type(QStringLiteral("ab"));
         QTRY_COMPARE(typed->text(), QStringLiteral("ab"));
 

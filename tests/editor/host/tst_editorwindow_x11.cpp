@@ -140,6 +140,18 @@ private:
         return m_home->isEditorShown() && editor()->isVisible() && editor()->currentPage()
             && editor()->currentPage()->isVisible();
     }
+    // The text page of the first column (its title and lines are fields) on screen; null when
+    // the column's last tab is not that page.
+    QWidget *openTextPage()
+    {
+        MainWindowFixture::sendPress(m_window.columnLabels().first());
+        QLabel *text = m_window.pageLabels().last();
+        if (!text->objectName().contains("_wenzhang_"))
+            return nullptr;
+        MainWindowFixture::sendPress(text);
+        QWidget *page = editor()->currentPage();
+        return page && page->objectName() == QLatin1String("CWenZhangDialog") ? page : nullptr;
+    }
     bool toastSays(const QString &words) const { return editor()->pageOnDisk()->toastText().contains(words); }
     QList<QLabel *> strip(const QString &which) const
     {
@@ -271,11 +283,7 @@ private slots:
     // font the teacher sees ("     插入复选框", "      空格占位" began under it).
     void toolTextsBeginAfterTheirIcons()
     {
-        MainWindowFixture::sendPress(m_window.columnLabels().first());
-        QLabel *text = m_window.pageLabels().last();
-        QVERIFY(text->objectName().contains("_wenzhang_"));
-        MainWindowFixture::sendPress(text);
-        QCOMPARE(editor()->currentPage()->objectName(), QStringLiteral("CWenZhangDialog"));
+        QVERIFY(openTextPage());
         for (const char *name : {"label_fuxuankuang", "label_kongge", "label_import_data", "label_clear_geshi",
                                  "label_xiahuaxian_shuru", "label_add_shengdiao"}) {
             auto *tool = m_window.child<QLabel>(name);
@@ -363,12 +371,9 @@ private slots:
     {
         QFETCH(QString, which);
         // The text page of the first column, edited; its file may no longer be written.
-        MainWindowFixture::sendPress(m_window.columnLabels().first());
+        QWidget *page = openTextPage();
+        QVERIFY(page);
         QLabel *text = m_window.pageLabels().last();
-        QVERIFY(text->objectName().contains("_wenzhang_"));
-        MainWindowFixture::sendPress(text);
-        QWidget *page = editor()->currentPage();
-        QCOMPARE(page->objectName(), QStringLiteral("CWenZhangDialog"));
         QTextEdit *field = nullptr;
         for (QTextEdit *edit : page->findChildren<QTextEdit *>()) {
             if (!field && edit->isVisible() && !edit->isReadOnly())
@@ -444,12 +449,8 @@ private slots:
         QFETCH(QString, back);
         QFETCH(QString, input);
         QFETCH(bool, waits);
-        MainWindowFixture::sendPress(m_window.columnLabels().first());
-        QLabel *text = m_window.pageLabels().last();
-        QVERIFY(text->objectName().contains("_wenzhang_"));
-        MainWindowFixture::sendPress(text);
-        QWidget *page = editor()->currentPage();
-        QCOMPARE(page->objectName(), QStringLiteral("CWenZhangDialog"));
+        QWidget *page = openTextPage();
+        QVERIFY(page);
         auto *title = page->findChild<PageTextEdit *>("textEdit_dabiaoti");
         auto *footer = page->findChild<QLineEdit *>("lineEdit");
         QVERIFY(title && title->isVisible() && footer && footer->isVisible());
