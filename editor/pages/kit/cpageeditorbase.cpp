@@ -15,12 +15,12 @@
 #include "scriptdatareader.h"
 #include "tooltextfocus.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
