@@ -283,19 +283,16 @@ private slots:
     void saveThatRunsKeepsItsTemporary()
     {
         QFETCH(QString, how);
-        QFETCH(int, views);
-        QFETCH(bool, elsewhere);
         OtherComputer computer;
-        if (elsewhere && !computer.ready())
-            QSKIP(qPrintable(computer.why()));
         TwoEditors editors;
-        if (!placeCourse(views, &editors))
-            QSKIP(qPrintable(editors.mount.why()));
+        QString why;
+        if (!placeRow(&computer, &editors, &why))
+            QSKIP(qPrintable(why));
         const QString &child = editors.child;
         const QString &other = editors.other;
         const auto held = [&] { return how == "hold" ? temporaries(child) : backupTemporaries(child); };
         QProcess running;
-        QVERIFY(startChild(running, child, how, elsewhere ? &computer : nullptr));
+        QVERIFY(startChild(running, child, how, editors.elsewhere));
         QCOMPARE(nextLine(running), QByteArray("held"));
         QCOMPARE(held().size(), 1);
         strCurProjectPath = other;
@@ -317,27 +314,19 @@ private slots:
     // goes through, and nothing is left beside the page or its backups.
     void savesAtOnceAllGoThrough_data()
     {
-        QTest::addColumn<int>("views");
-        QTest::addColumn<bool>("elsewhere");   // the child saves on another computer
-        for (const bool elsewhere : {false, true}) {
-            for (int view = 0; view < viewNames().size(); ++view)
-                QTest::newRow(qPrintable((elsewhere ? "another computer, " : "") + viewNames().at(view))) << view << elsewhere;
-        }
+        viewRows();
     }
     void savesAtOnceAllGoThrough()
     {
-        QFETCH(int, views);
-        QFETCH(bool, elsewhere);
         OtherComputer computer;
-        if (elsewhere && !computer.ready())
-            QSKIP(qPrintable(computer.why()));
         TwoEditors editors;
-        if (!placeCourse(views, &editors))
-            QSKIP(qPrintable(editors.mount.why()));
+        QString why;
+        if (!placeRow(&computer, &editors, &why))
+            QSKIP(qPrintable(why));
         const QString &child = editors.child;
         const QString &other = editors.other;
         QProcess saving;
-        QVERIFY(startChild(saving, child, "count", elsewhere ? &computer : nullptr));
+        QVERIFY(startChild(saving, child, "count", editors.elsewhere));
         QCOMPARE(nextLine(saving), QByteArray("saved"));
         strCurProjectPath = other;
         int failed = 0;
@@ -366,25 +355,17 @@ private slots:
     // backup of its own left, and she is told who is saving the page. Let go, the other goes through.
     void aSaveHeldElsewhereIsToldBusy_data()
     {
-        QTest::addColumn<int>("views");
-        QTest::addColumn<bool>("elsewhere");
-        for (const bool elsewhere : {false, true}) {
-            for (int view = 0; view < viewNames().size(); ++view)
-                QTest::newRow(qPrintable((elsewhere ? "another computer, " : "") + viewNames().at(view))) << view << elsewhere;
-        }
+        viewRows();
     }
     void aSaveHeldElsewhereIsToldBusy()
     {
-        QFETCH(int, views);
-        QFETCH(bool, elsewhere);
         OtherComputer computer;
-        if (elsewhere && !computer.ready())
-            QSKIP(qPrintable(computer.why()));
         TwoEditors editors;
-        if (!placeCourse(views, &editors))
-            QSKIP(qPrintable(editors.mount.why()));
+        QString why;
+        if (!placeRow(&computer, &editors, &why))
+            QSKIP(qPrintable(why));
         QProcess holding;
-        QVERIFY(startChild(holding, editors.child, "holdlock", elsewhere ? &computer : nullptr));
+        QVERIFY(startChild(holding, editors.child, "holdlock", editors.elsewhere));
         QCOMPARE(nextLine(holding), QByteArray("held"));
         strCurProjectPath = editors.other;
         const QString page = pageOf(editors.other);
@@ -401,7 +382,7 @@ private slots:
         QCOMPARE(PageDataFile::backups(page), backups);
         const QString told = PageDataFile::notSavedText(page, failure, cause);
         QVERIFY2(told.contains(QStringLiteral("正在保存这一页")) && told.contains(QStringLiteral("你的修改还在屏幕上")), qPrintable(told));
-        if (!elsewhere)
+        if (!editors.elsewhere)
             QVERIFY2(told.contains(QStringLiteral("（进程 %1）").arg(holding.processId())), qPrintable(told));
         else
             QVERIFY2(told.contains(computer.hostName()), qPrintable(told));
@@ -513,13 +494,41 @@ private:
                 QStringLiteral("the running save below, the other through a bindfs mount")};
     }
 
+    // A row for each way the two editors reach the course, the child on this computer or another.
+    static void viewRows()
+    {
+        QTest::addColumn<int>("views");
+        QTest::addColumn<bool>("elsewhere");   // the child saves on another computer
+        for (const bool elsewhere : {false, true}) {
+            for (int view = 0; view < viewNames().size(); ++view)
+                QTest::newRow(qPrintable((elsewhere ? "another computer, " : "") + viewNames().at(view))) << view << elsewhere;
+        }
+    }
+
     // Where each of two editors reaches the course: the child (the running save) and the other.
     struct TwoEditors
     {
         TestMount mount;
         QString child;
         QString other;
+        const OtherComputer *elsewhere = nullptr;   // the computer the child saves on, if another
     };
+    // The editors of a row (its views and elsewhere); false with why where this machine cannot
+    // place them.
+    bool placeRow(OtherComputer *computer, TwoEditors *editors, QString *why)
+    {
+        QFETCH(int, views);
+        QFETCH(bool, elsewhere);
+        editors->elsewhere = elsewhere ? computer : nullptr;
+        if (elsewhere && !computer->ready()) {
+            *why = computer->why();
+            return false;
+        }
+        if (placeCourse(views, editors))
+            return true;
+        *why = editors->mount.why();
+        return false;
+    }
     // The course of init() for both editors (views 0), or one in a folder below a bindfs mount,
     // reached by the child through the mount and by the other editor below (views 1), or the
     // other way (views 2). False where no FUSE mount can be made here (mount.why()).
