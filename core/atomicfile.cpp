@@ -144,11 +144,12 @@ const int kLockWaitMs = 1000;
 // How a checked write's temporary took the name.
 enum class Put { Done, Changed, Busy, Failed };
 
-// The folder of a file's lock, reached as the file's own folder was (the descriptor held open
-// names that very folder: no path is followed again).
+// The lock of a file lies in the file's own folder as it was reached: the descriptor held open
+// names that very folder, no path is followed again (by its path only where /proc is not there).
 QString lockPath(const InsideFolder &dir, const QString &leaf)
 {
-    return QStringLiteral("/proc/self/fd/%1/%2").arg(dir.fd()).arg(AtomicFile::lockName(leaf));
+    const QString held = QStringLiteral("/proc/self/fd/%1").arg(dir.fd());
+    return (QFileInfo(held).isDir() ? held : dir.path()) + QLatin1Char('/') + AtomicFile::lockName(leaf);
 }
 
 // The lock was not taken: held by another write all the wait, or not to be made here.
