@@ -4,6 +4,7 @@
 #include "sha256.h"
 #include "filereplace.h"
 #include "filesizelimit.h"
+#include "othercomputer.h"
 #include "testmount.h"
 
 #include <QtTest>
@@ -482,14 +483,20 @@ void TestAtomicFile::lockOfAnotherSave()
 void TestAtomicFile::savesAtOnceLoseNone_data()
 {
     QTest::addColumn<int>("views");   // 0: one folder; 1: one writer below, one through a view; 2: each through a view
-    QTest::newRow("one folder") << 0;
-    QTest::newRow("one below, one through a bindfs view") << 1;
-    QTest::newRow("each through a bindfs view of its own") << 2;
+    QTest::addColumn<bool>("elsewhere");   // the writer through the view is another computer
+    QTest::newRow("one folder") << 0 << false;
+    QTest::newRow("one below, one through a bindfs view") << 1 << false;
+    QTest::newRow("each through a bindfs view of its own") << 2 << false;
+    QTest::newRow("one below, another computer through a bindfs view") << 1 << true;
 }
 
 void TestAtomicFile::savesAtOnceLoseNone()
 {
     QFETCH(int, views);
+    QFETCH(bool, elsewhere);
+    OtherComputer computer;
+    if (elsewhere && !computer.ready())
+        QSKIP(qPrintable(computer.why()));
     TestMount first;
     TestMount second;
     QString one = m_dir->path();
@@ -511,8 +518,11 @@ void TestAtomicFile::savesAtOnceLoseNone()
     const QStringList roots{one, other};
     for (int i = 0; i < 2; ++i) {
         writers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writers[i].start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--save"), roots.at(i), name, QStringLiteral("writer%1").arg(i)});
+        const QStringList arguments{QStringLiteral("--save"), roots.at(i), name, QStringLiteral("writer%1").arg(i)};
+        if (elsewhere && i == 1)
+            computer.start(writers[i], QCoreApplication::applicationFilePath(), arguments);
+        else
+            writers[i].start(QCoreApplication::applicationFilePath(), arguments);
         QVERIFY(writers[i].waitForStarted());
         QVERIFY(writers[i].waitForReadyRead(60000));
         QCOMPARE(writers[i].readLine().trimmed(), QByteArray("ready"));
