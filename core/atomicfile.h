@@ -43,13 +43,14 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 //
 // Where a third save came in while one was being put back, the name holds one of the two others:
 // the version that lost it is set aside beside the file (OwnWorkFiles::Kind::SavedAtOnce), named
-// in check->setAside and in the error, for the caller to keep where she sees it.
+// in check->setAside and in the error, for the caller to keep where she sees it; so is the one
+// that could not be put back at all (the write then fails with EIO).
 struct Check
 {
     QByteArray over;        // the SHA-256 (hex) of the version read or written last; "" for none there
     bool changed = false;   // out: another version was there, nothing was replaced
     bool busy = false;      // out: another write of the file held it all the wait, nothing was replaced
-    QString setAside;       // out, with changed: where a version saved at the same moment lies (beneath the folder)
+    QString setAside;       // out: where a version saved at the same moment lies, set aside (beneath the folder)
 };
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
                       QString *error = nullptr, Check *check = nullptr);
@@ -67,7 +68,7 @@ void setBeforeRenameForTests(std::function<void()> step);
 // For tests: the moments of a checked write with its lock held, where only a program that takes
 // no lock comes in (a test lands such a save there).
 enum class CheckedStep {
-    Looked,      // the file at the name is the version read: right before the rename
+    Looked,      // the file at the name was looked at and may be replaced: right before the rename
     Exchanged    // the rename exchanged the names and found another version: right before it goes back
 };
 void setCheckedStepForTests(std::function<void(CheckedStep)> step);
