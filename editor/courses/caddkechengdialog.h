@@ -75,8 +75,10 @@ protected:
 
 private:
     void showToast(const QString &text);
-    // Cuts what was just typed or pasted into the description down to kMaxSummaryLength.
+    // Cuts what was just typed or pasted into the description down to its room: kMaxSummaryLength,
+    // or the course's own longer description as it was shown.
     void boundSummary();
+    void setSummaryRoom(int room);
     void addMuBanCard(int gradeId);
     void addNoMuBanCard();
     QString coverName() const;
@@ -99,6 +101,11 @@ private:
 
     QString m_strRecordCover;      // plain cover name of the course being edited, or ""
     struProjectCourse m_read;      // the course being edited as the box read it
+    // The description last put into the field, and the field's text for it (which gives each
+    // line break back as LF): left as shown, the description stays the one put in, byte for byte.
+    QString m_shownSummary;
+    QString m_shownSummaryText;
+    int m_summaryRoom = kMaxSummaryLength;
     QSet<int> m_takenProjectIds;
     TypedFields m_typed;
 };

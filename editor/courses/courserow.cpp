@@ -18,24 +18,30 @@ namespace {
 
 enum class Write { Insert, Update };
 
-// What the teacher is told of a course row the platform did not take, by what came back.
+// What the teacher is told of a course row the platform did not take, by what came back, or of
+// one not sent: its summary longer than the platform's request carries.
 struct Refusal
 {
     Write write;
     const char *log;        // %1: the course, %2: why
     const char *noAnswer;
     const char *refused;
+    const char *tooLong;    // %1: the characters that fit, %2: the summary's
 };
 
 const Refusal kRefusals[] = {
     {Write::Insert, "course row not inserted: %1 (%2)",
      QT_TRANSLATE_NOOP("CourseRow", "新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。"),
      QT_TRANSLATE_NOOP("CourseRow", "新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），"
-                                    "课程列表中不会有它。请告诉学校的平台管理员。")},
+                                    "课程列表中不会有它。请告诉学校的平台管理员。"),
+     QT_TRANSLATE_NOOP("CourseRow", "新课程未能登记到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。"
+                                    "请删减课程详情后再试。")},
     {Write::Update, "course row not updated: %1 (%2)",
      QT_TRANSLATE_NOOP("CourseRow", "课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。"),
      QT_TRANSLATE_NOOP("CourseRow", "课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。"
-                                    "请告诉学校的平台管理员。")},
+                                    "请告诉学校的平台管理员。"),
+     QT_TRANSLATE_NOOP("CourseRow", "课程信息没有保存到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。"
+                                    "请删减课程详情后再按“确认”。")},
 };
 
 // The settings the course box edits, as the teacher knows them: a list's entry compared by its
@@ -111,16 +117,37 @@ const Refusal &refusal(Write write)
                          [write](const Refusal &told) { return told.write == write; });
 }
 
-// Runs the row's request; a reply that is no answer is logged and told.
-bool write(Write write, int code, const struSqlParam &param, int projectId)
+enum class Sent { Answered, NotAnswered, TooLong };
+
+// The characters of a text as she counts them (a pair of surrogates is one).
+int characters(const QString &text)
 {
+    return text.toUcs4().size();
+}
+
+// Runs the row's request (its summary in strParam2); a reply that is no answer is logged and
+// told, and so is a request not sent because its summary is longer than the request can carry.
+Sent write(Write write, int code, const struSqlParam &param, int projectId)
+{
+    const Refusal &told = refusal(write);
+    const int room = CDataInterface::roomFor(code, param, &struSqlParam::strParam2);
+    if (room < param.strParam2.size()) {
+        CMethodJieXi::writeSystemLog(QString::fromLatin1(told.log)
+                                         .arg(projectId)
+                                         .arg(QStringLiteral("not sent: a summary of %1 characters, %2 fit")
+                                                  .arg(param.strParam2.size())
+                                                  .arg(room)));
+        DialogRunner::showNotice(CourseRow::tr(told.tooLong)
+                                     .arg(characters(param.strParam2.left(room)))
+                                     .arg(characters(param.strParam2)));
+        return Sent::TooLong;
+    }
     const QString reply = CDataInterface::executePlatformSql(code, param);
     if (CDataInterface::answered(reply))
-        return true;
-    const Refusal &told = refusal(write);
+        return Sent::Answered;
     CMethodJieXi::writeSystemLog(QString::fromLatin1(told.log).arg(projectId).arg(CDataInterface::refusalNote(reply)));
     DialogRunner::showNotice(reply.isEmpty() ? CourseRow::tr(told.noAnswer) : CourseRow::tr(told.refused));
-    return false;
+    return Sent::NotAnswered;
 }
 
 } // namespace
@@ -142,7 +169,7 @@ bool CourseRow::insert(const struProjectCourse &course)
     param.iParam7 = course.kemu_id;
     param.iParam8 = 1;
     param.iParam9 = course.ziyuan_leixing;
-    return write(Write::Insert, KEY_SQL_INSERTPROJECTCOURSE, param, course.project_id);
+    return write(Write::Insert, KEY_SQL_INSERTPROJECTCOURSE, param, course.project_id) == Sent::Answered;
 }
 
 CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProjectCourse &course, int userId,
@@ -167,8 +194,11 @@ CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProje
         param.iParam6 = over.nianji_id;
         param.iParam8 = over.xueqi_id;
         param.iParam9 = over.kemu_id;
-        if (!write(Write::Update, KEY_SQL_UPDATEPROJECTCOURSE, param, course.project_id))
-            return Edit::NotSaved;
+        switch (write(Write::Update, KEY_SQL_UPDATEPROJECTCOURSE, param, course.project_id)) {
+        case Sent::Answered: break;
+        case Sent::NotAnswered: return Edit::NotSaved;
+        case Sent::TooLong: return Edit::TooLong;
+        }
         // The platform's answer to a change does not say whether a row matched: the row does.
         struProjectCourse row;
         if (!readBack(course.project_id, &row))

@@ -26,13 +26,15 @@ public:
         Saved,        // the row holds hers
         NotSaved,     // the platform did not take it, or did not say (she was told)
         KeptTheirs,   // someone changed the row since it was read, and she kept theirs
+        TooLong,      // not sent: the summary is longer than the platform's request carries (she was told)
     };
     // The settings of the course box (name, summary, cover, grade, term, subject), by the user
     // given, written only over the row as it was read (read): the row is read back to know.
     // Where someone changed it since, she is asked, shown what they changed; the default
     // (Enter, Escape) leaves theirs on the platform and hands it back in *now, hers still in the
     // box; the other answer writes hers over theirs (asked again where it changed once more).
-    // A write not taken is told the same way as a new row.
+    // A write not taken is told the same way as a new row. The texts of read are compared with
+    // the row's as the platform holds them (a course row read through the gateway is).
     static Edit update(const struProjectCourse &read, const struProjectCourse &course, int userId,
                        struProjectCourse *now = nullptr);
     // base with the settings of the course box taken from changed where they differ from read's

@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 #include "../standinweb.h"
@@ -74,6 +77,42 @@ void whenModal(QDialog *dialog, std::function<void()> step)
     timer->start();
 }
 
+const int kTeacher = 1001;
+
+// A course row of the demo teacher's on the platform (the newest: the list's first card), with its
+// project folder in parent on this computer.
+void insertCourse(int id, const QString &name, const QString &summary, const QString &parent)
+{
+    struSqlParam p;
+    p.iParam1 = id;
+    p.strParam1 = name;
+    p.strParam2 = summary;
+    p.strParam3 = QStringLiteral("sorla_dafult.png");
+    p.strParam4 = p.strParam5 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    p.iParam3 = p.iParam4 = kTeacher;
+    p.strParam6 = parent;
+    p.iParam5 = p.iParam6 = p.iParam7 = 1;
+    p.iParam9 = 1;
+    QVERIFY(CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, p)));
+    QVERIFY(QDir().mkpath(parent + QLatin1Char('/') + name));
+}
+
+// The course taken off the teacher's list.
+void retireCourse(int id)
+{
+    struSqlParam gone;
+    gone.iParam2 = 1;
+    gone.iParam3 = id;
+    CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+}
+
+QJsonObject platformRow(int id)
+{
+    return queryRows(QStringLiteral("SELECT name, summary, pic, nianji_id, xueqi_id, kemu_id from js_course_t "
+                                    "where project_id = %1").arg(id))
+        .at(0).toObject();
+}
+
 } // namespace
 
 class TestCoursesStandin : public QObject
@@ -94,6 +133,10 @@ private slots:
     void templateRowOfTheChosenGrade();
     void cancelForgetsTheChosenTemplate();
     void editingNeverAppliesATemplate();
+    void lineBreaksInTheSummarySaveAgain_data();
+    void lineBreaksInTheSummarySaveAgain();
+    void longSummaryIsWrittenOrToldTruly_data();
+    void longSummaryIsWrittenOrToldTruly();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -490,6 +533,181 @@ void TestCoursesStandin::editingNeverAppliesATemplate()
     QVERIFY(!m_home->isDownloadRunning());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("the teacher's own units"));
+}
+
+// The summary the course box reads is the one the platform holds: a line break in it (the box's
+// own field makes them; the platform's web may store CRLF) is no change of a colleague's, so her
+// save is written with no question, and a later one too; a colleague's real change is still asked
+// about, naming only what the colleague changed, and a summary she left as it was is written back
+// byte for byte.
+void TestCoursesStandin::lineBreaksInTheSummarySaveAgain_data()
+{
+    QTest::addColumn<QString>("stored");      // the platform's summary when she opens the box
+    QTest::addColumn<QString>("typed");       // what she leaves in the field (null: as shown)
+    QTest::addColumn<QString>("colleague");   // what a colleague saves meanwhile: "", "summary", "grade"
+    QTest::addColumn<QString>("after");       // the platform's summary after her saves
+    const QString colleagues = QStringLiteral("同事改过\r\n的概述");
+    QTest::newRow("she adds a line break") << QStringLiteral("第一行第二行") << QStringLiteral("第一行\n第二行")
+                                           << "" << QStringLiteral("第一行\n第二行");
+    QTest::newRow("several, at both ends") << QStringLiteral("概述") << QStringLiteral("\n\n第一行\n\n第二行\n")
+                                           << "" << QStringLiteral("\n\n第一行\n\n第二行\n");
+    QTest::newRow("LF on the platform, kept") << QStringLiteral("第一行\n第二行\n") << QString() << ""
+                                              << QStringLiteral("第一行\n第二行\n");
+    QTest::newRow("CRLF on the platform, kept") << QStringLiteral("\r\n第一行\r\n\r\n第二行\r\n") << QString() << ""
+                                                << QStringLiteral("\r\n第一行\r\n\r\n第二行\r\n");
+    QTest::newRow("a colleague's summary, asked") << QStringLiteral("第一行\r\n第二行") << QString() << "summary"
+                                                  << colleagues;
+    QTest::newRow("a colleague's grade, asked") << QStringLiteral("第一行第二行") << QStringLiteral("第一行\n第二行")
+                                                << "grade" << QStringLiteral("第一行\n第二行");
+}
+
+void TestCoursesStandin::lineBreaksInTheSummarySaveAgain()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, colleague);
+    QFETCH(QString, after);
+    static int nextId = 78600;
+    const int id = ++nextId;
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
+    QTemporaryDir projects;
+    QVERIFY(projects.isValid());
+    const QString name = QStringLiteral("分行的概述%1").arg(id);
+    insertCourse(id, name, stored, projects.path());
+
+    QStringList notices;
+    QStringList questions;
+    DialogRunner::setRunner([&](QDialog *box) {
+        const QString text = box->findChild<QLabel *>("label_message")->text();
+        (text.contains(QStringLiteral("有人在平台上修改了它")) ? questions : notices) << text;
+        return 0;   // Enter: the colleague's version stays
+    });
+    const auto restore = qScopeGuard([] { DialogRunner::setRunner({}); });
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    CAddKeChengDialog *dialog = list->m_addKeChengDialog;
+    list->setCourseLayout();
+
+    // She sets the grade (and the summary where the row says), a colleague saves meanwhile.
+    bool closedAtOnce = false;
+    whenModal(dialog, [&]() {
+        if (!typed.isNull())
+            dialog->form()->textEdit_gaishu->setPlainText(typed);
+        dialog->form()->comboBox_nianji->setCurrentIndex(1);
+        if (colleague == QLatin1String("summary"))
+            runSql(QStringLiteral("UPDATE js_course_t SET summary = '同事改过\\r\\n的概述' WHERE project_id = %1").arg(id), "3");
+        else if (colleague == QLatin1String("grade"))
+            runSql(QStringLiteral("UPDATE js_course_t SET nianji_id = 3 WHERE project_id = %1").arg(id), "3");
+        press(dialog->form()->label_queren);
+        closedAtOnce = !dialog->isVisible();
+        // Kept the colleague's: the box shows it, hers where she changed something.
+        if (!closedAtOnce)
+            press(dialog->form()->label_queren);
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+    QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+    QVERIFY2(questions.size() == (colleague.isEmpty() ? 0 : 1), qPrintable(questions.join(QStringLiteral(" | "))));
+    QCOMPARE(closedAtOnce, colleague.isEmpty());
+    if (!colleague.isEmpty()) {
+        const bool summary = colleague == QLatin1String("summary");
+        QVERIFY2(questions.first().contains(QStringLiteral("课程详情")) == summary, qPrintable(questions.first()));
+        QVERIFY2(questions.first().contains(QStringLiteral("所属年级")) != summary, qPrintable(questions.first()));
+    }
+    QJsonObject row = platformRow(id);
+    QCOMPARE(row.value("summary").toString(), after);
+    QCOMPARE(row.value("nianji_id").toInt(), 2);
+
+    // A later save, from the list as it stands after hers.
+    whenModal(dialog, [&]() {
+        dialog->form()->comboBox_kemu->setCurrentIndex(1);
+        press(dialog->form()->label_queren);
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+    QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+    QVERIFY2(questions.size() == (colleague.isEmpty() ? 0 : 1), qPrintable(questions.join(QStringLiteral(" | "))));
+    row = platformRow(id);
+    QCOMPARE(row.value("summary").toString(), after);
+    QCOMPARE(row.value("kemu_id").toInt(), 2);
+}
+
+// A summary longer than the box lets her type (a colleague's, from the platform's web) travels once
+// in the row's request: up to what the request carries it is written; beyond that she is told how
+// long it may be before anything is sent, never to check the network, and the box keeps her edit
+// for her to shorten it there.
+void TestCoursesStandin::longSummaryIsWrittenOrToldTruly_data()
+{
+    QTest::addColumn<int>("length");   // Chinese characters
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("4,000 characters") << 4000 << true;
+    QTest::newRow("8,000 characters") << 8000 << false;
+}
+
+void TestCoursesStandin::longSummaryIsWrittenOrToldTruly()
+{
+    QFETCH(int, length);
+    QFETCH(bool, fits);
+    static int nextId = 78650;
+    const int id = ++nextId;
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
+    QTemporaryDir projects;
+    QVERIFY(projects.isValid());
+    const QString name = QStringLiteral("长概述%1").arg(id);
+    insertCourse(id, name, QString(), projects.path());
+    runSql(QStringLiteral("UPDATE js_course_t SET summary = REPEAT('课', %1) WHERE project_id = %2").arg(length).arg(id),
+           "3");
+
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        notices << box->findChild<QLabel *>("label_message")->text();
+        return 0;
+    });
+    const auto restore = qScopeGuard([] { DialogRunner::setRunner({}); });
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    CAddKeChengDialog *dialog = list->m_addKeChengDialog;
+    list->setCourseLayout();
+    const int before = lastSeq();
+    int room = -1;
+    int sentWhileTooLong = -1;
+    whenModal(dialog, [&]() {
+        QPlainTextEdit *summary = dialog->form()->textEdit_gaishu;
+        QCOMPARE(summary->toPlainText().size(), length);
+        dialog->form()->comboBox_nianji->setCurrentIndex(1);
+        press(dialog->form()->label_queren);
+        if (dialog->isVisible() && notices.size() == 1) {
+            sentWhileTooLong = 0;
+            for (const QJsonValue &v : requestLog())
+                sentWhileTooLong += v.toObject().value("seq").toInt() > before && v.toObject().value("code").toInt() == 6024;
+            // She cuts it to what she was told fits, and confirms again.
+            const QRegularExpressionMatch told = QRegularExpression(QStringLiteral("最多收下(\\d+)个字")).match(notices.first());
+            room = told.captured(1).toInt();
+            QTextCursor cut = summary->textCursor();
+            cut.setPosition(room);
+            cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cut.removeSelectedText();
+            press(dialog->form()->label_queren);
+        }
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+
+    const QJsonObject row = platformRow(id);
+    QCOMPARE(row.value("nianji_id").toInt(), 2);
+    if (fits) {
+        QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+        QCOMPARE(row.value("summary").toString(), QString(length, QChar(0x8BFE)));
+        return;
+    }
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().contains(QStringLiteral("课程详情太长")), qPrintable(notices.first()));
+    QVERIFY2(notices.first().contains(QStringLiteral("它有%1个字").arg(length)), qPrintable(notices.first()));
+    QCOMPARE(sentWhileTooLong, 0);
+    // It travels once: some 7,000 Chinese characters of nine address bytes each fill the request.
+    QVERIFY2(room > 6500 && room < length, qPrintable(QString::number(room)));
+    QCOMPARE(row.value("summary").toString(), QString(room, QChar(0x8BFE)));
 }
 
 int main(int argc, char *argv[])
