@@ -587,6 +587,14 @@
 “用我的设置替换”：用框里您的全部设置替换对方的版本。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>新课程未能登记到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。请删减课程详情后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息没有保存到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。请删减课程详情后再按“确认”。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CourseVersionCheck</name>
