@@ -80,12 +80,14 @@ void whenModal(QDialog *dialog, std::function<void()> step)
 const int kTeacher = 1001;
 
 // A course row of the demo teacher's on the platform (the newest: the list's first card), with its
-// project folder in parent on this computer.
-void insertCourse(int id, const QString &name, const QString &summary, const QString &parent)
+// project folder in parent on this computer: its id, 0 where it could not be made.
+int insertCourse(const QString &summary, const QString &parent)
 {
+    static int nextId = 78600;
+    const int id = ++nextId;
     struSqlParam p;
     p.iParam1 = id;
-    p.strParam1 = name;
+    p.strParam1 = QStringLiteral("课程%1").arg(id);
     p.strParam2 = summary;
     p.strParam3 = QStringLiteral("sorla_dafult.png");
     p.strParam4 = p.strParam5 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -93,8 +95,9 @@ void insertCourse(int id, const QString &name, const QString &summary, const QSt
     p.strParam6 = parent;
     p.iParam5 = p.iParam6 = p.iParam7 = 1;
     p.iParam9 = 1;
-    QVERIFY(CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, p)));
-    QVERIFY(QDir().mkpath(parent + QLatin1Char('/') + name));
+    const bool made = CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, p))
+                      && QDir().mkpath(parent + QLatin1Char('/') + p.strParam1);
+    return made ? id : 0;
 }
 
 // The course taken off the teacher's list.
@@ -567,13 +570,10 @@ void TestCoursesStandin::lineBreaksInTheSummarySaveAgain()
     QFETCH(QString, typed);
     QFETCH(QString, colleague);
     QFETCH(QString, after);
-    static int nextId = 78600;
-    const int id = ++nextId;
-    const auto retire = qScopeGuard([id] { retireCourse(id); });
     QTemporaryDir projects;
-    QVERIFY(projects.isValid());
-    const QString name = QStringLiteral("分行的概述%1").arg(id);
-    insertCourse(id, name, stored, projects.path());
+    const int id = insertCourse(stored, projects.path());
+    QVERIFY(id);
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
 
     QStringList notices;
     QStringList questions;
@@ -606,14 +606,7 @@ void TestCoursesStandin::lineBreaksInTheSummarySaveAgain()
             press(dialog->form()->label_quxiao);
     });
     press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
-    QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
-    QVERIFY2(questions.size() == (colleague.isEmpty() ? 0 : 1), qPrintable(questions.join(QStringLiteral(" | "))));
     QCOMPARE(closedAtOnce, colleague.isEmpty());
-    if (!colleague.isEmpty()) {
-        const bool summary = colleague == QLatin1String("summary");
-        QVERIFY2(questions.first().contains(QStringLiteral("课程详情")) == summary, qPrintable(questions.first()));
-        QVERIFY2(questions.first().contains(QStringLiteral("所属年级")) != summary, qPrintable(questions.first()));
-    }
     QJsonObject row = platformRow(id);
     QCOMPARE(row.value("summary").toString(), after);
     QCOMPARE(row.value("nianji_id").toInt(), 2);
@@ -626,11 +619,18 @@ void TestCoursesStandin::lineBreaksInTheSummarySaveAgain()
             press(dialog->form()->label_quxiao);
     });
     press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
-    QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
-    QVERIFY2(questions.size() == (colleague.isEmpty() ? 0 : 1), qPrintable(questions.join(QStringLiteral(" | "))));
     row = platformRow(id);
     QCOMPARE(row.value("summary").toString(), after);
     QCOMPARE(row.value("kemu_id").toInt(), 2);
+
+    // Neither save was told anything; she was asked once where a colleague saved, of that alone.
+    QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+    QVERIFY2(questions.size() == (colleague.isEmpty() ? 0 : 1), qPrintable(questions.join(QStringLiteral(" | "))));
+    if (!colleague.isEmpty()) {
+        const bool summary = colleague == QLatin1String("summary");
+        QVERIFY2(questions.first().contains(QStringLiteral("课程详情")) == summary, qPrintable(questions.first()));
+        QVERIFY2(questions.first().contains(QStringLiteral("所属年级")) != summary, qPrintable(questions.first()));
+    }
 }
 
 // A summary longer than the box lets her type (a colleague's, from the platform's web) travels once
@@ -649,13 +649,10 @@ void TestCoursesStandin::longSummaryIsWrittenOrToldTruly()
 {
     QFETCH(int, length);
     QFETCH(bool, fits);
-    static int nextId = 78650;
-    const int id = ++nextId;
-    const auto retire = qScopeGuard([id] { retireCourse(id); });
     QTemporaryDir projects;
-    QVERIFY(projects.isValid());
-    const QString name = QStringLiteral("长概述%1").arg(id);
-    insertCourse(id, name, QString(), projects.path());
+    const int id = insertCourse(QString(), projects.path());
+    QVERIFY(id);
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
     runSql(QStringLiteral("UPDATE js_course_t SET summary = REPEAT('课', %1) WHERE project_id = %2").arg(length).arg(id),
            "3");
 
