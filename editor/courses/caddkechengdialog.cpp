@@ -459,12 +459,24 @@ void CAddKeChengDialog::confirmKeCheng()
     record.strText26 = now;
     record.strText28 = path;
 
+    // The course as the program holds it afterwards: hers where the platform holds it.
+    struProjectCourse held = record;
     if (m_iOpenMode >= 0) {
+        // After a save of the course that got no answer the platform may hold it or not: the
+        // row is read first, and where it cannot be, nothing is written.
+        struProjectCourse over = m_read;
+        const auto unanswered = m_unanswered.constFind(record.project_id);
+        if (unanswered != m_unanswered.cend() && !CourseRow::settle(m_read, *unanswered, &over, &record))
+            return;
         struProjectCourse theirs;
-        const CourseRow::Edit edit = CourseRow::update(m_read, record, userId, &theirs);
+        const CourseRow::Edit edit = CourseRow::update(over, record, userId, &theirs);
         // Too long to send: the box stays as she left it, for her to shorten the description.
         if (edit == CourseRow::Edit::TooLong)
             return;
+        if (edit == CourseRow::Edit::Unknown)
+            m_unanswered.insert(record.project_id, {theirs, record});
+        else
+            m_unanswered.remove(record.project_id);
         if (edit == CourseRow::Edit::KeptTheirs) {
             // Theirs is what the box now reads; hers stays in it where she changed something.
             const struProjectCourse shown = CourseRow::withChanges(theirs, m_read, record);
@@ -476,6 +488,9 @@ void CAddKeChengDialog::confirmKeCheng()
             m_read = theirs;
             return;
         }
+        // Not written, or not known: the box closes, the course held as it was last read.
+        if (edit != CourseRow::Edit::Saved)
+            held = CourseRow::withChanges(m_read, m_read, theirs);
         g_isNewCourse = 0;
     } else {
         g_isNewCourse = 1;
@@ -518,8 +533,7 @@ void CAddKeChengDialog::confirmKeCheng()
         tool->deleteLater();
     }
 
-    record.project_path = path;
-    projectCourse = record;
+    projectCourse = held;
 
     if (m_selectedMuBanLabel && m_iDefaultMuBan >= 0) {
         m_selectedMuBanLabel->setStyleSheet(

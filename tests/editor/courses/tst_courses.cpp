@@ -1526,10 +1526,12 @@ void TestCourses::failedCourseRowsAreReported_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("reported");
     QTest::addColumn<QString>("advice");   // what the box sends her to
-    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false << QString();
-    QTest::newRow("no answer") << "" << true << QStringLiteral("请检查网络");
+    QTest::addColumn<QString>("known");    // what she is told of the row: not written, or not known
+    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false << QString()
+                             << QString();
+    QTest::newRow("no answer") << "" << true << QStringLiteral("请检查网络") << QStringLiteral("可能没有");
     QTest::newRow("refused") << "{\"Code\":1,\"Message\":\"Data too long for column 'summary'\",\"Info\":[]}" << true
-                             << QStringLiteral("请告诉学校的平台管理员");
+                             << QStringLiteral("请告诉学校的平台管理员") << QStringLiteral("未能");
 }
 
 void TestCourses::failedCourseRowsAreReported()
@@ -1537,6 +1539,7 @@ void TestCourses::failedCourseRowsAreReported()
     QFETCH(QString, reply);
     QFETCH(bool, reported);
     QFETCH(QString, advice);
+    QFETCH(QString, known);
     QList<int> codes;
     CDataInterface::setReplySource([&](int code, const struSqlParam &) {
         codes << code;
@@ -1567,7 +1570,7 @@ void TestCourses::failedCourseRowsAreReported()
     QVERIFY(codes.contains(KEY_SQL_INSERTPROJECTCOURSE));
     QCOMPARE(notices.size(), reported ? 1 : 0);
     if (reported) {
-        QVERIFY(notices.first().contains(QStringLiteral("未能登记到平台")));
+        QVERIFY2(notices.first().contains(known + QStringLiteral("登记到平台")), qPrintable(notices.first()));
         QVERIFY2(notices.first().contains(advice), qPrintable(notices.first()));
     }
 
@@ -1583,7 +1586,7 @@ void TestCourses::failedCourseRowsAreReported()
     QVERIFY(codes.contains(KEY_SQL_UPDATEPROJECTCOURSE));
     QCOMPARE(notices.size(), reported ? 1 : 0);
     if (reported) {
-        QVERIFY(notices.first().contains(QStringLiteral("未能保存到平台")));
+        QVERIFY2(notices.first().contains(known + QStringLiteral("保存到平台")), qPrintable(notices.first()));
         QVERIFY2(notices.first().contains(advice), qPrintable(notices.first()));
     }
     CDataInterface::setReplySource({});

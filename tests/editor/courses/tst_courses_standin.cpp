@@ -140,6 +140,8 @@ private slots:
     void lineBreaksInTheSummarySaveAgain();
     void longSummaryIsWrittenOrToldTruly_data();
     void longSummaryIsWrittenOrToldTruly();
+    void saveAfterOneUnansweredAsksNoFalseQuestion_data();
+    void saveAfterOneUnansweredAsksNoFalseQuestion();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -705,6 +707,128 @@ void TestCoursesStandin::longSummaryIsWrittenOrToldTruly()
     // It travels once: some 7,000 Chinese characters of nine address bytes each fill the request.
     QVERIFY2(room > 6500 && room < length, qPrintable(QString::number(room)));
     QCOMPARE(row.value("summary").toString(), QString(room, QChar(0x8BFE)));
+}
+
+// A save of the course's settings that gets no answer may have been written or not. The program
+// holds the course as it was read, and her next save starts from the row as the platform holds it
+// then: whichever it was, it asks nothing of her own edit and writes hers, the earlier edit kept
+// where it was written; a colleague's change meanwhile is still asked about, and only it. Where
+// that read gets no answer either, she is told and nothing is written until it does.
+void TestCoursesStandin::saveAfterOneUnansweredAsksNoFalseQuestion_data()
+{
+    QTest::addColumn<QString>("silent");      // what of the first save gets no answer
+    QTest::addColumn<bool>("written");        // the first save's row was written all the same
+    QTest::addColumn<bool>("colleague");      // a colleague saves the summary before her next save
+    QTest::addColumn<bool>("readAnswers");    // the platform answers the read before the next save
+    QTest::newRow("the change, not run") << "change" << false << false << true;
+    QTest::newRow("the change, run") << "change run" << true << false << true;
+    QTest::newRow("the read-back") << "read-back" << true << false << true;
+    QTest::newRow("the change, not run; a colleague's summary") << "change" << false << true << true;
+    QTest::newRow("the change, run; a colleague's summary") << "change run" << true << true << true;
+    QTest::newRow("the change, not run; the next read too") << "change" << false << false << false;
+}
+
+void TestCoursesStandin::saveAfterOneUnansweredAsksNoFalseQuestion()
+{
+    QFETCH(QString, silent);
+    QFETCH(bool, written);
+    QFETCH(bool, colleague);
+    QFETCH(bool, readAnswers);
+    QTemporaryDir projects;
+    const int id = insertCourse(QStringLiteral("概述"), projects.path());
+    QVERIFY(id);
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
+    // A request unanswered is one whose answer does not come within the time limit.
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "5000");
+    ServiceSettings::instance().reload();
+    const auto restore = qScopeGuard([] {
+        qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
+        ServiceSettings::instance().reload();
+        DialogRunner::setRunner({});
+        for (const char *path : {"/api/Platform/ChangeData", "/api/Platform/QueryList"})
+            setFault(path, "none", QString());
+    });
+    const QString change = QStringLiteral("update js_course_t set `name`");
+    const QString row = QStringLiteral("t1.project_id = %1 ").arg(id);
+
+    QStringList notices;
+    QStringList questions;
+    DialogRunner::setRunner([&](QDialog *box) {
+        const QString text = box->findChild<QLabel *>("label_message")->text();
+        (text.contains(QStringLiteral("有人在平台上修改了它")) ? questions : notices) << text;
+        return 0;   // Enter: the colleague's version stays
+    });
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    CAddKeChengDialog *dialog = list->m_addKeChengDialog;
+    list->setCourseLayout();
+
+    // She sets the grade; the platform does not answer.
+    if (silent == QLatin1String("change"))
+        setFault("/api/Platform/ChangeData", "empty", change, 1);
+    else if (silent == QLatin1String("change run"))
+        setFault("/api/Platform/ChangeData", "slow", change, 1, 60000);
+    else
+        setFault("/api/Platform/QueryList", "empty", row, 1);
+    bool closed = false;
+    whenModal(dialog, [&]() {
+        dialog->form()->comboBox_nianji->setCurrentIndex(1);
+        press(dialog->form()->label_queren);
+        closed = !dialog->isVisible();
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+    QVERIFY(closed);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().contains(QStringLiteral("平台没有回应")), qPrintable(notices.first()));
+    QCOMPARE(platformRow(id).value("nianji_id").toInt(), written ? 2 : 1);
+    // The course as the program holds it (the list's entry) is the row as it was read.
+    QCOMPARE(projectCourse.project_id, id);
+    QCOMPARE(projectCourse.nianji_id, 1);
+
+    if (colleague)
+        runSql(QStringLiteral("UPDATE js_course_t SET summary = '同事的概述' WHERE project_id = %1").arg(id), "3");
+    if (!readAnswers)
+        setFault("/api/Platform/QueryList", "empty", row, 1);
+
+    // Her next save, from the list as it stands: she sets the subject, and confirms until the box
+    // closes (once more after she is told or keeps the colleague's version).
+    notices.clear();
+    const int before = lastSeq();
+    int changesWhileUnread = -1;
+    whenModal(dialog, [&]() {
+        dialog->form()->comboBox_kemu->setCurrentIndex(1);
+        for (int confirm = 0; confirm < 3 && dialog->isVisible(); ++confirm) {
+            press(dialog->form()->label_queren);
+            if (confirm == 0 && !readAnswers) {
+                changesWhileUnread = 0;
+                for (const QJsonValue &v : requestLog())
+                    changesWhileUnread += v.toObject().value("seq").toInt() > before
+                                          && v.toObject().value("code").toInt() == KEY_SQL_UPDATEPROJECTCOURSE;
+            }
+        }
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+
+    const QJsonObject now = platformRow(id);
+    QCOMPARE(now.value("kemu_id").toInt(), 2);
+    QCOMPARE(now.value("nianji_id").toInt(), written ? 2 : 1);
+    QCOMPARE(now.value("summary").toString(), colleague ? QStringLiteral("同事的概述") : QStringLiteral("概述"));
+    QCOMPARE(projectCourse.kemu_id, 2);
+    QVERIFY2(questions.size() == (colleague ? 1 : 0), qPrintable(questions.join(QStringLiteral(" | "))));
+    if (colleague) {
+        QVERIFY2(questions.first().contains(QStringLiteral("课程详情")), qPrintable(questions.first()));
+        QVERIFY2(!questions.first().contains(QStringLiteral("所属年级")), qPrintable(questions.first()));
+    }
+    if (readAnswers) {
+        QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+    } else {
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().contains(QStringLiteral("平台没有回应")), qPrintable(notices.first()));
+        QCOMPARE(changesWhileUnread, 0);
+    }
 }
 
 int main(int argc, char *argv[])
