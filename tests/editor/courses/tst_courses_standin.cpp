@@ -109,6 +109,17 @@ void retireCourse(int id)
     CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
 }
 
+// The boxes she is shown, by their texts: a question of a colleague's change, answered with Enter
+// (the colleague's version stays), or a notice.
+void takeBoxes(QStringList *notices, QStringList *questions)
+{
+    DialogRunner::setRunner([notices, questions](QDialog *box) {
+        const QString text = box->findChild<QLabel *>("label_message")->text();
+        (text.contains(QStringLiteral("有人在平台上修改了它")) ? *questions : *notices) << text;
+        return 0;
+    });
+}
+
 QJsonObject platformRow(int id)
 {
     return queryRows(QStringLiteral("SELECT name, summary, pic, nianji_id, xueqi_id, kemu_id from js_course_t "
@@ -579,11 +590,7 @@ void TestCoursesStandin::lineBreaksInTheSummarySaveAgain()
 
     QStringList notices;
     QStringList questions;
-    DialogRunner::setRunner([&](QDialog *box) {
-        const QString text = box->findChild<QLabel *>("label_message")->text();
-        (text.contains(QStringLiteral("有人在平台上修改了它")) ? questions : notices) << text;
-        return 0;   // Enter: the colleague's version stays
-    });
+    takeBoxes(&notices, &questions);
     const auto restore = qScopeGuard([] { DialogRunner::setRunner({}); });
     CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
     CAddKeChengDialog *dialog = list->m_addKeChengDialog;
@@ -753,11 +760,7 @@ void TestCoursesStandin::saveAfterOneUnansweredAsksNoFalseQuestion()
 
     QStringList notices;
     QStringList questions;
-    DialogRunner::setRunner([&](QDialog *box) {
-        const QString text = box->findChild<QLabel *>("label_message")->text();
-        (text.contains(QStringLiteral("有人在平台上修改了它")) ? questions : notices) << text;
-        return 0;   // Enter: the colleague's version stays
-    });
+    takeBoxes(&notices, &questions);
     CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
     CAddKeChengDialog *dialog = list->m_addKeChengDialog;
     list->setCourseLayout();
