@@ -137,19 +137,17 @@ private slots:
         XTestInput input;
         QVERIFY(input.ok());
         TypingWindow editor;
-        QWidget &window = editor.window;
-        QLineEdit *typed = editor.typed;
         QVERIFY(editor.show());
         input.type(QStringLiteral("ab"));
-        QTRY_COMPARE(typed->text(), QStringLiteral("ab"));
+        QTRY_COMPARE(editor.typed->text(), QStringLiteral("ab"));
 
         CTipsDialog toast;
         toast.setText(QStringLiteral("这一页又被别人保存过"));
         toast.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toast));
         input.type(QStringLiteral("cd"));
-        QTRY_COMPARE(typed->text(), QStringLiteral("abcd"));
-        QCOMPARE(QApplication::activeWindow(), &window);
+        QTRY_COMPARE(editor.typed->text(), QStringLiteral("abcd"));
+        QCOMPARE(QApplication::activeWindow(), &editor.window);
     }
 
     // She types a title, goes on in the content (Tab), minimises the box and brings it back: her next
