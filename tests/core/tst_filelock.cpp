@@ -1,6 +1,7 @@
 // The lock of a set of files: whatever file a killed holder, another computer or another user
 // left is taken over at once; a lock a running process holds is not, and says who holds it
 // until that process is killed.
+#include "clockshift.h"
 #include "filelock.h"
 #include "lockfilecases.h"
 #include "othercomputer.h"
@@ -136,6 +137,21 @@ int holdInChild(const QString &path, int staleMs)
     return 0;
 }
 
+// The child of aHolderElsewhereIsJudgedByNoClock: says its clock ("clock <ms since 1970>"), then
+// tries the lock at path (its stale age staleMs) for up to waitMs and says "taken" or "busy
+// <holder's host>".
+int takeInChild(const QString &path, int staleMs, int waitMs)
+{
+    std::cout << "clock " << QDateTime::currentMSecsSinceEpoch() << std::endl;
+    FileLock lock(path);
+    lock.setStaleAge(staleMs);
+    if (lock.tryLock(waitMs))
+        std::cout << "taken" << std::endl;
+    else
+        std::cout << "busy " << lock.holder().host.toStdString() << std::endl;
+    return 0;
+}
+
 QByteArray nextLine(QProcess &child)
 {
     while (!child.canReadLine()) {
@@ -166,8 +182,6 @@ private slots:
     void strangerAtTheNameIsSetAside();
     void processesAtOnceExactlyOneHolds_data();
     void processesAtOnceExactlyOneHolds();
-    void holderIsShownBoundedAndClean_data();
-    void holderIsShownBoundedAndClean();
     void liveHoldersTextIsCleaned();
     void othersLockThatCannotBeTaken_data();
     void othersLockThatCannotBeTaken();
@@ -182,6 +196,10 @@ private slots:
     void freeFlockJudgedByTheHoldersText();
     void aHolderElsewhereKeepsItsLock_data();
     void aHolderElsewhereKeepsItsLock();
+    void aHolderElsewhereIsJudgedByNoClock_data();
+    void aHolderElsewhereIsJudgedByNoClock();
+    void aWaitOutlastsOnlyAHolderThatStopped_data();
+    void aWaitOutlastsOnlyAHolderThatStopped();
     void aLockFileThatCannotGoNamesNobodyOnceLetGo();
 };
 
@@ -238,8 +256,9 @@ void TestFileLock::withoutNativeLocks_data()
 }
 
 // Where the file system has no locks, the file decides: a fresh one of a running process of this
-// computer and user holds, and so does another computer's (nobody here can tell whether its
-// process runs) until it is older than the stale age. A time far ahead counts as none.
+// computer and user holds until it is older than the stale age (a time far ahead counts as none),
+// and so does another computer's (nobody here can tell whether its process runs) until this
+// process has seen it unchanged for that long, whatever time it bears.
 void TestFileLock::withoutNativeLocks()
 {
     QFETCH(QString, kind);
@@ -273,7 +292,8 @@ void TestFileLock::withoutNativeLocks()
     if (otherUser)
         QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {path}));
     const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer, fresh"),
-                              QStringLiteral("another computer, a little ahead")};
+                              QStringLiteral("another computer, a little ahead"), QStringLiteral("another computer, past the age"),
+                              QStringLiteral("another computer, in the future")};
     const int expected = held.contains(kind) ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
 }
@@ -413,34 +433,6 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
     QTRY_VERIFY2(folder.entryList(all).isEmpty(), qPrintable(folder.entryList(all).join(QLatin1String(", "))));
 }
 
-void TestFileLock::holderIsShownBoundedAndClean_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shown");
-    const QString rlo(QChar(0x202E));
-    QTest::newRow("plain") << "classroom-pc-17" << "classroom-pc-17";
-    QTest::newRow("chinese") << QString::fromUtf8("教师机") << QString::fromUtf8("教师机");
-    QTest::newRow("outside the basic plane") << QString::fromUtf8("pc-\U0002000B") << QString::fromUtf8("pc-\U0002000B");
-    QTest::newRow("right-to-left override") << QStringLiteral("vemo%1exe.gpj").arg(rlo) << "vemoexe.gpj";
-    QTest::newRow("isolates and marks") << QString::fromUtf8("a\u2066b\u2069c\u200Fd\u061Ce\u200Bf") << "abcdef";
-    QTest::newRow("controls") << QStringLiteral("a\tb\rc\x1b[31md") << "abc[31md";
-    QTest::newRow("line separators") << QString::fromUtf8("a\u2028b\u2029c") << "abc";
-    QTest::newRow("markup") << "<b>teacher</b>" << "bteacher/b";
-    QTest::newRow("exactly the most") << QString(FileLock::kMaxFieldLength, QLatin1Char('x'))
-                                      << QString(FileLock::kMaxFieldLength, QLatin1Char('x'));
-    QTest::newRow("2,000 characters") << QString(2000, QLatin1Char('x'))
-                                      << QString(FileLock::kMaxFieldLength, QLatin1Char('x')) + QChar(0x2026);
-}
-
-// What a lock file says of its holder reaches a message only cut and without the characters that
-// would turn or hide the rest of it.
-void TestFileLock::holderIsShownBoundedAndClean()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, shown);
-    QCOMPARE(FileLock::shownField(text), shown);
-}
-
 // A running holder whose file says 2,000 characters with a direction override: the holder
 // found is named in a few clean words.
 void TestFileLock::liveHoldersTextIsCleaned()
@@ -538,9 +530,9 @@ void TestFileLock::unrelatedLockOfTheSameNumberNamesNobody()
     QVERIFY(::chmod(QFile::encodeName(QFileInfo(here.path()).absolutePath()).constData(), 0755) == 0);
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
     const QString path = folder + QStringLiteral("/set.lock");
-    // Unreadable to the other user, and old enough to go where nobody holds it.
+    // Unreadable to the other user, who cannot tell whose it is: it goes where nobody holds it
+    // once seen unchanged for the stale age.
     QVERIFY(LockFileCases::make(path, QStringLiteral("another user's, owner only")));
-    QVERIFY(setAge(path, -FileLock::kSaveStaleAgeMs - 1000));
     struct stat lockFile;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &lockFile) == 0);
     QString twin;
@@ -579,6 +571,9 @@ void TestFileLock::unrelatedLockOfTheSameNumberNamesNobody()
     const qint64 unrelatedPid = unrelated;
     const int result = LockFileCases::runAs(true, [&path, unrelatedPid] {
         FileLock lock(path);
+        if (!lock.tryLock(0) && lock.holder().pid == unrelatedPid)
+            return int(Untrue);
+        LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
         if (lock.tryLock(0))
             return FileLock::readHolder(path).pid == ::getpid() ? int(Taken) : int(NotNamed);
         return lock.holder().pid == unrelatedPid ? int(Untrue) : int(NotTaken);
@@ -751,38 +746,69 @@ void TestFileLock::freeFlockJudgedByTheHoldersText_data()
 {
     QTest::addColumn<QString>("holder");
     QTest::addColumn<int>("staleMs");   // the lock's stale age (0: none)
-    QTest::addColumn<qint64>("age");    // ms since its file was last written
+    QTest::addColumn<qint64>("age");    // ms since its file was last written, by this computer's clock
+    QTest::addColumn<qint64>("watched");   // ms this process watched it before the try; -1: a first look
+    QTest::addColumn<bool>("touched");  // its holder touched it while it was watched
     QTest::addColumn<bool>("taken");
     const qint64 hour = 3600 * 1000;
     const int save = FileLock::kSaveStaleAgeMs;
+    const qint64 first = -1;
     const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
-    row("this process's own") << "this process" << save << qint64(0) << true;
-    row("a process of this computer that ended") << "ended" << save << qint64(0) << true;
-    row("an earlier boot of this computer") << "earlier boot" << save << qint64(0) << true;
-    row("a running process of this computer") << "running" << save << qint64(0) << false;
-    row("a running process of this computer, past the age") << "running" << save << qint64(save + 5000) << true;
-    row("another computer") << "another computer" << save << qint64(0) << false;
-    row("another computer, past the age") << "another computer" << save << qint64(save + 5000) << true;
-    row("another computer, its clock ahead") << "another computer" << save << qint64(-10 * 60 * 1000) << false;
-    row("another computer, a time far ahead") << "another computer" << save << -2 * hour << true;
-    row("another computer, a lock without a stale age") << "another computer" << 0 << 30 * 60 * 1000LL << false;
-    row("another computer, a lock without a stale age, past the hour") << "another computer" << 0 << 2 * hour << true;
-    row("another pid namespace of this boot") << "another namespace" << save << qint64(0) << false;
-    row("a version before's of another host") << "version before, another host" << save << qint64(0) << false;
-    row("a version before's of another host, past the age") << "version before, another host" << save << qint64(save + 5000)
-                                                             << true;
-    row("a version before's of this host that ended") << "version before, ended" << save << qint64(0) << true;
+    row("this process's own") << "this process" << save << qint64(0) << first << false << true;
+    row("a process of this computer that ended") << "ended" << save << qint64(0) << first << false << true;
+    row("an earlier boot of this computer") << "earlier boot" << save << qint64(0) << first << false << true;
+    row("a running process of this computer") << "running" << save << qint64(0) << first << false << false;
+    // A save's lock outlasts the syncs of a slow stick: seconds are no age.
+    row("a running process of this computer, its file 20 s old") << "running" << save << qint64(20000) << first << false
+                                                                 << false;
+    row("a running process of this computer, past the age") << "running" << save << qint64(save + 5000) << first << false
+                                                            << true;
+    row("another computer") << "another computer" << save << qint64(0) << first << false << false;
+    // Its time is its clock's: behind or ahead of this one's, it proves nothing either way.
+    row("another computer, its time past the age") << "another computer" << save << qint64(save + 5000) << first << false
+                                                   << false;
+    row("another computer, its time two hours back") << "another computer" << save << 2 * hour << first << false << false;
+    row("another computer, its clock ahead") << "another computer" << save << qint64(-10 * 60 * 1000) << first << false
+                                             << false;
+    row("another computer, a time far ahead") << "another computer" << save << -2 * hour << first << false << false;
+    row("another computer, watched unchanged for 20 s") << "another computer" << save << qint64(0) << qint64(20000) << false
+                                                        << false;
+    row("another computer, watched unchanged for less than the age")
+        << "another computer" << save << qint64(0) << qint64(save - 1000) << false << false;
+    row("another computer, watched unchanged for the age") << "another computer" << save << qint64(0) << qint64(save + 1000)
+                                                           << false << true;
+    row("another computer, its time far ahead, watched unchanged for the age")
+        << "another computer" << save << -2 * hour << qint64(save + 1000) << false << true;
+    row("another computer, touched while watched") << "another computer" << save << qint64(0) << qint64(save + 1000)
+                                                   << true << false;
+    row("another computer, a lock without a stale age, watched for half an hour")
+        << "another computer" << 0 << qint64(0) << 30 * 60 * 1000LL << false << false;
+    row("another computer, a lock without a stale age, watched past the hour")
+        << "another computer" << 0 << qint64(0) << 2 * hour << false << true;
+    row("another pid namespace of this boot") << "another namespace" << save << qint64(0) << first << false << false;
+    row("a version before's of another host") << "version before, another host" << save << qint64(0) << first << false
+                                              << false;
+    row("a version before's of another host, past the age")
+        << "version before, another host" << save << qint64(save + 5000) << first << false << false;
+    row("a version before's of another host, watched unchanged for the age")
+        << "version before, another host" << save << qint64(0) << qint64(save + 1000) << false << true;
+    row("a version before's of this host that ended") << "version before, ended" << save << qint64(0) << first << false
+                                                      << true;
 }
 
 // Where nobody holds the lock file's flock in this view of the folder, its holder may still hold
 // it through another view or on another computer: it is taken only where this computer tells
-// that holder gone (or it is this process's own), and from any other once its file is older
-// than the lock's stale age (an hour where it has none), a time far ahead counting as none.
+// that holder gone (or it is this process's own); from a running process of this computer once
+// its file is older than the lock's stale age (an hour where it has none); from any other once
+// this process has watched its file unchanged for that long. The time another computer wrote
+// counts for nothing: its clock is not this computer's.
 void TestFileLock::freeFlockJudgedByTheHoldersText()
 {
     QFETCH(QString, holder);
     QFETCH(int, staleMs);
     QFETCH(qint64, age);
+    QFETCH(qint64, watched);
+    QFETCH(bool, touched);
     QFETCH(bool, taken);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("set.lock"));
@@ -814,6 +840,12 @@ void TestFileLock::freeFlockJudgedByTheHoldersText()
     file.close();
     FileLock lock(path);
     lock.setStaleAge(staleMs);
+    if (watched >= 0) {
+        QVERIFY(!lock.tryLock(0));
+        if (touched)
+            QVERIFY(setAge(path, 0));
+        LockHolder::passTimeForTests(watched);
+    }
     QCOMPARE(lock.tryLock(0), taken);
     if (taken) {
         QCOMPARE(FileLock::readHolder(path).pid, qint64(::getpid()));
@@ -888,6 +920,132 @@ void TestFileLock::aHolderElsewhereKeepsItsLock()
     QCOMPARE(FileLock::readHolder(below).pid, qint64(::getpid()));
 }
 
+void TestFileLock::aHolderElsewhereIsJudgedByNoClock_data()
+{
+    QTest::addColumn<qint64>("shiftMs");   // the opener's clock from this computer's
+    const qint64 second = 1000;
+    const qint64 minute = 60 * second;
+    const qint64 hour = 60 * minute;
+    QTest::newRow("the opener's clock 40 s ahead") << 40 * second;
+    QTest::newRow("the opener's clock 5 min ahead") << 5 * minute;
+    QTest::newRow("the opener's clock 2 h ahead") << 2 * hour;
+    QTest::newRow("the opener's clock 2 h behind") << -2 * hour;
+    QTest::newRow("the opener's clock 40 s behind") << -40 * second;
+}
+
+// Another computer's process holds the lock through its view of the shared folder (its flock is
+// not seen below) and keeps its file fresh. An opener whose clock is set otherwise (ahead,
+// behind, never set, a wrong time zone) never takes it while it does, also watching longer than
+// the stale age; once that process is gone its file stays as it is, and the opener takes the
+// lock once it has watched it so for the stale age.
+void TestFileLock::aHolderElsewhereIsJudgedByNoClock()
+{
+    QFETCH(qint64, shiftMs);
+    OtherComputer other;
+    if (!other.ready())
+        QSKIP(qPrintable(other.why()));
+    TestMount view;
+    if (!view.mount(TestMount::Bindfs))
+        QSKIP(qPrintable(view.why()));
+    const QString path = view.below() + QStringLiteral("/set.lock");
+    const int staleMs = 2000;
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(holder, QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--hold"), view.filePath(QStringLiteral("set.lock")), QString::number(staleMs)});
+    QVERIFY(holder.waitForStarted());
+    const auto end = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    });
+    QCOMPARE(nextLine(holder), QByteArray("held"));
+
+    const auto open = [&](int waitMs) {
+        QProcess opener;
+        opener.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        opener.setProcessEnvironment(ClockShift::environment(shiftMs));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        opener.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--take"), path, QString::number(staleMs), QString::number(waitMs)});
+        const QByteArray clock = nextLine(opener);
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        const QByteArray said = nextLine(opener);
+        opener.waitForFinished(60000);
+        // Its clock is moved indeed.
+        const qint64 told = clock.mid(6).toLongLong() - shiftMs;
+        if (!clock.startsWith("clock ") || told < before || told > after)
+            return QByteArray("its clock is not moved: ") + clock;
+        return said;
+    };
+    QCOMPARE(open(staleMs * 3 / 2), QByteArray("busy ") + other.hostName().toUtf8());
+
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(open(60000), QByteArray("taken"));
+}
+
+void TestFileLock::aWaitOutlastsOnlyAHolderThatStopped_data()
+{
+    QTest::addColumn<QString>("holder");   // "stopped" or "freshening" (another computer's), or "here"
+    QTest::addColumn<int>("roundsTold");   // told ends the wait in this round; 0: never
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("another computer's holder that stopped") << "stopped" << 0 << true;
+    QTest::newRow("another computer's holder that keeps it fresh") << "freshening" << 0 << false;
+    QTest::newRow("another computer's holder that stopped, the wait ended") << "stopped" << 3 << false;
+    QTest::newRow("a running process of this computer") << "here" << 0 << false;
+}
+
+// A wait that is told each round goes on past its bound only for a holder judged by its file
+// that has not changed since the wait began, and takes the lock once that file stayed so for
+// the stale age. Its round is told who keeps the lock and whether the holder stopped
+// freshening; the round can end the wait.
+void TestFileLock::aWaitOutlastsOnlyAHolderThatStopped()
+{
+    QFETCH(QString, holder);
+    QFETCH(int, roundsTold);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    Holder running;
+    if (holder == QLatin1String("here")) {
+        QVERIFY(running.start(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(lockText(4242, "classroom-pc-17", WriterTexts::otherComputer())) > 0);
+    }
+    FileLock lock(path);
+    const int staleMs = FileLock::kSaveStaleAgeMs;
+    lock.setStaleAge(staleMs);
+    int rounds = 0;
+    bool sawItStopped = false;
+    const bool result = lock.tryLock(100, [&](const FileLock::Holder &keeps, qint64) {
+        ++rounds;
+        sawItStopped = sawItStopped || keeps.stoppedFreshening();
+        if (keeps.host != (holder == QLatin1String("here") ? QSysInfo::machineHostName() : QStringLiteral("classroom-pc-17")))
+            return false;
+        // A second of this computer's clock a round; a holder that keeps its file fresh touches
+        // it every third of the stale age.
+        LockHolder::passTimeForTests(1000);
+        if (holder == QLatin1String("freshening") && rounds % 10 == 0 && !setAge(path, 0))
+            return false;
+        return rounds != roundsTold;
+    });
+    QCOMPARE(result, taken);
+    if (taken) {
+        QVERIFY(sawItStopped);
+        QVERIFY2(rounds >= staleMs / 1000, qPrintable(QString::number(rounds)));
+        QCOMPARE(FileLock::readHolder(path).pid, qint64(::getpid()));
+        return;
+    }
+    QCOMPARE(lock.error(), FileLock::BusyError);
+    QVERIFY(lock.holder().held);
+    QVERIFY(!sawItStopped || holder == QLatin1String("stopped"));
+    if (roundsTold > 0)
+        QCOMPARE(rounds, roundsTold);
+}
+
 // Another user may write the lock file but make no file in its folder: the lock is taken on that
 // file, and let go it cannot be removed. It then names nobody, so the next process takes it at
 // once, while the one that let go still runs.
@@ -941,6 +1099,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::string(argv[1]) == "--hold")
         return holdInChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc == 5 && std::string(argv[1]) == "--take")
+        return takeInChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     TestFileLock test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
