@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "backupfolder.h"
+#include "clockshift.h"
 #include "coursefileset.h"
 #include "coursefixture.h"
 #include "filelock.h"
@@ -296,6 +297,8 @@ private slots:
     void killedSaveOnAReadOnlyMountOpens();
     void savesOfTwoComputersAtOnce_data();
     void savesOfTwoComputersAtOnce();
+    void anOpeningOfAnotherClockLeavesASaveAlone_data();
+    void anOpeningOfAnotherClockLeavesASaveAlone();
     void aJournalClosedBelowAViewIsNone_data();
     void aJournalClosedBelowAViewIsNone();
 };
@@ -1033,6 +1036,61 @@ void TestCourseFileSet::savesOfTwoComputersAtOnce()
                  || theirOpening.startsWith("opened " + QByteArray::number(CourseFileSet::Blocked)),
              counts.constData());
     QVERIFY(written.contains(readSet(mine)));
+    QTRY_VERIFY2(othersThan(mine).isEmpty(), qPrintable(othersThan(mine).join(QLatin1String(", "))));
+}
+
+void TestCourseFileSet::anOpeningOfAnotherClockLeavesASaveAlone_data()
+{
+    QTest::addColumn<qint64>("shiftMs");   // the colleague's clock from this computer's
+    const qint64 second = 1000;
+    const qint64 hour = 3600 * second;
+    QTest::newRow("its clock 40 s ahead") << 40 * second;
+    QTest::newRow("its clock 5 min ahead") << 300 * second;
+    QTest::newRow("its clock 2 h ahead") << 2 * hour;
+    QTest::newRow("its clock 2 h behind") << -2 * hour;
+}
+
+// A colleague's editor on another computer, through its view of the shared course folder (where
+// this save's flock is not seen), opens the course while this one saves it; that computer's clock
+// is set otherwise. Its opening never takes this save in progress for a cut-off one: it is
+// waited for and told as busy, nothing looked at, and this save goes through.
+void TestCourseFileSet::anOpeningOfAnotherClockLeavesASaveAlone()
+{
+    QFETCH(qint64, shiftMs);
+    OtherComputer computer;
+    if (!computer.ready())
+        QSKIP(qPrintable(computer.why()));
+    TestMount view;
+    if (!view.mount(TestMount::Bindfs))
+        QSKIP(qPrintable(view.why()));
+    const QString mine = view.below() + QStringLiteral("/course");
+    QVERIFY(writeSet(mine, courseSet('A')));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(ClockShift::environment(shiftMs));
+    computer.start(child, QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), view.filePath(QStringLiteral("course"))});
+    QVERIFY(child.waitForStarted());
+    const auto end = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+    QCOMPARE(answer(child), QByteArray("ready"));
+    const auto unhook = qScopeGuard([] { CourseFileSet::setStepHook(nullptr); });
+
+    // Its opening meets this save standing after its journal, one file in place.
+    QByteArray opened;
+    CourseFileSet::setStepHook([&](int step) {
+        if (step != 5)
+            return;
+        child.write("open\n");
+        opened = answer(child);
+    });
+    QString error;
+    QVERIFY2(CourseFileSet::write(mine, filesOf(mine, courseSet('B')), &error, nullptr, nullptr, true), qPrintable(error));
+    CourseFileSet::setStepHook(nullptr);
+    QCOMPARE(opened, QByteArray("opened ") + QByteArray::number(CourseFileSet::Blocked) + ' '
+                         + QSysInfo::machineHostName().toUtf8());
+    QVERIFY(readSet(mine) == courseSet('B'));
     QTRY_VERIFY2(othersThan(mine).isEmpty(), qPrintable(othersThan(mine).join(QLatin1String(", "))));
 }
 
