@@ -4,10 +4,14 @@
 #include "endingwait.h"
 #include "frmmessageboxdialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,14 +50,29 @@ bool CourseFilesWait::round(const FileLock::Holder &holder)
     if (!m_box) {
         m_box = new FrmMessageBoxDialog();
         m_box->setObjectName(QStringLiteral("courseFilesWait"));
+        // Sized at once for the longer words it may come to say (that the save stopped).
+        FileLock::Holder stopped = holder;
+        stopped.seenSinceMs = 0;
+        stopped.staleAfterMs = std::max<qint64>(holder.staleAfterMs, FileLock::kSaveStaleAgeMs);
+        stopped.unchangedMs = stopped.staleAfterMs - 1;
+        m_box->setMessage(waitingText(stopped, m_course), 1);
         m_box->setMessage(text, 1);
         m_box->setButtonText(QCoreApplication::translate("CourseFilesWait", "不等了"));
         // Nothing else of the program is used while she waits: the course opens under her hand.
         m_box->setWindowModality(Qt::ApplicationModal);
         QObject::connect(m_box.data(), &QDialog::finished, [this] { m_endedByHer = true; });
+        // In the middle of the window she opened the course from (of the screen where there is
+        // none), placed here: the box keeps its place when its words grow.
+        const QWidget *over = QApplication::activeWindow();
+        const QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+        const QPoint centre = over ? over->frameGeometry().center() : screen ? screen->availableGeometry().center() : QPoint();
+        m_box->move(centre - m_box->rect().center());
         m_box->show();
     } else if (m_box->message() != text) {
+        // A box grown for longer words stays where she saw it.
+        const QPoint centre = m_box->geometry().center();
         m_box->setMessage(text, 1);
+        m_box->move(centre - m_box->rect().center());
     }
     QEventLoop loop;
     QTimer::singleShot(kRoundMs, &loop, &QEventLoop::quit);
