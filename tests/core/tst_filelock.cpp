@@ -196,7 +196,7 @@ private slots:
     void freeFlockJudgedByTheHoldersText();
     void aHolderElsewhereKeepsItsLock_data();
     void aHolderElsewhereKeepsItsLock();
-    void aHolderElsewhereIsJudgedByNoClock_data();
+    void aHolderElsewhereIsJudgedByNoClock_data() { ClockShift::addRows(); }
     void aHolderElsewhereIsJudgedByNoClock();
     void aWaitOutlastsOnlyAHolderThatStopped_data();
     void aWaitOutlastsOnlyAHolderThatStopped();
@@ -918,19 +918,6 @@ void TestFileLock::aHolderElsewhereKeepsItsLock()
     QCOMPARE(holder.exitCode(), 0);
     QVERIFY(lock.tryLock(5000));
     QCOMPARE(FileLock::readHolder(below).pid, qint64(::getpid()));
-}
-
-void TestFileLock::aHolderElsewhereIsJudgedByNoClock_data()
-{
-    QTest::addColumn<qint64>("shiftMs");   // the opener's clock from this computer's
-    const qint64 second = 1000;
-    const qint64 minute = 60 * second;
-    const qint64 hour = 60 * minute;
-    QTest::newRow("the opener's clock 40 s ahead") << 40 * second;
-    QTest::newRow("the opener's clock 5 min ahead") << 5 * minute;
-    QTest::newRow("the opener's clock 2 h ahead") << 2 * hour;
-    QTest::newRow("the opener's clock 2 h behind") << -2 * hour;
-    QTest::newRow("the opener's clock 40 s behind") << -40 * second;
 }
 
 // Another computer's process holds the lock through its view of the shared folder (its flock is

@@ -195,6 +195,23 @@ QByteArray answer(QProcess &child)
     return child.readLine().trimmed();
 }
 
+// This computer saves set B over mine, and the child's opening is asked for while that save
+// stands after its journal, one file in place: what the child answered; "" where the save
+// failed (*error says why).
+QByteArray openWhileSaving(QProcess &child, const QString &mine, QString *error)
+{
+    QByteArray opened;
+    CourseFileSet::setStepHook([&](int step) {
+        if (step != 5)
+            return;
+        child.write("open\n");
+        opened = answer(child);
+    });
+    const bool saved = CourseFileSet::write(mine, filesOf(mine, courseSet('B')), error, nullptr, nullptr, true);
+    CourseFileSet::setStepHook(nullptr);
+    return saved ? opened : QByteArray();
+}
+
 // Each course file's name holds the file of one of the two sets, whole.
 QString nameWithoutWholeFile(const QString &project, const CourseSet &a, const CourseSet &b)
 {
@@ -297,7 +314,7 @@ private slots:
     void killedSaveOnAReadOnlyMountOpens();
     void savesOfTwoComputersAtOnce_data();
     void savesOfTwoComputersAtOnce();
-    void anOpeningOfAnotherClockLeavesASaveAlone_data();
+    void anOpeningOfAnotherClockLeavesASaveAlone_data() { ClockShift::addRows(); }
     void anOpeningOfAnotherClockLeavesASaveAlone();
     void aJournalClosedBelowAViewIsNone_data();
     void aJournalClosedBelowAViewIsNone();
@@ -992,16 +1009,9 @@ void TestCourseFileSet::savesOfTwoComputersAtOnce()
     const auto unhook = qScopeGuard([] { CourseFileSet::setStepHook(nullptr); });
 
     // Its opening meets this save standing after its journal, one file in place.
-    QByteArray opened;
-    CourseFileSet::setStepHook([&](int step) {
-        if (step != 5)
-            return;
-        child.write("open\n");
-        opened = answer(child);
-    });
     QString error;
-    QVERIFY2(CourseFileSet::write(mine, filesOf(mine, courseSet('B')), &error, nullptr, nullptr, true), qPrintable(error));
-    CourseFileSet::setStepHook(nullptr);
+    const QByteArray opened = openWhileSaving(child, mine, &error);
+    QVERIFY2(!opened.isEmpty(), qPrintable(error));
     QCOMPARE(opened, QByteArray("opened ") + QByteArray::number(CourseFileSet::Blocked) + ' '
                          + QSysInfo::machineHostName().toUtf8());
     QVERIFY(readSet(mine) == courseSet('B'));
@@ -1039,17 +1049,6 @@ void TestCourseFileSet::savesOfTwoComputersAtOnce()
     QTRY_VERIFY2(othersThan(mine).isEmpty(), qPrintable(othersThan(mine).join(QLatin1String(", "))));
 }
 
-void TestCourseFileSet::anOpeningOfAnotherClockLeavesASaveAlone_data()
-{
-    QTest::addColumn<qint64>("shiftMs");   // the colleague's clock from this computer's
-    const qint64 second = 1000;
-    const qint64 hour = 3600 * second;
-    QTest::newRow("its clock 40 s ahead") << 40 * second;
-    QTest::newRow("its clock 5 min ahead") << 300 * second;
-    QTest::newRow("its clock 2 h ahead") << 2 * hour;
-    QTest::newRow("its clock 2 h behind") << -2 * hour;
-}
-
 // A colleague's editor on another computer, through its view of the shared course folder (where
 // this save's flock is not seen), opens the course while this one saves it; that computer's clock
 // is set otherwise. Its opening never takes this save in progress for a cut-off one: it is
@@ -1075,19 +1074,11 @@ void TestCourseFileSet::anOpeningOfAnotherClockLeavesASaveAlone()
         child.waitForFinished();
     });
     QCOMPARE(answer(child), QByteArray("ready"));
-    const auto unhook = qScopeGuard([] { CourseFileSet::setStepHook(nullptr); });
 
     // Its opening meets this save standing after its journal, one file in place.
-    QByteArray opened;
-    CourseFileSet::setStepHook([&](int step) {
-        if (step != 5)
-            return;
-        child.write("open\n");
-        opened = answer(child);
-    });
     QString error;
-    QVERIFY2(CourseFileSet::write(mine, filesOf(mine, courseSet('B')), &error, nullptr, nullptr, true), qPrintable(error));
-    CourseFileSet::setStepHook(nullptr);
+    const QByteArray opened = openWhileSaving(child, mine, &error);
+    QVERIFY2(!opened.isEmpty(), qPrintable(error));
     QCOMPARE(opened, QByteArray("opened ") + QByteArray::number(CourseFileSet::Blocked) + ' '
                          + QSysInfo::machineHostName().toUtf8());
     QVERIFY(readSet(mine) == courseSet('B'));
