@@ -623,6 +623,17 @@ bool FileLock::tryLock(int waitMs, const Told &told)
     // The holder's file as the wait's first busy round saw it (when this process first saw it so).
     qint64 firstSeen = -1;
     bool busyBefore = false;
+    // Between two looks: told's round, or a pause. False: told ends the wait.
+    const auto pause = [&] {
+        QElapsedTimer round;
+        round.start();
+        if (told && !told(m_holder, waited.elapsed()))
+            return false;
+        const qint64 left = kPollMs - round.elapsed();
+        if (left > 0)
+            QThread::msleep(left);
+        return true;
+    };
     for (;;) {
         switch (attempt()) {
         case Attempt::Taken:
@@ -638,9 +649,8 @@ bool FileLock::tryLock(int waitMs, const Told &told)
             if (++again < kAttempts)
                 continue;
             // Others keep making and letting go of it: looked at again after a pause, within the wait.
-            if (waited.elapsed() < waitMs) {
+            if (waited.elapsed() < waitMs && pause()) {
                 again = 0;
-                QThread::msleep(kPollMs);
                 continue;
             }
             m_error = BusyError;
@@ -652,15 +662,8 @@ bool FileLock::tryLock(int waitMs, const Told &told)
         if (!std::exchange(busyBefore, true))
             firstSeen = m_holder.seenSinceMs;
         const bool stopped = m_holder.judgedByItsFile() && m_holder.staleAfterMs > 0 && m_holder.seenSinceMs == firstSeen;
-        if (waited.elapsed() >= waitMs && !(told && stopped))
+        if ((waited.elapsed() >= waitMs && !(told && stopped)) || !pause())
             return refuseBusy();
-        QElapsedTimer round;
-        round.start();
-        if (told && !told(m_holder, waited.elapsed()))
-            return refuseBusy();
-        const qint64 pause = kPollMs - round.elapsed();
-        if (pause > 0)
-            QThread::msleep(pause);
     }
 }
 
