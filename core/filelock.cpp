@@ -5,32 +5,19 @@
 #include "wholewrite.h"
 #include "workfilewriter.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStringList>
-#include <QSysInfo>
 #include <QThread>
-#include <QVector>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <pwd.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -53,54 +40,6 @@ std::function<void()> &breakStep()
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString userNameOf(uid_t uid)
-{
-    if (const passwd *entry = ::getpwuid(uid))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return QString::number(uid);
-}
-
-QString userName()
-{
-    // Looked up once (the user database is files read anew at each lookup), again only for
-    // another user.
-    static QMutex mutex;
-    static uid_t known = uid_t(-1);
-    static QString name;
-    const uid_t uid = ::geteuid();
-    QMutexLocker locker(&mutex);
-    if (uid != known || name.isEmpty()) {
-        name = userNameOf(uid);
-        known = uid;
-    }
-    return name;
-}
-
-QString programName()
-{
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("vemo") : name;
-}
-
-// The first line of /proc/<pid>/comm: the program's name as the system keeps it (15 bytes).
-QString commandOf(qint64 pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (pid <= 0 || !comm.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLocal8Bit(comm.read(64)).trimmed();
-}
-
-// The process runs and, as far as the system tells, is that program (a number used again after
-// a restart is another program's).
-bool processRuns(qint64 pid, const QString &program)
-{
-    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
-        return false;
-    const QString name = commandOf(pid);
-    return name.isEmpty() || program.left(15) == name;
 }
 
 bool sameEntry(const struct stat &a, const struct stat &b)
@@ -156,105 +95,12 @@ LockState lockState(const struct stat &file, qint64 *pid)
     return state;
 }
 
-// What a lock file says: "<pid>\n<program>\n<computer>\n<user>\n<word>\n<writer>\n<since>\n". The
-// random word tells one making of the file from every other (a process makes many; two computers
-// may share a name); the writer (WorkFileWriter) tells whether this computer can judge the holder;
-// since is when it was made, in ms after 1970 (the file's time is kept fresh while it is held).
-// Versions before wrote the first five lines.
-QByteArray holderText()
-{
-    return QByteArray::number(qint64(::getpid())) + '\n' + programName().toUtf8() + '\n'
-           + QSysInfo::machineHostName().toUtf8() + '\n' + userName().toUtf8() + '\n'
-           + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '\n'
-           + WorkFileWriter::thisProcess().toLatin1() + '\n'
-           + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
-}
-
 // How long a lock file whose flock is free is kept for a holder that may still hold it elsewhere
 // (another computer, another view of the folder): a holder keeps its file fresher than that.
 qint64 heldAgeMs(int staleAgeMs)
 {
     return staleAgeMs > 0 ? staleAgeMs : WorkFileWriter::kUntoldAgeSecs * 1000;
 }
-
-// Keeps the file of each lock this process holds fresh, a third of its age at a time, so that
-// whoever cannot see its flock takes it by age only once it is let go. Never destroyed: its
-// thread may still run while the process ends; it ends whenever no lock is held. A child made
-// by fork() keeps none of its parent's (they are the parent's to keep).
-class Freshener
-{
-public:
-    static Freshener &instance()
-    {
-        static Freshener *const keeper = new Freshener;
-        return *keeper;
-    }
-
-    void keep(int fd, qint64 ageMs)
-    {
-        std::lock_guard<std::mutex> locker(m_mutex);
-        const auto period = std::chrono::milliseconds(std::max<qint64>(ageMs / 3, 100));
-        m_kept[fd] = {period, Clock::now() + period};
-        if (!m_running) {
-            m_running = true;
-            std::thread([this] { run(); }).detach();
-        }
-        m_changed.notify_all();
-    }
-
-    // Before fd is closed: no touch of it is under way, or follows.
-    void forget(int fd)
-    {
-        std::lock_guard<std::mutex> locker(m_mutex);
-        m_kept.erase(fd);
-        m_changed.notify_all();
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    struct Kept
-    {
-        Clock::duration period;
-        Clock::time_point next;
-    };
-
-    Freshener()
-    {
-        ::pthread_atfork([] { instance().m_mutex.lock(); }, [] { instance().m_mutex.unlock(); },
-                         [] {
-                             Freshener &self = instance();
-                             self.m_kept.clear();
-                             self.m_running = false;
-                             self.m_mutex.unlock();
-                         });
-    }
-
-    void run()
-    {
-        std::unique_lock<std::mutex> locker(m_mutex);
-        while (!m_kept.empty()) {
-            Clock::time_point next = Clock::time_point::max();
-            for (auto &kept : m_kept) {
-                if (kept.second.next <= Clock::now()) {
-                    // Its time, not its text: a file we may only read keeps the time it had.
-                    ::futimens(kept.first, nullptr);
-                    kept.second.next = Clock::now() + kept.second.period;
-                }
-                next = std::min(next, kept.second.next);
-            }
-            m_changed.wait_until(locker, next);
-        }
-        m_running = false;
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::map<int, Kept> m_kept;
-    bool m_running = false;
-};
-
-// More is no holder's text.
-const qint64 kMaxHolderBytes = 4096;
 
 // An open descriptor, closed when it goes.
 struct Pin
@@ -270,122 +116,8 @@ struct Pin
     }
 };
 
-// The holder the regular file open at fd names, found as entry.
-// What the entry of a lock file tells of its holder: its owner and when it was last written.
-FileLock::Holder entryHolder(const struct stat &entry)
-{
-    FileLock::Holder holder;
-    holder.owner = FileLock::shownField(userNameOf(entry.st_uid));
-    holder.written = QDateTime::fromMSecsSinceEpoch(qint64(entry.st_mtim.tv_sec) * 1000 + entry.st_mtim.tv_nsec / 1000000);
-    holder.since = holder.written;
-    return holder;
-}
-
-FileLock::Holder holderOf(int fd, const struct stat &entry)
-{
-    FileLock::Holder holder = entryHolder(entry);
-    QByteArray text(int(kMaxHolderBytes), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < kMaxHolderBytes) {
-        const ssize_t got = ::pread(fd, text.data() + done, size_t(kMaxHolderBytes - done), done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    text.truncate(int(done));
-    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
-    if (lines.size() < 4)
-        return holder;
-    bool ok = false;
-    holder.pid = lines.at(0).toLongLong(&ok);
-    holder.program = FileLock::shownField(lines.at(1));
-    holder.host = FileLock::shownField(lines.at(2));
-    holder.user = FileLock::shownField(lines.at(3));
-    holder.known = ok && holder.pid > 0 && !holder.host.isEmpty() && !holder.user.isEmpty();
-    // A writer's text that is none is read as a version before's file.
-    static const QRegularExpression writer(QStringLiteral("^(?:%1)$").arg(WorkFileWriter::pattern()));
-    if (writer.match(lines.value(5)).hasMatch())
-        holder.writer = lines.at(5);
-    bool timed = false;
-    const qint64 since = lines.value(6).toLongLong(&timed);
-    if (timed && since > 0)
-        holder.since = QDateTime::fromMSecsSinceEpoch(since);
-    return holder;
-}
-
-// With pinned, the file read stays open there: while it is, no other file gets its inode
-// number, so (device, inode) tells it from whatever lies at the name later.
-FileLock::Holder readHolderIn(const InsideFolder &folder, const QString &name, Pin *pinned = nullptr)
-{
-    struct stat found;
-    if (!folder.stat(name, &found))
-        return FileLock::Holder();
-    FileLock::Holder holder = entryHolder(found);
-    // A pipe or a device is never opened: a look at the entry first, the descriptor checked after.
-    if (!S_ISREG(found.st_mode))
-        return holder;
-    int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return holder;
-    struct stat opened;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameEntry(opened, found)) {
-        holder = holderOf(fd, found);
-        if (pinned && pinned->fd < 0) {
-            pinned->fd = fd;
-            fd = -1;
-        }
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return holder;
-}
-
-// A holder of this computer and user whose process runs, as far as its text tells.
-bool runsHere(const FileLock::Holder &holder)
-{
-    return holder.known && holder.host == FileLock::shownField(QSysInfo::machineHostName())
-           && holder.user == FileLock::shownField(userName()) && processRuns(holder.pid, holder.program);
-}
-
-// The holder's process ended as far as this computer tells: by its writer's text, or a version
-// before's by its host name and process.
-bool endedHere(const FileLock::Holder &holder)
-{
-    if (!holder.writer.isEmpty())
-        return WorkFileWriter::knownHere(holder.writer) == WorkFileWriter::Known::Gone;
-    return holder.host == FileLock::shownField(QSysInfo::machineHostName()) && !processRuns(holder.pid, holder.program);
-}
-
-// A holder whose process may still run: one of this computer as the system tells (by its writer's
-// text: computer, boot, pid namespace, process and its start; a version before's by its host name,
-// user and process), any other always (nobody here can tell).
-bool mayRun(const FileLock::Holder &holder)
-{
-    if (!holder.known)
-        return false;
-    if (!holder.writer.isEmpty())
-        return WorkFileWriter::knownHere(holder.writer) != WorkFileWriter::Known::Gone;
-    return holder.host != FileLock::shownField(QSysInfo::machineHostName()) || runsHere(holder);
-}
-
-// The holder's file was last written more than ms back. A time that cannot be read, or that lies
-// further ahead than ms and an hour (a clock set wrong, a forged file), counts as no time and
-// proves no fresh holder: a date never keeps a lock for ever. Less ahead (another computer's
-// clock) counts as now.
-bool olderThan(const FileLock::Holder &holder, qint64 ms)
-{
-    if (ms <= 0)
-        return false;
-    if (!holder.written.isValid())
-        return true;
-    const qint64 age = holder.written.msecsTo(QDateTime::currentDateTime());
-    return age > ms || age < -std::max(ms, WorkFileWriter::kUntoldAgeSecs * 1000);
-}
-
-// A process holds "<lock>.breaking" only while it replaces a stale lock file: a mark older than
-// this was left by a process killed meanwhile.
+// A process holds "<lock>.breaking" only while it replaces a stale lock file: a mark stale after
+// this long (judged as a lock's holder is) was left by a process killed meanwhile.
 const int kBreakerStaleMs = 10000;
 const int kAttempts = 16;
 // How often a file just made is tried to be locked while others look at it (a millisecond apart).
@@ -414,39 +146,10 @@ void FileLock::setBreakStepForTests(std::function<void()> step)
     breakStep() = std::move(step);
 }
 
-QString FileLock::shownField(const QString &text)
-{
-    QString shown;
-    int count = 0;
-    for (const uint c : text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:   // direction overrides and isolates, invisible marks
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            continue;
-        default:
-            break;
-        }
-        if (c == '<' || c == '>')   // a message box would take the text for markup
-            continue;
-        if (count == kMaxFieldLength) {
-            shown += QChar(0x2026);
-            break;
-        }
-        shown += QString::fromUcs4(&c, 1);
-        ++count;
-    }
-    return shown;
-}
-
 FileLock::Holder FileLock::readHolder(const QString &path)
 {
     const QFileInfo info(path);
-    return readHolderIn(InsideFolder(info.absolutePath()), info.fileName());
+    return LockHolder::readIn(InsideFolder(info.absolutePath()), info.fileName());
 }
 
 FileLock::Attempt FileLock::fail(Error error, const QString &text)
@@ -467,7 +170,7 @@ FileLock::Attempt FileLock::cannotMake(int cause, const QString &text)
 int FileLock::makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt)
 {
     const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::LockMaking, name);
-    const QByteArray text = holderText();
+    const QByteArray text = LockHolder::textOfThisProcess();
     if (!writePrivate(temp, text))
         return -1;
     const bool ok = giveName(temp, name, how);
@@ -665,20 +368,20 @@ FileLock::Attempt FileLock::lockFound(int fd, const struct stat &found, const Lo
         return Attempt::Again;
     }
     // A free flock proves only that nobody holds the file through this view of the folder.
-    if (mayHoldElsewhere(holderOf(fd, opened))) {
+    if (mayHoldElsewhere(LockHolder::read(fd, opened))) {
         ::close(fd);
         return Attempt::Busy;
     }
     return locked(fd);
 }
 
-bool FileLock::mayHoldElsewhere(const Holder &holder)
+bool FileLock::mayHoldElsewhere(Holder holder)
 {
     // This process's own file (another of its locks would hold it through this view, as the flock
     // tells), and one whose holder this computer tells gone, are taken.
-    if (holder.writer == WorkFileWriter::thisProcess() || !mayRun(holder))
+    if (holder.writer == WorkFileWriter::thisProcess() || !holder.mayRun())
         return false;
-    if (olderThan(holder, heldAgeMs(m_staleAgeMs)))
+    if (!holder.keepsFresh(heldAgeMs(m_staleAgeMs)))
         return false;
     m_holder = holder;
     return true;
@@ -695,7 +398,7 @@ FileLock::Attempt FileLock::holdLocked(int fd, bool writable)
     }
     // The folder lets us make no file: the lock on the file found holds as well.
     if (writable) {   // nothing was read or written through fd yet: it writes from the start
-        if (::ftruncate(fd, 0) != 0 || !WholeWrite::writeAll(fd, holderText()))
+        if (::ftruncate(fd, 0) != 0 || !WholeWrite::writeAll(fd, LockHolder::textOfThisProcess()))
             qWarning().noquote() << "the lock file" << m_path << "names its old holder:" << systemError(errno);
     }
     m_fd = fd;
@@ -704,7 +407,7 @@ FileLock::Attempt FileLock::holdLocked(int fd, bool writable)
 
 FileLock::Attempt FileLock::busy()
 {
-    m_holder = readHolderIn(m_folder, m_name);
+    m_holder = LockHolder::readIn(m_folder, m_name);
     return Attempt::Busy;
 }
 
@@ -720,8 +423,8 @@ FileLock::Attempt FileLock::byText(const struct stat &found)
     // The file judged is kept open until it is replaced: a file put at the name since, even one
     // given its inode number again, is never taken for it.
     Pin pin;
-    const Holder holder = readHolderIn(m_folder, m_name, &pin);
-    if (mayRun(holder) && !olderThan(holder, m_staleAgeMs)) {
+    Holder holder = LockHolder::readIn(m_folder, m_name, &pin.fd);
+    if (holder.mayRun() && holder.keepsFresh(m_staleAgeMs)) {
         m_holder = holder;
         return Attempt::Busy;
     }
@@ -760,11 +463,11 @@ FileLock::Attempt FileLock::markFound(const QString &breaker)
     // Judged by the text of the mark that is there now; one changed since the look is looked at
     // again (a live process's mark is never moved for a stale one's sake).
     Pin pin;
-    const Holder breaking = readHolderIn(m_folder, breaker, &pin);
+    Holder breaking = LockHolder::readIn(m_folder, breaker, &pin.fd);
     struct stat now;
     if (pin.fd >= 0 ? ::fstat(pin.fd, &other) != 0 : !m_folder.stat(breaker, &now) || !sameEntry(now, other))
         return Attempt::Again;
-    if (mayRun(breaking) && !olderThan(breaking, kBreakerStaleMs)) {
+    if (breaking.mayRun() && breaking.keepsFresh(kBreakerStaleMs)) {
         m_holder = breaking;
         return Attempt::Busy;
     }
@@ -848,26 +551,21 @@ FileLock::Attempt FileLock::setAside(const QString &name, const struct stat &fou
 
 FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
 {
-    m_holder = readHolderIn(m_folder, m_name);
+    m_holder = LockHolder::readIn(m_folder, m_name);
     m_holder.othersLock = true;
     const bool seen = locksSeenHere(m_folder.fd());
     qint64 pid = 0;
     const LockState state = seen ? lockState(found, &pid) : LockState::Unknown;
     if (state == LockState::Held) {
         m_holder.othersLock = false;
-        if (!m_holder.known && pid > 0) {
-            m_holder.pid = pid;
-            m_holder.program = shownField(commandOf(pid));
-            m_holder.host = shownField(QSysInfo::machineHostName());
-            m_holder.user = m_holder.owner;
-            m_holder.known = !m_holder.program.isEmpty();
-        }
+        if (!m_holder.known && pid > 0)
+            m_holder.nameProcessHere(pid);
         return Attempt::Busy;
     }
     // Nobody here can tell: what the text says of this computer, and the age, decide.
     if (state == LockState::Unknown) {
-        const bool ended = m_holder.known && endedHere(m_holder);
-        if (!ended && !olderThan(m_holder, m_staleAgeMs))
+        const bool ended = m_holder.known && m_holder.endedHere();
+        if (!ended && m_holder.keepsFresh(m_staleAgeMs))
             return Attempt::Busy;
     }
     // No process holds it through this view of the folder; one elsewhere may.
@@ -902,6 +600,11 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
 
 bool FileLock::tryLock(int waitMs)
 {
+    return tryLock(waitMs, Told());
+}
+
+bool FileLock::tryLock(int waitMs, const Told &told)
+{
     if (isLocked())
         return true;
     m_error = NoError;
@@ -921,13 +624,27 @@ bool FileLock::tryLock(int waitMs)
     QElapsedTimer waited;
     waited.start();
     int again = 0;
+    // The holder's file as the wait's first busy round saw it (when this process first saw it so).
+    qint64 firstSeen = -1;
+    bool busyBefore = false;
+    // Between two looks: told's round, or a pause. False: told ends the wait.
+    const auto pause = [&] {
+        QElapsedTimer round;
+        round.start();
+        if (told && !told(m_holder, waited.elapsed()))
+            return false;
+        const qint64 left = kPollMs - round.elapsed();
+        if (left > 0)
+            QThread::msleep(left);
+        return true;
+    };
     for (;;) {
         switch (attempt()) {
         case Attempt::Taken:
             m_error = NoError;
             m_errorString.clear();
             m_holder = Holder();
-            Freshener::instance().keep(m_fd, heldAgeMs(m_staleAgeMs));
+            LockHolder::keepFresh(m_fd, heldAgeMs(m_staleAgeMs));
             sweepLeftovers();
             return true;
         case Attempt::Failed:
@@ -936,9 +653,8 @@ bool FileLock::tryLock(int waitMs)
             if (++again < kAttempts)
                 continue;
             // Others keep making and letting go of it: looked at again after a pause, within the wait.
-            if (waited.elapsed() < waitMs) {
+            if (waited.elapsed() < waitMs && pause()) {
                 again = 0;
-                QThread::msleep(kPollMs);
                 continue;
             }
             m_error = BusyError;
@@ -947,31 +663,37 @@ bool FileLock::tryLock(int waitMs)
         case Attempt::Busy:
             break;
         }
-        if (waited.elapsed() >= waitMs) {
-            if (m_holder.othersLock) {
-                m_error = OtherUserError;
-                m_errorString = QStringLiteral("the lock file %1 belongs to user %2; it cannot be locked here, and "
-                                               "nobody can tell whether it is held")
-                                    .arg(m_path, m_holder.owner);
-                return false;
-            }
-            m_error = BusyError;
-            m_holder.held = true;
-            m_errorString = QStringLiteral("%1 is held by process %2 (%3) of %4 on %5")
-                                .arg(m_path)
-                                .arg(m_holder.pid)
-                                .arg(m_holder.program, m_holder.user, m_holder.host);
-            return false;
-        }
-        QThread::msleep(kPollMs);
+        if (!std::exchange(busyBefore, true))
+            firstSeen = m_holder.seenSinceMs;
+        const bool stopped = m_holder.judgedByItsFile() && m_holder.staleAfterMs > 0 && m_holder.seenSinceMs == firstSeen;
+        if ((waited.elapsed() >= waitMs && !(told && stopped)) || !pause())
+            return refuseBusy();
     }
+}
+
+bool FileLock::refuseBusy()
+{
+    if (m_holder.othersLock) {
+        m_error = OtherUserError;
+        m_errorString = QStringLiteral("the lock file %1 belongs to user %2; it cannot be locked here, and "
+                                       "nobody can tell whether it is held")
+                            .arg(m_path, m_holder.owner);
+        return false;
+    }
+    m_error = BusyError;
+    m_holder.held = true;
+    m_errorString = QStringLiteral("%1 is held by process %2 (%3) of %4 on %5")
+                        .arg(m_path)
+                        .arg(m_holder.pid)
+                        .arg(m_holder.program, m_holder.user, m_holder.host);
+    return false;
 }
 
 void FileLock::unlock()
 {
     if (m_fd < 0)
         return;
-    Freshener::instance().forget(m_fd);
+    LockHolder::letGo(m_fd);
     // Removed while still held, so that no one takes a lock on a file that is going. Where it
     // cannot be, it names nobody from now on (a file we may only read names someone else).
     if (!removeIfSame(m_name, m_fd))

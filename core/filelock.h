@@ -1,8 +1,9 @@
 #pragma once
 
 #include "insidefolder.h"
+#include "lockholder.h"
+#include "shownname.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -21,11 +22,12 @@
 // that shares it without sharing locks, do not see each other. So a file whose flock is free is
 // taken only where this computer tells its holder gone (a process of this boot that ended, an
 // earlier boot of this computer; a version before's file of this host whose process ended), or
-// where it is this process's own. A holder whose process runs here, and any other (another
-// computer's, another boot's or pid namespace's, a version before's of another host), keeps it
-// while its file is fresh: younger than the stale age (an hour where there is none). A holder
-// keeps its file fresh while it holds it (its time is touched every third of that age), so only
-// a file let go or left by a process gone elsewhere grows old.
+// where it is this process's own. A holder whose process runs here keeps it while its file is
+// younger than the stale age (an hour where there is none); any other (another computer's,
+// another boot's or pid namespace's, a version before's of another host) while this process has
+// not seen its file unchanged for that long (LockHolder): a holder keeps its file fresh while it
+// holds it (its time is touched every third of that age), so only a file let go or left by a
+// process gone elsewhere stays as it is, and no other computer's clock is ever compared with ours.
 //
 // A lock file appears under its name whole: it is written under a private name first and then
 // linked to the lock's name, which fails when the name is taken. The flock that proves a holder
@@ -39,12 +41,12 @@
 // process is gone for certain.
 //
 // Where the file system has no such locks, the text decides instead: a file that cannot be
-// read, that names a process of this computer that is gone or another user's, or that is older
-// than the stale age, is taken over; another computer's is kept until it is older than the
-// stale age (nobody here can tell whether its process runs). A time further ahead than the
-// stale age and an hour counts as no time. Only the process that holds "<lock>.breaking" (made the same
-// way, held for a moment, set aside as the lock's name when it is no file) replaces a stale
-// file: it moves it aside, checks it is the one it found, and links its own to the free name.
+// read, that names a process of this computer that is gone or another user's, or that is stale
+// as above, is taken over; another computer's is kept until this process has seen it unchanged
+// for the stale age (nobody here can tell whether its process runs). Only the process that holds
+// "<lock>.breaking" (made the same way, held for a moment, set aside as the lock's name when it
+// is no file) replaces a stale file: it moves it aside, checks it is the one it found, and links
+// its own to the free name.
 //
 // Another user's lock file that this process can open only for reading, or not at all, cannot
 // always be locked (on NFS an exclusive flock needs a descriptor open for writing). The
@@ -66,17 +68,28 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     // The age after which a lock on a file system without locks is taken over from a process
-    // that still runs or may run (another computer's); 0 never (for holders that keep the lock
-    // longer than a save). It is also the age after which a file whose flock is free is taken
-    // from a holder that may hold it elsewhere (an hour where it is 0). A course
-    // save of 1,000 pages took 70 ms (median) and 200 ms at worst on a busy machine; 30 s leaves
-    // room for the syncs of a slow USB stick and still lets a later save through soon.
+    // that still runs or may run (another computer's): for a holder elsewhere, the time this
+    // process has seen its file unchanged; 0 never (for holders that keep the lock longer than a
+    // save). It is also the age after which a file whose flock is free is taken from a holder that
+    // may hold it elsewhere (an hour where it is 0), and a holder keeps its file fresh a third of
+    // it at a time. A course save of 1,000 pages took 70 ms (median) and 200 ms at worst on a busy
+    // machine; 30 s leaves room for the syncs of a slow USB stick and still lets a later save
+    // through soon.
     static constexpr int kSaveStaleAgeMs = 30000;
     void setStaleAge(int ms) { m_staleAgeMs = ms; }
+
+    using Holder = LockHolder;
 
     // Takes the lock, waiting up to waitMs for a holder to let go. False when it is busy or the
     // lock file cannot be made (see error() and holder()).
     bool tryLock(int waitMs = 0);
+    // Told in each round of a wait for a busy lock (about every 20 ms, on the thread that waits)
+    // who keeps it now and how long the wait has gone on; false ends the wait (busy).
+    using Told = std::function<bool(const Holder &holder, qint64 waitedMs)>;
+    // The same, telling each round to told; past waitMs it also goes on for a holder judged by its
+    // file that has not changed since the wait began: its holder stopped keeping it fresh, so the
+    // lock is taken once the file stays so for the stale age. A change (its holder lives) ends it.
+    bool tryLock(int waitMs, const Told &told);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
     QString path() const { return m_path; }
@@ -95,32 +108,12 @@ public:
     int errorCause() const { return m_errorCause; }
 
     // The longest name of a program, computer or user a holder is shown with.
-    static constexpr int kMaxFieldLength = 64;
+    static constexpr int kMaxFieldLength = ShownName::kMaxLength;
 
-    struct Holder
-    {
-        qint64 pid = 0;
-        // As the file says, cut to kMaxFieldLength and without control or direction marks: a
-        // stranger's file writes nothing else into a message.
-        QString program;
-        QString host;
-        QString user;
-        QDateTime since;        // when it was taken, as the file says (else when it was written)
-        QString owner;          // the account that owns the lock file
-        QString writer;         // the holder's WorkFileWriter text; "" in a version before's file
-        QDateTime written;      // when the file was last written (its holder keeps it fresh)
-        bool known = false;     // the file could be read
-        bool held = false;      // a running process holds the lock (after a failed tryLock())
-        bool othersLock = false;   // OtherUserError: owner's lock file, which may or may not be held
-    };
     // Who holds the lock as its file says: after a failed tryLock(), the holder that kept it.
     Holder holder() const { return m_holder; }
-    // The lock file at path as it names its holder. Only a regular file is opened (without
-    // following a link, without waiting) and only its first few kilobytes are read.
+    // The lock file at path as it names its holder (LockHolder::readIn).
     static Holder readHolder(const QString &path);
-    // A holder's name field as it may be shown: at most kMaxFieldLength characters, none of
-    // them a control, format (direction override, isolate) or markup character.
-    static QString shownField(const QString &text);
 
     // For tests: pretend the file system has no locks of its own.
     static void setNativeLocksForTests(bool enabled);
@@ -160,10 +153,12 @@ private:
     // Locked: a file of ours takes its place (or it stays ours where none can be made).
     Attempt holdLocked(int fd, bool writable);
     Attempt busy();
+    // Ends a wait for a busy lock: its holder keeps it.
+    bool refuseBusy();
     Attempt notOpened(int cause);
     // Whether the holder of a file whose flock is free may hold it where this view does not see
     // (then it is m_holder).
-    bool mayHoldElsewhere(const Holder &holder);
+    bool mayHoldElsewhere(Holder holder);
 
     // Anything but a regular file at name (the lock's, the mark's) goes aside.
     Attempt setAside(const QString &name, const struct stat &found);

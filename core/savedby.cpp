@@ -1,7 +1,7 @@
 #include "savedby.h"
 
-#include "filelock.h"
 #include "insidefolder.h"
+#include "shownname.h"
 
 #include <QStringList>
 #include <QSysInfo>
@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -20,25 +19,18 @@ const char kAttribute[] = "user.vemo.savedby";
 // An account and a host name, each cut to what a message shows, fit in far less.
 const int kMaxRecordBytes = 512;
 
-QString accountOf(uid_t uid)
-{
-    if (const passwd *entry = ::getpwuid(uid))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return QString::number(uid);
-}
-
 } // namespace
 
 namespace SavedBy {
 
 QString thisAccount()
 {
-    return FileLock::shownField(accountOf(::geteuid()));
+    return ShownName::ofAccount(::geteuid());
 }
 
 QString thisComputer()
 {
-    return FileLock::shownField(QSysInfo::machineHostName());
+    return ShownName::of(QSysInfo::machineHostName());
 }
 
 void leave(int fd)
@@ -60,14 +52,14 @@ Writer of(const InsideFolder &folder, const QString &name)
         return writer;
     }
     writer.when = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-    writer.account = FileLock::shownField(accountOf(st.st_uid));
+    writer.account = ShownName::ofAccount(st.st_uid);
     char buffer[kMaxRecordBytes];
     const ssize_t got = ::fgetxattr(fd, kAttribute, buffer, sizeof buffer);
     ::close(fd);
     if (got > 0) {
         const QStringList lines = QString::fromUtf8(buffer, int(got)).split(QLatin1Char('\n'));
-        const QString account = FileLock::shownField(lines.value(0));
-        const QString computer = FileLock::shownField(lines.value(1));
+        const QString account = ShownName::of(lines.value(0));
+        const QString computer = ShownName::of(lines.value(1));
         if (!account.isEmpty() && !computer.isEmpty()) {
             writer.account = account;
             writer.computer = computer;

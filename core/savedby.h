@@ -10,7 +10,7 @@ class InsideFolder;
 // computer (its host name) that wrote it; where the file carries none (another program wrote
 // it, or the file system keeps no such attributes), the account that owns the file (a whole
 // write makes a new file, owned by its writer). The record is read as data from a stranger's
-// file: bounded, and cut to what a message may show (FileLock::shownField).
+// file: bounded, and cut to what a message may show (ShownName).
 namespace SavedBy {
 
 struct Writer

@@ -79,8 +79,10 @@ QString UpdatePlacing::journalPath() const
 std::unique_ptr<FileLock> UpdatePlacing::lockFolder(const QString &folder)
 {
     auto lock = std::make_unique<FileLock>(QDir(folder).filePath(lockName));
-    // An update waits for the teacher as long as it likes: no age makes its lock stale.
-    lock->setStaleAge(0);
+    // An update waits for the teacher as long as it likes: its lock is kept fresh all the while,
+    // so the age of a save's lock tells another computer's updater that stopped, as it does a
+    // save that stopped.
+    lock->setStaleAge(FileLock::kSaveStaleAgeMs);
     lock->tryLock(0);
     return lock;
 }

@@ -59,7 +59,7 @@ public:
 
     // The lock that keeps two updaters of one folder apart; taken when isLocked() says so. A lock
     // no running process holds is taken over whatever its file says; a live one's is never timed
-    // out.
+    // out (its holder keeps it fresh); another computer's is judged as a save's is (FileLock).
     static std::unique_ptr<FileLock> lockFolder(const QString &folder);
 
     // A real folder at the staging folder's name (anything else there goes first).

@@ -110,9 +110,9 @@ struct Why
     }
 };
 
-bool takeLock(FileLock &lock, const Why &why, FileLock::Holder *blockedBy)
+bool takeLock(FileLock &lock, const Why &why, FileLock::Holder *blockedBy, const FileLock::Told &told = FileLock::Told())
 {
-    if (lock.tryLock(kLockWaitMs))
+    if (lock.tryLock(kLockWaitMs, told))
         return true;
     why(lock.errorString(), lock.errorCause());
     if (blockedBy && (lock.error() == FileLock::BusyError || lock.error() == FileLock::OtherUserError))
@@ -524,7 +524,7 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
 }
 
 CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy,
-                                            int *cause)
+                                            int *cause, const FileLock::Told &told)
 {
     const Why why{error, cause};
     const QString tree = listedPath(projectPath, listedNames().first());
@@ -535,7 +535,7 @@ CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString 
     if (!set.inside().isOpen() || !leftoversThere(set))
         return NothingToRepair;
     FileLock lock(lockPath(projectPath));
-    if (!takeLock(lock, why, blockedBy) && lock.error() != FileLock::ReadOnlyError) {
+    if (!takeLock(lock, why, blockedBy, told) && lock.error() != FileLock::ReadOnlyError) {
         noted.dismiss();   // another save may be changing them now
         return Blocked;
     }

@@ -66,9 +66,10 @@ public:
     };
     // On a read-only file system nothing is repaired: a course whose names hold one whole set (the
     // old one or the new one) is read as it lies (NothingToRepair), one with files of two saves is
-    // NotRepaired (cause EROFS). *cause as for write().
+    // NotRepaired (cause EROFS). *cause as for write(). With told, the wait for another save's
+    // lock tells each round and outlasts a holder that stopped (FileLock::tryLock(waitMs, told)).
     static Repair repair(const QString &projectPath, QString *error = nullptr, FileLock::Holder *blockedBy = nullptr,
-                         int *cause = nullptr);
+                         int *cause = nullptr, const FileLock::Told &told = FileLock::Told());
 
     // Notes a course file as the editor reads it: a later save checks it is still that file. The
     // tree file opens a course: reading it notes all three (so does repair(), run at every open).

@@ -3,6 +3,7 @@
 #include "cmethodjiexi.h"
 #include "coursefileaccess.h"
 #include "coursefileset.h"
+#include "coursefileswait.h"
 #include "coursesaver.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -72,7 +73,14 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project, bool *
     QString error;
     FileLock::Holder blockedBy;
     int cause = 0;
-    const CourseFileSet::Repair repaired = CourseFileSet::repair(project, &error, &blockedBy, &cause);
+    CourseFileSet::Repair repaired = CourseFileSet::NothingToRepair;
+    bool waitEndedByHer = false;
+    {
+        // A colleague's save is waited for with the window answering; its box goes before any other.
+        CourseFilesWait wait(project);
+        repaired = CourseFileSet::repair(project, &error, &blockedBy, &cause, wait.told());
+        waitEndedByHer = wait.endedByHer();
+    }
     const QString course = projectName(QDir::cleanPath(project));
     switch (repaired) {
     case CourseFileSet::NothingToRepair:
@@ -90,7 +98,10 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project, bool *
         if (blockedBy.held || blockedBy.othersLock) {
             if (saving)
                 *saving = true;
-            DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
+            // Where she stopped waiting herself, she is told only when to come back to a save
+            // that has stopped there.
+            if (!waitEndedByHer || blockedBy.stoppedFreshening())
+                DialogRunner::showNotice(CourseSaver::courseFilesBusyText(blockedBy, project, false));
             break;
         }
         // Nothing proves a save was cut off here (only its journal would): the teacher reads what

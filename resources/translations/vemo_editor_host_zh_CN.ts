@@ -479,6 +479,25 @@
     </message>
 </context>
 <context>
+    <name>CourseFilesWait</name>
+    <message>
+        <source>不等了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件正由另一个程序保存，正在等它保存完，保存完课程就会打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。课程会在 %7 秒内自己打开，请稍候。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在等用户 %2 在电脑 %3 上的 %4 保存完课程“%1”的课程文件（从 %5 开始保存），保存完课程就会打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CourseOpener</name>
     <message>
         <source>The course %1 held a record of an interrupted save that does not match its files, so it was not followed.
@@ -550,6 +569,14 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</source>
         <translation>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再保存。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再打开这门课程。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,9 @@
 
 // Lock files that no running process holds, as a killed holder, another computer or another
 // user leaves them: the rows of the tables of every user of FileLock. Each must be taken over
-// at once, however fresh the file is; another computer's once it was left long ago (nobody
-// here can tell whether its holder runs).
+// at once, however fresh the file is; another computer's once this process has watched it
+// unchanged for longer than the lock's stale age (nobody here can tell whether its holder runs,
+// and that computer's clock is not this one's).
 
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QStringList>
 #include <QSysInfo>
 #include <QtTest>
+
+#include "filelock.h"
 
 #include <functional>
 #include <vector>
@@ -54,6 +57,18 @@ inline QByteArray holderText(qint64 pid, const QByteArray &host, const QByteArra
     return QByteArray::number(pid) + "\nvemo\n" + host + '\n' + user + '\n';
 }
 
+// This process looks at the lock file at path, which another computer's holder no longer keeps
+// fresh, and then watches it unchanged for longer than any lock's stale age (an hour where it
+// has none): the file left long ago, as this computer tells it.
+inline bool watchUnchangedLong(const QString &path)
+{
+    FileLock look(path);
+    if (look.tryLock(0))   // no holder kept it even at first sight
+        return false;
+    LockHolder::passTimeForTests(2LL * 3600 * 1000);
+    return true;
+}
+
 // Writes the lock file of that kind at path.
 inline bool make(const QString &path, const QString &kind)
 {
@@ -72,7 +87,7 @@ inline bool make(const QString &path, const QString &kind)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         return false;
-    // Past the age of any lock's holder elsewhere (an hour), by this computer's clock.
+    // Its time says as much, which proves nothing: its clock is not this computer's.
     if (kind.endsWith(QLatin1String("long ago"))
         && (!file.flush() || !file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime)))
         return false;
@@ -80,8 +95,10 @@ inline bool make(const QString &path, const QString &kind)
     // As a umask of 077 leaves it: the other user can neither read nor lock it.
     if (kind.endsWith(QLatin1String("owner only")))
         return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                           | QFileDevice::ReadOther);
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                         | QFileDevice::ReadOther))
+        return false;
+    return !kind.endsWith(QLatin1String("long ago")) || watchUnchangedLong(path);
 }
 
 // What a stranger may leave at a lock's name that is no lock file: each is set aside, never

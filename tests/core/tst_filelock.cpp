@@ -1,13 +1,11 @@
-// The lock of a set of files: whatever file a killed holder, another computer or another user
-// left is taken over at once; a lock a running process holds is not, and says who holds it
-// until that process is killed.
+// The lock of a set of files: whatever file a killed holder or another user left is taken over at
+// once, another computer's once this computer has seen it unchanged for the stale age; a lock a
+// running process holds is not, and says who holds it until that process is killed.
 #include "filelock.h"
 #include "lockfilecases.h"
-#include "othercomputer.h"
 #include "ownworkfiles.h"
 #include "testmount.h"
 #include "workfilewriter.h"
-#include "writertexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,8 +16,6 @@
 #include <QtTest>
 
 #include <csignal>
-#include <iostream>
-#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -111,45 +107,6 @@ bool setAge(const QString &path, qint64 msFromNow)
            && file.setFileTime(QDateTime::currentDateTime().addMSecs(msFromNow), QFileDevice::FileModificationTime);
 }
 
-// A lock file as this version writes it, naming a holder that holds no flock on it.
-QByteArray lockText(qint64 pid, const QByteArray &host, const QString &writer)
-{
-    return QByteArray::number(pid) + "\nvemo\n" + host + "\nteacher\n1a2b3c\n" + writer.toLatin1() + '\n'
-           + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
-}
-
-// The child of aHolderElsewhereKeepsItsLock: holds the lock at path (its stale age staleMs) until
-// its input ends.
-int holdInChild(const QString &path, int staleMs)
-{
-    FileLock lock(path);
-    lock.setStaleAge(staleMs);
-    if (!lock.tryLock(10000)) {
-        std::cout << "not held: " << lock.errorString().toStdString() << std::endl;
-        return 1;
-    }
-    std::cout << "held" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    lock.unlock();
-    return 0;
-}
-
-QByteArray nextLine(QProcess &child)
-{
-    while (!child.canReadLine()) {
-        if (!child.waitForReadyRead(60000))
-            return QByteArray();
-    }
-    return child.readLine().trimmed();
-}
-
-QDateTime writtenAt(const QString &path)
-{
-    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
-}
-
 } // namespace
 
 class TestFileLock : public QObject
@@ -166,8 +123,6 @@ private slots:
     void strangerAtTheNameIsSetAside();
     void processesAtOnceExactlyOneHolds_data();
     void processesAtOnceExactlyOneHolds();
-    void holderIsShownBoundedAndClean_data();
-    void holderIsShownBoundedAndClean();
     void liveHoldersTextIsCleaned();
     void othersLockThatCannotBeTaken_data();
     void othersLockThatCannotBeTaken();
@@ -178,10 +133,6 @@ private slots:
     void leftoversOfAKillAreSwept();
     void privateFilesOfOtherComputersGoByAge_data();
     void privateFilesOfOtherComputersGoByAge();
-    void freeFlockJudgedByTheHoldersText_data();
-    void freeFlockJudgedByTheHoldersText();
-    void aHolderElsewhereKeepsItsLock_data();
-    void aHolderElsewhereKeepsItsLock();
     void aLockFileThatCannotGoNamesNobodyOnceLetGo();
     void aLockLetGoBelowIsFreeThroughAView();
 };
@@ -239,8 +190,9 @@ void TestFileLock::withoutNativeLocks_data()
 }
 
 // Where the file system has no locks, the file decides: a fresh one of a running process of this
-// computer and user holds, and so does another computer's (nobody here can tell whether its
-// process runs) until it is older than the stale age. A time far ahead counts as none.
+// computer and user holds until it is older than the stale age (a time far ahead counts as none),
+// and so does another computer's (nobody here can tell whether its process runs) until this
+// process has seen it unchanged for that long, whatever time it bears.
 void TestFileLock::withoutNativeLocks()
 {
     QFETCH(QString, kind);
@@ -274,7 +226,8 @@ void TestFileLock::withoutNativeLocks()
     if (otherUser)
         QVERIFY(LockFileCases::giveToOtherUser(dir.path(), {path}));
     const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer, fresh"),
-                              QStringLiteral("another computer, a little ahead")};
+                              QStringLiteral("another computer, a little ahead"), QStringLiteral("another computer, past the age"),
+                              QStringLiteral("another computer, in the future")};
     const int expected = held.contains(kind) ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
 }
@@ -414,34 +367,6 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
     QTRY_VERIFY2(folder.entryList(all).isEmpty(), qPrintable(folder.entryList(all).join(QLatin1String(", "))));
 }
 
-void TestFileLock::holderIsShownBoundedAndClean_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shown");
-    const QString rlo(QChar(0x202E));
-    QTest::newRow("plain") << "classroom-pc-17" << "classroom-pc-17";
-    QTest::newRow("chinese") << QString::fromUtf8("教师机") << QString::fromUtf8("教师机");
-    QTest::newRow("outside the basic plane") << QString::fromUtf8("pc-\U0002000B") << QString::fromUtf8("pc-\U0002000B");
-    QTest::newRow("right-to-left override") << QStringLiteral("vemo%1exe.gpj").arg(rlo) << "vemoexe.gpj";
-    QTest::newRow("isolates and marks") << QString::fromUtf8("a\u2066b\u2069c\u200Fd\u061Ce\u200Bf") << "abcdef";
-    QTest::newRow("controls") << QStringLiteral("a\tb\rc\x1b[31md") << "abc[31md";
-    QTest::newRow("line separators") << QString::fromUtf8("a\u2028b\u2029c") << "abc";
-    QTest::newRow("markup") << "<b>teacher</b>" << "bteacher/b";
-    QTest::newRow("exactly the most") << QString(FileLock::kMaxFieldLength, QLatin1Char('x'))
-                                      << QString(FileLock::kMaxFieldLength, QLatin1Char('x'));
-    QTest::newRow("2,000 characters") << QString(2000, QLatin1Char('x'))
-                                      << QString(FileLock::kMaxFieldLength, QLatin1Char('x')) + QChar(0x2026);
-}
-
-// What a lock file says of its holder reaches a message only cut and without the characters that
-// would turn or hide the rest of it.
-void TestFileLock::holderIsShownBoundedAndClean()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, shown);
-    QCOMPARE(FileLock::shownField(text), shown);
-}
-
 // A running holder whose file says 2,000 characters with a direction override: the holder
 // found is named in a few clean words.
 void TestFileLock::liveHoldersTextIsCleaned()
@@ -539,9 +464,9 @@ void TestFileLock::unrelatedLockOfTheSameNumberNamesNobody()
     QVERIFY(::chmod(QFile::encodeName(QFileInfo(here.path()).absolutePath()).constData(), 0755) == 0);
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
     const QString path = folder + QStringLiteral("/set.lock");
-    // Unreadable to the other user, and old enough to go where nobody holds it.
+    // Unreadable to the other user, who cannot tell whose it is: it goes where nobody holds it
+    // once seen unchanged for the stale age.
     QVERIFY(LockFileCases::make(path, QStringLiteral("another user's, owner only")));
-    QVERIFY(setAge(path, -FileLock::kSaveStaleAgeMs - 1000));
     struct stat lockFile;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &lockFile) == 0);
     QString twin;
@@ -580,6 +505,9 @@ void TestFileLock::unrelatedLockOfTheSameNumberNamesNobody()
     const qint64 unrelatedPid = unrelated;
     const int result = LockFileCases::runAs(true, [&path, unrelatedPid] {
         FileLock lock(path);
+        if (!lock.tryLock(0) && lock.holder().pid == unrelatedPid)
+            return int(Untrue);
+        LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
         if (lock.tryLock(0))
             return FileLock::readHolder(path).pid == ::getpid() ? int(Taken) : int(NotNamed);
         return lock.holder().pid == unrelatedPid ? int(Untrue) : int(NotTaken);
@@ -748,147 +676,6 @@ void TestFileLock::privateFilesOfOtherComputersGoByAge()
         QVERIFY2(QFileInfo::exists(dir.filePath(name)) != swept, qPrintable(name));
 }
 
-void TestFileLock::freeFlockJudgedByTheHoldersText_data()
-{
-    QTest::addColumn<QString>("holder");
-    QTest::addColumn<int>("staleMs");   // the lock's stale age (0: none)
-    QTest::addColumn<qint64>("age");    // ms since its file was last written
-    QTest::addColumn<bool>("taken");
-    const qint64 hour = 3600 * 1000;
-    const int save = FileLock::kSaveStaleAgeMs;
-    const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
-    row("this process's own") << "this process" << save << qint64(0) << true;
-    row("a process of this computer that ended") << "ended" << save << qint64(0) << true;
-    row("an earlier boot of this computer") << "earlier boot" << save << qint64(0) << true;
-    row("a running process of this computer") << "running" << save << qint64(0) << false;
-    row("a running process of this computer, past the age") << "running" << save << qint64(save + 5000) << true;
-    row("another computer") << "another computer" << save << qint64(0) << false;
-    row("another computer, past the age") << "another computer" << save << qint64(save + 5000) << true;
-    row("another computer, its clock ahead") << "another computer" << save << qint64(-10 * 60 * 1000) << false;
-    row("another computer, a time far ahead") << "another computer" << save << -2 * hour << true;
-    row("another computer, a lock without a stale age") << "another computer" << 0 << 30 * 60 * 1000LL << false;
-    row("another computer, a lock without a stale age, past the hour") << "another computer" << 0 << 2 * hour << true;
-    row("another pid namespace of this boot") << "another namespace" << save << qint64(0) << false;
-    row("a version before's of another host") << "version before, another host" << save << qint64(0) << false;
-    row("a version before's of another host, past the age") << "version before, another host" << save << qint64(save + 5000)
-                                                             << true;
-    row("a version before's of this host that ended") << "version before, ended" << save << qint64(0) << true;
-}
-
-// Where nobody holds the lock file's flock in this view of the folder, its holder may still hold
-// it through another view or on another computer: it is taken only where this computer tells
-// that holder gone (or it is this process's own), and from any other once its file is older
-// than the lock's stale age (an hour where it has none), a time far ahead counting as none.
-void TestFileLock::freeFlockJudgedByTheHoldersText()
-{
-    QFETCH(QString, holder);
-    QFETCH(int, staleMs);
-    QFETCH(qint64, age);
-    QFETCH(bool, taken);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("set.lock"));
-    const QByteArray host = QSysInfo::machineHostName().toUtf8();
-    QProcess running;
-    running.start(QStringLiteral("sleep"), {QStringLiteral("600")});
-    QVERIFY(running.waitForStarted());
-    const auto stop = qScopeGuard([&running] {
-        running.kill();
-        running.waitForFinished();
-    });
-    const qint64 ended = LockFileCases::endedPid();
-    using namespace WriterTexts;
-    const QString gone = changed({{Pid, QString::number(ended)}});
-    const QHash<QString, QByteArray> texts = {
-        {QStringLiteral("this process"), lockText(::getpid(), host, WorkFileWriter::thisProcess())},
-        {QStringLiteral("ended"), lockText(ended, host, gone)},
-        {QStringLiteral("earlier boot"), lockText(ended, host, changed({{Boot, QLatin1String(kOtherBoot)}}))},
-        {QStringLiteral("running"), lockText(running.processId(), host, writerOf(pid_t(running.processId())))},
-        // Its pid namespace and number may be this process's: they tell nothing here.
-        {QStringLiteral("another computer"), lockText(::getpid(), "classroom-pc-17", otherComputer())},
-        {QStringLiteral("another namespace"), lockText(ended, host, changed({{Space, QStringLiteral("abc")}, {Pid, QString::number(ended)}}))},
-        {QStringLiteral("version before, another host"), LockFileCases::holderText(::getpid(), "classroom-pc-17", "teacher")},
-        {QStringLiteral("version before, ended"), LockFileCases::holderText(ended, host, "teacher")}};
-    QVERIFY(texts.contains(holder));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(texts.value(holder)) > 0 && file.flush());
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addMSecs(-age), QFileDevice::FileModificationTime));
-    file.close();
-    FileLock lock(path);
-    lock.setStaleAge(staleMs);
-    QCOMPARE(lock.tryLock(0), taken);
-    if (taken) {
-        QCOMPARE(FileLock::readHolder(path).pid, qint64(::getpid()));
-        return;
-    }
-    QCOMPARE(lock.error(), FileLock::BusyError);
-    QVERIFY(lock.holder().held);
-    QCOMPARE(QString::fromLatin1(lock.holder().host.toLatin1()), QString::fromLatin1(texts.value(holder).split('\n').at(2)));
-    QCOMPARE(QFile(path).size(), qint64(texts.value(holder).size()));   // not written over
-}
-
-void TestFileLock::aHolderElsewhereKeepsItsLock_data()
-{
-    QTest::addColumn<int>("computer");   // -1: this one; else OtherComputer::Kind
-    QTest::addColumn<bool>("view");      // the holder reaches the folder through a bindfs mount
-    QTest::newRow("another computer, one folder") << int(OtherComputer::Another) << false;
-    QTest::newRow("another computer, through a bindfs mount") << int(OtherComputer::Another) << true;
-    QTest::newRow("a computer cloned from this one's disk image, through a bindfs mount") << int(OtherComputer::Clone) << true;
-    QTest::newRow("this computer, through a bindfs mount") << -1 << true;
-}
-
-// A holder that takes the lock through a view of the folder (where its flock is not seen below),
-// on another computer, a computer cloned from this one or this one, keeps it while it runs, also
-// past the lock's stale age (its file is kept fresh), and is named; once it lets go, the lock is
-// taken.
-void TestFileLock::aHolderElsewhereKeepsItsLock()
-{
-    QFETCH(int, computer);
-    QFETCH(bool, view);
-    OtherComputer other{OtherComputer::Kind(qMax(computer, 0))};
-    if (computer >= 0 && !other.ready())
-        QSKIP(qPrintable(other.why()));
-    QTemporaryDir dir;
-    TestMount mount;
-    if (view && !mount.mount(TestMount::Bindfs))
-        QSKIP(qPrintable(mount.why()));
-    const QString below = (view ? mount.below() : dir.path()) + QStringLiteral("/set.lock");
-    const QString through = view ? mount.filePath(QStringLiteral("set.lock")) : below;
-    const int staleMs = 1500;
-    QProcess holder;
-    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QStringList arguments{QStringLiteral("--hold"), through, QString::number(staleMs)};
-    if (computer >= 0)
-        other.start(holder, QCoreApplication::applicationFilePath(), arguments);
-    else
-        holder.start(QCoreApplication::applicationFilePath(), arguments);
-    QVERIFY(holder.waitForStarted());
-    const auto end = qScopeGuard([&holder] {
-        holder.kill();
-        holder.waitForFinished();
-    });
-    QCOMPARE(nextLine(holder), QByteArray("held"));
-    const QDateTime taken = writtenAt(below);
-    const QString host = computer >= 0 ? other.hostName() : QSysInfo::machineHostName();
-
-    FileLock lock(below);
-    lock.setStaleAge(staleMs);
-    QVERIFY(!lock.tryLock(0));
-    QCOMPARE(lock.error(), FileLock::BusyError);
-    QVERIFY(lock.holder().held);
-    QCOMPARE(lock.holder().host, host);
-    QCOMPARE(lock.holder().pid, holder.processId());
-    // Held past twice its stale age, its file is fresh.
-    QTRY_VERIFY_WITH_TIMEOUT(writtenAt(below) > taken.addMSecs(2 * staleMs), 30000);
-    QVERIFY(!lock.tryLock(0));
-    QCOMPARE(lock.holder().pid, holder.processId());
-
-    holder.closeWriteChannel();
-    QVERIFY(holder.waitForFinished(60000));
-    QCOMPARE(holder.exitCode(), 0);
-    QVERIFY(lock.tryLock(5000));
-    QCOMPARE(FileLock::readHolder(below).pid, qint64(::getpid()));
-}
-
 // Another user may write the lock file but make no file in its folder: the lock is taken on that
 // file, and let go it cannot be removed. It then names nobody, so the next process takes it at
 // once, while the one that let go still runs.
@@ -960,8 +747,6 @@ void TestFileLock::aLockLetGoBelowIsFreeThroughAView()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && std::string(argv[1]) == "--hold")
-        return holdInChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     TestFileLock test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

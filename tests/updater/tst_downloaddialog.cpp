@@ -1,6 +1,8 @@
 // The download dialog: its form, its progress, and the labels that choose how the run ends.
 #include "downloaddialog.h"
 #include "fontsubstitution.h"
+#include "lockholder.h"
+#include "shownname.h"
 #include "updatedownloader.h"
 #include "updaterglobals.h"
 
@@ -186,7 +188,9 @@ void TestDownloadDialog::wholeStatusShows_data()
     QTest::addColumn<bool>("chinese");
     for (const bool chinese : {true, false}) {
         const char *language = chinese ? "Chinese" : "English";
-        for (const QString status : {"starting", "checking", "check failed", "other updater", "up to date", "no files yet"}) {
+        for (const QString status : {"starting", "checking", "check failed", "other updater", "other updater, named",
+                                     "waiting for another updater", "another updater that stopped", "up to date",
+                                     "no files yet"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(status, language))) << status << false << chinese;
             QTest::newRow(qPrintable(QStringLiteral("%1, repair, %2").arg(status, language))) << status << true << chinese;
         }
@@ -211,7 +215,22 @@ void TestDownloadDialog::wholeStatusShows()
     else if (status == "check failed")
         dialog.showCheckStatus(false);
     else if (status == "other updater")
-        dialog.showOtherUpdaterRuns();
+        dialog.showOtherUpdaterRuns(LockHolder());
+    // Named at the longest a lock file may name it.
+    LockHolder holder;
+    holder.known = true;
+    holder.user = QString(ShownName::kMaxLength, QChar(0x6559));
+    holder.host = QString(ShownName::kMaxLength, QLatin1Char('W'));
+    holder.since = QDateTime::currentDateTime();
+    if (status == "other updater, named")
+        dialog.showOtherUpdaterRuns(holder);
+    else if (status == "waiting for another updater")
+        dialog.showWaitingForOtherUpdater(holder);
+    holder.seenSinceMs = 0;
+    holder.staleAfterMs = 30000;
+    holder.unchangedMs = 29500;
+    if (status == "another updater that stopped")
+        dialog.showWaitingForOtherUpdater(holder);
     else if (status == "up to date" || status == "no files yet")
         dialog.showNothingToFetch(status == "no files yet");
     if (repair)
@@ -241,7 +260,11 @@ void TestDownloadDialog::wholeStatusShows()
     QVERIFY2(dialog.height() <= 768 - 40, qPrintable(QString::number(dialog.height())));   // above a task bar
     QCOMPARE(dialog.width(), 510);
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    if (!repair) {
+    if (status.contains(QLatin1String("updater")) && status != QLatin1String("other updater"))
+        QVERIFY2(label->text().contains(holder.user) && label->text().contains(holder.host), qPrintable(label->text()));
+    if (status == QLatin1String("another updater that stopped"))
+        QVERIFY2(label->text().contains(QStringLiteral("秒没有动静")), qPrintable(label->text()));
+    if (!repair && !status.contains(QLatin1String("updater"))) {
         // One line: the form as it always was.
         QCOMPARE(dialog.size(), QSize(510, 360));
         QCOMPARE(bar->geometry(), QRect(20, 60, 481, 16));

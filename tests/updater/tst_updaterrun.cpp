@@ -5,6 +5,7 @@
 #include "configini.h"
 #include "downloaddialog.h"
 #include "hostileserver.h"
+#include "filelock.h"
 #include "mainwindow.h"
 #include "programswap.h"
 #include "recordingprogramlauncher.h"
@@ -13,6 +14,7 @@
 #include "updatedownloader.h"
 #include "updaterglobals.h"
 #include "updateplacing.h"
+#include "writertexts.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -92,6 +94,8 @@ private slots:
     void cutOffUpdateIsMendedAtStart_data();
     void cutOffUpdateIsMendedAtStart();
     void secondUpdaterOfTheFolderChangesNothing();
+    void anotherComputersUpdaterIsJudgedByItsLock_data();
+    void anotherComputersUpdaterIsJudgedByItsLock();
     void unreadableJournalIsSetAside_data();
     void unreadableJournalIsSetAside();
     void secondStartAfterAnUpdatePlacesNothing_data();
@@ -560,8 +564,10 @@ void TestUpdaterRun::secondUpdaterOfTheFolderChangesNothing()
     {
         MainWindow second;
         QVERIFY(!second.holdsLock());
-        QCOMPARE(second.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text(),
-                 QStringLiteral("另一个升级程序正在运行,请等它结束后再次升级"));
+        const QString said = second.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text();
+        QVERIFY2(said.contains(QSysInfo::machineHostName()) && said.contains(QStringLiteral("的升级程序正在运行"))
+                     && said.endsWith(QStringLiteral("请等它结束后再次升级")),
+                 qPrintable(said));
         saveScreenshot(second.downloadDialog(), QStringLiteral("updater-second"));
         QCOMPARE(second.downloadDialog()->downloader()->downloadSize(), 0);
         QTest::mouseClick(second.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
@@ -571,6 +577,71 @@ void TestUpdaterRun::secondUpdaterOfTheFolderChangesNothing()
     QCOMPARE(StandIn::requestsSince(seq, QStringLiteral("/")).size(), 0);
 
     QTest::mouseClick(first.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
+    QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
+}
+
+void TestUpdaterRun::anotherComputersUpdaterIsJudgedByItsLock_data()
+{
+    QTest::addColumn<bool>("goesOn");   // it keeps its lock fresh
+    QTest::newRow("another computer's updater that stopped") << false;
+    QTest::newRow("another computer's updater that goes on") << true;
+}
+
+// The program folder is shared, and another computer's updater left its lock there. The window
+// names it while this run waits, drawn all along; one that goes on (its lock kept fresh) keeps
+// the folder, and this run changes nothing; one that stopped (its computer was switched off) is
+// outwaited, and this run updates the folder.
+void TestUpdaterRun::anotherComputersUpdaterIsJudgedByItsLock()
+{
+    QFETCH(bool, goesOn);
+    writeInstalledProgram();
+    const QString lock = path(QStringLiteral(".vemoUpdate.lock"));
+    QFile file(lock);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("4242\nvemoUpdate\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n") > 0);
+    file.close();
+
+    // The start-up's wait runs the window: a timer fires, and there the other updater touches its
+    // lock, or a second of this computer's time passes.
+    QStringList said;
+    QTimer tick;
+    tick.setInterval(100);
+    connect(&tick, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *label = widget->findChild<QLabel *>(QStringLiteral("label"));
+            if (qobject_cast<DownloadDialog *>(widget) && label && !said.contains(label->text()))
+                said << label->text();
+        }
+        if (goesOn) {
+            QFile touched(lock);
+            if (touched.open(QIODevice::ReadWrite))
+                touched.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        } else {
+            LockHolder::passTimeForTests(1000);
+        }
+    });
+    tick.start();
+    MainWindow window;
+    tick.stop();
+    QCOMPARE(window.holdsLock(), !goesOn);
+    QVERIFY2(!said.isEmpty() && said.first().contains(QLatin1String("classroom-pc-17"))
+                 && said.first().contains(QLatin1String("teacher2")),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    const QString last = window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text();
+    if (goesOn) {
+        QVERIFY2(last.contains(QLatin1String("classroom-pc-17")) && last.contains(QStringLiteral("请等它结束后再次升级")),
+                 qPrintable(last));
+        QCOMPARE(window.downloadDialog()->downloader()->downloadSize(), 0);
+        QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
+        QCOMPARE(read(QStringLiteral("vemo")), installedScript);
+        return;
+    }
+    QVERIFY2(std::any_of(said.cbegin(), said.cend(), [](const QString &text) { return text.contains(QStringLiteral("秒没有动静")); }),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    QCOMPARE(FileLock::readHolder(lock).pid, qint64(QCoreApplication::applicationPid()));
+    runUntilDownloaded(window);
+    QVERIFY(window.downloadDialog()->downloader()->allComplete());
+    QTest::mouseClick(window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label_tuichu")), Qt::LeftButton);
     QVERIFY(read(QStringLiteral("vemo")).contains("2.3.1.0"));
 }
 

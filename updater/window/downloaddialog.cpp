@@ -1,6 +1,7 @@
 #include "downloaddialog.h"
 #include "ui_downloaddialog.h"
 
+#include "lockholder.h"
 #include "updatedownloader.h"
 #include "updaterglobals.h"
 
@@ -28,6 +29,9 @@ DownloadDialog::DownloadDialog(const QString &folder, QWidget *parent)
     initUpdaterResources();
     ui->setupUi(this);
     setFixedSize(kWidth, kHeight);
+    // A name of no spaces (a computer's may have 64 characters) never claims more than the
+    // window's width: the status keeps its width and its lines all show, the name cut at the edge.
+    ui->label->setMinimumWidth(1);
     setWindowFlags(Qt::FramelessWindowHint);
     retranslate();
     ui->label_min->hide();
@@ -60,7 +64,24 @@ void DownloadDialog::setStatus(Status status)
         ui->label->setText(tr("没有收到服务器对升级查询的回答,请检查网络后再次升级"));
         break;
     case Status::OtherUpdater:
-        ui->label->setText(tr("另一个升级程序正在运行,请等它结束后再次升级"));
+        if (m_other.known)
+            ui->label->setText(tr("用户 %1 在电脑 %2 上的升级程序正在运行(从 %3 开始),请等它结束后再次升级")
+                                   .arg(m_other.user, m_other.computer, m_other.since));
+        else
+            ui->label->setText(tr("另一个升级程序正在运行,请等它结束后再次升级"));
+        break;
+    case Status::WaitingForUpdater:
+        if (!m_other.known)
+            ui->label->setText(tr("正在等待另一个升级程序结束,请稍候"));
+        else if (m_other.quietSeconds >= 0)
+            ui->label->setText(tr("用户 %1 在电脑 %2 上的升级程序(从 %3 开始)已经 %4 秒没有动静,那台电脑可能关机了;"
+                                  "它再没有动静的话,%5 秒内这里就接着升级,请稍候")
+                                   .arg(m_other.user, m_other.computer, m_other.since)
+                                   .arg(m_other.quietSeconds)
+                                   .arg(m_other.goesInSeconds));
+        else
+            ui->label->setText(tr("正在等待用户 %1 在电脑 %2 上的升级程序(从 %3 开始)结束,请稍候")
+                                   .arg(m_other.user, m_other.computer, m_other.since));
         break;
     case Status::Starting:
         ui->label->setText(tr("系统正在升级,请稍后"));
@@ -85,7 +106,9 @@ void DownloadDialog::setStatus(Status status)
         ui->label->setText(ui->label->text() + QLatin1Char('\n')
                            + tr("An earlier update was cut off and its record cannot be read: the program's files may "
                                 "be of two versions. If the program does not start properly, install it again."));
-    // The status wraps, and the window grows downwards until all of it shows.
+    // The status wraps, and the window grows downwards until all of it shows: its frame is
+    // measured anew now (it would tell its size by its new text only once its layout ran).
+    ui->frame_2->updateGeometry();
     setFixedSize(kWidth, qMax(kHeight, layout()->totalHeightForWidth(kWidth)));
 }
 
@@ -127,9 +150,36 @@ void DownloadDialog::showInstallationNeedsRepair()
     setStatus(m_status);
 }
 
-void DownloadDialog::showOtherUpdaterRuns()
+namespace {
+DownloadDialog::OtherUpdater otherUpdater(const LockHolder &holder)
 {
+    DownloadDialog::OtherUpdater other;
+    other.known = holder.known;
+    other.user = holder.user;
+    other.computer = holder.host;
+    other.since = holder.since.toString(QStringLiteral("HH:mm:ss"));
+    if (holder.stoppedFreshening()) {
+        other.quietSeconds = holder.unchangedMs / 1000;
+        other.goesInSeconds = (holder.staleInMs() + 999) / 1000;
+    }
+    return other;
+}
+} // namespace
+
+void DownloadDialog::showOtherUpdaterRuns(const LockHolder &holder)
+{
+    m_other = otherUpdater(holder);
     setStatus(Status::OtherUpdater);
+}
+
+void DownloadDialog::showWaitingForOtherUpdater(const LockHolder &holder)
+{
+    // Said again only when the words change (a second at a time).
+    const OtherUpdater other = otherUpdater(holder);
+    if (m_status == Status::WaitingForUpdater && other == m_other)
+        return;
+    m_other = other;
+    setStatus(Status::WaitingForUpdater);
 }
 
 void DownloadDialog::changeEvent(QEvent *event)

@@ -6,6 +6,7 @@
 namespace Ui {
 class DownloadDialog;
 }
+class LockHolder;
 class UpdateDownloader;
 
 // The updater's one visible window: the downloads of the update with their progress, and the
@@ -34,11 +35,31 @@ public:
     // a whole update), or, where the server names a newer version than the installed one, its
     // files are not there yet.
     void showNothingToFetch(bool newerVersionNamed);
-    // Another updater holds the folder: this run changes nothing.
-    void showOtherUpdaterRuns();
+    // Another updater holds the folder: this run changes nothing. It is named (its user, its
+    // computer, since when) where its lock file says who it is.
+    void showOtherUpdaterRuns(const LockHolder &holder);
+    // Another computer's updater holds the folder and this run waits: for it to end, or, where it
+    // stopped keeping its lock fresh (its computer is off), until its lock counts no more.
+    void showWaitingForOtherUpdater(const LockHolder &holder);
     // An earlier update was cut off and its journal could not be trusted: every status from now
     // on also says that the installation may need a repair.
     void showInstallationNeedsRepair();
+
+    // The other updater as its lock file names it.
+    struct OtherUpdater
+    {
+        bool known = false;
+        QString user;
+        QString computer;
+        QString since;
+        qint64 quietSeconds = -1;   // its lock file unchanged since; -1 while it keeps it fresh
+        qint64 goesInSeconds = 0;   // then its lock counts no more
+        bool operator==(const OtherUpdater &o) const
+        {
+            return known == o.known && user == o.user && computer == o.computer && since == o.since
+                   && quietSeconds == o.quietSeconds && goesInSeconds == o.goesInSeconds;
+        }
+    };
 
 signals:
     void downloadExeSucceed();
@@ -53,7 +74,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Status { Checking, CheckFailed, OtherUpdater, Starting, FilesArriving, Done, Failed, UpToDate, NoFilesYet };
+    enum class Status { Checking, CheckFailed, OtherUpdater, WaitingForUpdater, Starting, FilesArriving, Done, Failed, UpToDate,
+                        NoFilesYet };
 
     void retranslate();
     void setStatus(Status status);
@@ -64,4 +86,5 @@ private:
     bool m_endingChosen = false;
     bool m_needsRepair = false;
     Status m_status = Status::Starting;
+    OtherUpdater m_other;
 };

@@ -17,7 +17,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QTimer>
 #include <QtDebug>
+
+namespace {
+// How long the window is drawn between two looks at another updater's lock.
+const int kWaitRoundMs = 40;
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -39,9 +45,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Two updaters placing files in one folder would mix two versions: the second changes nothing.
     m_lock = UpdatePlacing::lockFolder(m_folder);
-    if (!m_lock->isLocked() && m_lock->error() == FileLock::BusyError) {
+    if (!m_lock->isLocked() && m_lock->error() == FileLock::BusyError && !outwaitStoppedUpdater()) {
         CMethodJieXi::writeSystemLog(QStringLiteral("another updater runs in %1: %2").arg(m_folder, m_lock->errorString()));
-        m_downloadDialog->showOtherUpdaterRuns();
+        m_downloadDialog->showOtherUpdaterRuns(m_lock->holder());
         return;
     }
 
@@ -71,6 +77,21 @@ MainWindow::~MainWindow()
 {
     // Unfinished downloads leave no staged file behind; the lock goes after them.
     delete m_downloadDialog;
+}
+
+bool MainWindow::outwaitStoppedUpdater()
+{
+    // Another computer's updater is judged by its lock file alone: one that goes on keeps it
+    // fresh and is seen to within a third of the lock's age; one that stopped (its computer is
+    // off) is waited for until its file stayed so for that age. The window says whom it waits
+    // for, and is drawn meanwhile, as in the start-up's other waits.
+    return m_lock->tryLock(0, [this](const FileLock::Holder &holder, qint64) {
+        m_downloadDialog->showWaitingForOtherUpdater(holder);
+        QEventLoop round;
+        QTimer::singleShot(kWaitRoundMs, &round, &QEventLoop::quit);
+        round.exec(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
 }
 
 bool MainWindow::holdsLock() const

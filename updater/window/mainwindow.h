@@ -11,7 +11,8 @@ class FileLock;
 
 // The owner of the updater's run; never shown. Its constructor runs the start-up: the download
 // dialog, shown at once with what the updater waits for, the folder's updater lock (a second
-// updater of the folder changes nothing and says so), the end of a running main program of the
+// updater of the folder changes nothing and says whose it is; one of another computer that
+// stopped keeping its lock fresh is outwaited), the end of a running main program of the
 // folder, the finishing or taking back of an update a killed run left half placed, the database
 // connection, the update check (each answer within its deadline) and the downloads. The
 // dialog's two labels lead to the two endings (each puts a whole update's new program in place
@@ -52,6 +53,10 @@ public slots:
     void tuiChuProcessUpdate();
 
 private:
+    // Waits, the window drawn and naming it, for another computer's updater whose lock is judged
+    // by its file alone while that file stays as it was (that updater stopped); true once this
+    // run holds the lock.
+    bool outwaitStoppedUpdater();
     void recoverPlacing();
     // Puts the new main program of the update in place; false when this run's update brought
     // one that did not take the main program's name.

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "backupfolder.h"
+#include "clockshift.h"
 #include "coursefileset.h"
 #include "coursefixture.h"
 #include "filelock.h"
@@ -194,6 +195,23 @@ QByteArray answer(QProcess &child)
     return child.readLine().trimmed();
 }
 
+// This computer saves set B over mine, and the child's opening is asked for while that save
+// stands after its journal, one file in place: what the child answered; "" where the save
+// failed (*error says why).
+QByteArray openWhileSaving(QProcess &child, const QString &mine, QString *error)
+{
+    QByteArray opened;
+    CourseFileSet::setStepHook([&](int step) {
+        if (step != 5)
+            return;
+        child.write("open\n");
+        opened = answer(child);
+    });
+    const bool saved = CourseFileSet::write(mine, filesOf(mine, courseSet('B')), error, nullptr, nullptr, true);
+    CourseFileSet::setStepHook(nullptr);
+    return saved ? opened : QByteArray();
+}
+
 // Each course file's name holds the file of one of the two sets, whole.
 QString nameWithoutWholeFile(const QString &project, const CourseSet &a, const CourseSet &b)
 {
@@ -296,6 +314,8 @@ private slots:
     void killedSaveOnAReadOnlyMountOpens();
     void savesOfTwoComputersAtOnce_data();
     void savesOfTwoComputersAtOnce();
+    void anOpeningOfAnotherClockLeavesASaveAlone_data() { ClockShift::addRows(); }
+    void anOpeningOfAnotherClockLeavesASaveAlone();
     void aJournalClosedBelowAViewIsNone_data();
     void aJournalClosedBelowAViewIsNone();
 };
@@ -989,16 +1009,9 @@ void TestCourseFileSet::savesOfTwoComputersAtOnce()
     const auto unhook = qScopeGuard([] { CourseFileSet::setStepHook(nullptr); });
 
     // Its opening meets this save standing after its journal, one file in place.
-    QByteArray opened;
-    CourseFileSet::setStepHook([&](int step) {
-        if (step != 5)
-            return;
-        child.write("open\n");
-        opened = answer(child);
-    });
     QString error;
-    QVERIFY2(CourseFileSet::write(mine, filesOf(mine, courseSet('B')), &error, nullptr, nullptr, true), qPrintable(error));
-    CourseFileSet::setStepHook(nullptr);
+    const QByteArray opened = openWhileSaving(child, mine, &error);
+    QVERIFY2(!opened.isEmpty(), qPrintable(error));
     QCOMPARE(opened, QByteArray("opened ") + QByteArray::number(CourseFileSet::Blocked) + ' '
                          + QSysInfo::machineHostName().toUtf8());
     QVERIFY(readSet(mine) == courseSet('B'));
@@ -1033,6 +1046,42 @@ void TestCourseFileSet::savesOfTwoComputersAtOnce()
                  || theirOpening.startsWith("opened " + QByteArray::number(CourseFileSet::Blocked)),
              counts.constData());
     QVERIFY(written.contains(readSet(mine)));
+    QTRY_VERIFY2(othersThan(mine).isEmpty(), qPrintable(othersThan(mine).join(QLatin1String(", "))));
+}
+
+// A colleague's editor on another computer, through its view of the shared course folder (where
+// this save's flock is not seen), opens the course while this one saves it; that computer's clock
+// is set otherwise. Its opening never takes this save in progress for a cut-off one: it is
+// waited for and told as busy, nothing looked at, and this save goes through.
+void TestCourseFileSet::anOpeningOfAnotherClockLeavesASaveAlone()
+{
+    QFETCH(qint64, shiftMs);
+    OtherComputer computer;
+    if (!computer.ready())
+        QSKIP(qPrintable(computer.why()));
+    TestMount view;
+    if (!view.mount(TestMount::Bindfs))
+        QSKIP(qPrintable(view.why()));
+    const QString mine = view.below() + QStringLiteral("/course");
+    QVERIFY(writeSet(mine, courseSet('A')));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(ClockShift::environment(shiftMs));
+    computer.start(child, QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), view.filePath(QStringLiteral("course"))});
+    QVERIFY(child.waitForStarted());
+    const auto end = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+    QCOMPARE(answer(child), QByteArray("ready"));
+
+    // Its opening meets this save standing after its journal, one file in place.
+    QString error;
+    const QByteArray opened = openWhileSaving(child, mine, &error);
+    QVERIFY2(!opened.isEmpty(), qPrintable(error));
+    QCOMPARE(opened, QByteArray("opened ") + QByteArray::number(CourseFileSet::Blocked) + ' '
+                         + QSysInfo::machineHostName().toUtf8());
+    QVERIFY(readSet(mine) == courseSet('B'));
     QTRY_VERIFY2(othersThan(mine).isEmpty(), qPrintable(othersThan(mine).join(QLatin1String(", "))));
 }
 

@@ -17,7 +17,9 @@
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
 #include "failureadvice.h"
+#include "frmmessageboxdialog.h"
 #include "hostfixture.h"
+#include "lockfilecases.h"
 #include "navigationfiles.h"
 #include "otheruser.h"
 #include "pagetemplates.h"
@@ -41,13 +43,23 @@ using namespace HostFixture;
 namespace {
 
 // The lock file a save killed on another computer left, long ago (as a disc or stick carries it):
-// nobody here can tell whether its holder runs, but it is older than any save.
+// nobody here can tell whether its holder runs, but this computer has watched it unchanged for
+// longer than any save.
 bool leaveOthersLock(const QString &project)
 {
     const QString lock = CourseFileSet::lockPath(project);
-    QFile file(lock);
-    return writeFile(lock, "999999\nvemo\nclassroom-pc-17\nteacher\n") && file.open(QIODevice::ReadWrite)
-           && file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+    return writeFile(lock, "999999\nvemo\nclassroom-pc-17\nteacher\n") && LockFileCases::watchUnchangedLong(lock);
+}
+
+// The opening's wait box, while it is shown.
+FrmMessageBoxDialog *waitBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<FrmMessageBoxDialog *>(widget);
+        if (box && box->isVisible() && box->objectName() == QLatin1String("courseFilesWait"))
+            return box;
+    }
+    return nullptr;
 }
 
 // The platform's web API on loopback: it takes every request and, when silent, never answers
@@ -377,48 +389,116 @@ private slots:
         QCOMPARE(m_boxes.messages, QStringList());
     }
 
-    // A colleague's computer is saving the course files (its lock file is fresh, its flock not seen
-    // here: a view of the shared folder, or a share without locks; its journal is written): the
-    // opening leaves that save alone, waits for it within the lock's bound and then says the course
-    // is being saved there and to open it again once done; nothing is read or changed. Once that
-    // lock file is older than any save, the next opening finishes what that save left.
-    void aColleaguesSaveInProgressIsWaitedFor()
+    // A colleague's save holds the course files while she opens the course (a save cut off after
+    // its journal lies there too): on another computer (its flock not seen here: a view of the
+    // shared folder, or a share without locks), keeping its lock fresh or stopped (that computer
+    // switched off), or on this one. The window answers all the while, and a box says whom she
+    // waits for. A save that goes on is waited for within the lock's bound and then told, the
+    // course left closed and unchanged; one that stopped is told as such and outwaited, and the
+    // course opens by itself, what that save left finished; or she ends the wait and reads when
+    // the course will open, and it opens then.
+    void aColleaguesSaveIsWaitedForWithTheWindowAnswering_data()
     {
-        const QString project = m_dir.path() + "/colleague saving";
+        QTest::addColumn<QString>("holder");   // "another computer", "stopped" or "this computer"
+        QTest::addColumn<bool>("herStop");     // she ends the wait once the box says the save stopped
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("another computer's save going on") << "another computer" << false << false;
+        QTest::newRow("another computer's save that stopped") << "stopped" << false << true;
+        QTest::newRow("another computer's save that stopped, she stops waiting") << "stopped" << true << false;
+        QTest::newRow("a save of this computer going on") << "this computer" << false << false;
+    }
+    void aColleaguesSaveIsWaitedForWithTheWindowAnswering()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, herStop);
+        QFETCH(bool, opens);
+        const QString project = m_dir.path() + "/colleague saving " + QTest::currentDataTag();
         const QString tree = NavigationFiles::treeFilePath(project);
         QVERIFY(writeFile(tree, "mlData = {option:\"old\"}"));
         QVERIFY(writeFile(NavigationFiles::frameFilePath(project), "frameHref={}"));
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(cutOffAfterItsJournal(project, {"js/json.js"}));
         const QString lock = CourseFileSet::lockPath(project);
-        QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n"));
+        QProcess here;
+        const auto end = qScopeGuard([&here] {
+            here.kill();
+            here.waitForFinished();
+        });
+        if (holder == "this computer") {
+            // A process of this computer holds its flock and names itself.
+            here.start("sh", {"-c", "exec 9>>\"$1\"; flock 9; printf '%s\\nvemo\\n%s\\nteacher2\\n' $$ \"$(hostname)\" > \"$1\"; "
+                                    "exec sleep 60",
+                              "sh", lock});
+            QVERIFY(here.waitForStarted());
+            QTRY_VERIFY(readFile(lock).contains("teacher2"));
+        } else {
+            QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n"));
+        }
         strCurProjectPath = project;
 
-        bool initCalled = false;
-        QVERIFY(!CourseOpener::openCurrentOpenFileInfo([&] { initCalled = true; }));
-        QVERIFY(!initCalled);
+        // What the window does while the opening waits: a timer that fires only while it answers.
+        // There, a colleague's save keeps its lock fresh, and a stopped one is watched a second
+        // of this computer's time a tick.
+        int ticks = 0;
+        QStringList said;
+        bool pressed = false;
+        QTimer tick;
+        tick.setInterval(100);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            FrmMessageBoxDialog *box = waitBox();
+            if (box && !said.contains(box->message()))
+                said << box->message();
+            if (holder == "another computer") {
+                QFile file(lock);
+                if (file.open(QIODevice::ReadWrite))
+                    file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+            }
+            if (holder == "stopped" && !pressed)
+                LockHolder::passTimeForTests(1000);
+            if (herStop && box && box->message().contains(QStringLiteral("秒内自己打开")) && !pressed) {
+                pressed = true;
+                box->findChild<QPushButton *>("pushButton_ok")->click();
+            }
+        });
+        tick.start();
+        QByteArray treeRead;
+        const bool opened = CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); });
+        tick.stop();
+        QCOMPARE(opened, opens);
+        QVERIFY(!waitBox());
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QVERIFY(!said.isEmpty());
+        const QString waiting = said.first();
+        QVERIFY2(waiting.contains("teacher2") && waiting.contains(QStringLiteral("正在等")), qPrintable(waiting));
+        if (holder != "this computer")
+            QVERIFY2(waiting.contains("classroom-pc-17"), qPrintable(waiting));
+        const bool stopped = holder == "stopped";
+        QVERIFY2(std::any_of(said.cbegin(), said.cend(), [](const QString &text) { return text.contains(QStringLiteral("秒内自己打开")); })
+                     == stopped,
+                 qPrintable(said.join("\n")));
+        if (opens) {
+            QCOMPARE(treeRead, QByteArray("mlData = {option:\"new\"}"));
+            QCOMPARE(m_boxes.messages, QStringList());
+            QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
+            QVERIFY(!QFileInfo::exists(lock));
+            return;
+        }
         QCOMPARE(m_boxes.messages.size(), 1);
         const QString box = m_boxes.messages.first();
-        QVERIFY2(box.contains(QLatin1String("classroom-pc-17")) && box.contains(QLatin1String("teacher2"))
-                     && box.contains(QStringLiteral("然后再打开")) && !box.contains(QStringLiteral("中断")),
-                 qPrintable(box));
+        QVERIFY2(box.contains(QLatin1String("teacher2")) && !box.contains(QStringLiteral("中断")), qPrintable(box));
+        QVERIFY2(box.contains(stopped ? QStringLiteral("以后再打开这门课程") : QStringLiteral("然后再打开")), qPrintable(box));
         QCOMPARE(readFile(tree), QByteArray("mlData = {option:\"old\"}"));
         QVERIFY(QFileInfo::exists(CourseFileSet::commitListPath(project)));
         QVERIFY(QFileInfo::exists(CourseFileSet::newFilePath(tree)));
-        QCOMPARE(FileLock::readHolder(lock).pid, qint64(4242));
-
+        if (!stopped)
+            return;
+        // Once the time she was told has come, the course opens at once.
         m_boxes.messages.clear();
-        QFile left(lock);
-        QVERIFY(left.open(QIODevice::ReadWrite)
-                && left.setFileTime(QDateTime::currentDateTime().addMSecs(-FileLock::kSaveStaleAgeMs - 5000),
-                                    QFileDevice::FileModificationTime));
-        left.close();
-        QByteArray treeRead;
+        LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs);
         QVERIFY(CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); }));
         QCOMPARE(treeRead, QByteArray("mlData = {option:\"new\"}"));
         QCOMPARE(m_boxes.messages, QStringList());
-        QVERIFY(!QFileInfo::exists(CourseFileSet::commitListPath(project)));
-        QVERIFY(!QFileInfo::exists(lock));
     }
 
     // A course from a stick or a share carries a hand-made journal of a cut-off save: through a

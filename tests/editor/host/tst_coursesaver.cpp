@@ -455,13 +455,9 @@ private slots:
         QVERIFY(!box.contains(QChar(0x202E)));
         QVERIFY2(box.size() < m_currentPath.size() + 3 * (FileLock::kMaxFieldLength + 1) + 300, qPrintable(box));
 
-        // Once that program is gone (its text names another computer: once its lock file is older
-        // than a save) the same save goes through.
-        QFile left(lock);
-        QVERIFY(left.open(QIODevice::ReadWrite)
-                && left.setFileTime(QDateTime::currentDateTime().addMSecs(-FileLock::kSaveStaleAgeMs - 5000),
-                                    QFileDevice::FileModificationTime));
-        left.close();
+        // Once that program is gone (its text names another computer: once this computer has seen
+        // its lock file unchanged for longer than a save) the same save goes through.
+        QVERIFY(LockFileCases::watchUnchangedLong(lock));
         m_boxes.messages.clear();
         QVERIFY(m_saver->saveJsonFile());
         QVERIFY(m_boxes.messages.isEmpty());
