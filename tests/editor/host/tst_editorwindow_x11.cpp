@@ -523,6 +523,8 @@ private slots:
                  qPrintable(title->toPlainText().left(40)));
         QCOMPARE(QApplication::focusWidget(), title);
 
+        // The save's platform record goes to a course the demo teacher's list does not hold.
+        MainWindowFixture::setCourse(QFileInfo(strCurProjectPath).fileName(), 4242);
         m_input.click(centreOf(m_window.child<QLabel>("label_baocun")));
         QTRY_VERIFY(!m_boxes.messages.isEmpty());
         QCOMPARE(m_boxes.messages.last(), QStringLiteral("保存成功"));
