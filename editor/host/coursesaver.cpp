@@ -267,7 +267,7 @@ std::optional<CourseSaver::SetWrite> CourseSaver::writeMerged(const QString &pro
             CMethodJieXi::writeSystemLog(QStringLiteral("course files of another program not merged, not read whole: %1").arg(project));
             return std::nullopt;
         }
-        const QList<CourseFileSet::File> merged = filesOf(project, CourseMerge::merge(*m_base, mine, theirCourse));
+        const QList<CourseFileSet::File> merged = filesOf(project, CourseMerge::merge(*m_base, mine, theirCourse).course);
         QList<CourseFileSet::File> changed;
         for (int i = 0; i < merged.size(); ++i) {
             if (merged.at(i).bytes != theirs.at(i).bytes)
