@@ -7,6 +7,7 @@
 #include "navigationfiles.h"
 #include "ownworkfiles.h"
 #include "renameset.h"
+#include "scriptdatareader.h"
 #include "sha256.h"
 
 #include <QDateTime>
@@ -427,6 +428,64 @@ bool stage(RenameSet &set, const QString &projectPath, const QString &name, cons
 
 } // namespace
 
+namespace {
+
+// With the lock held and the set made whole: each file replaced is backed up, then the files are
+// written as one set. digests: the new files' SHA-256, in the order of files.
+bool writeHeld(RenameSet &set, const QString &projectPath, const QList<CourseFileSet::File> &files,
+               const QStringList &names, const QHash<QString, OnDisk> &old, const QStringList &digests, const Why &why)
+{
+    const InsideFolder &course = set.inside();
+    // A backup that fails fails the save, and the old set stays.
+    std::vector<BackupFolder::Pending> backups;
+    if (!backUpAll(course, names, &backups, why))
+        return false;
+
+    Steps step;
+    set.setStepHook([&step](const QString &) { step(); });
+    QList<RenameSet::File> entries;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &name = names.at(i);
+        step();
+        // Nothing is put in the place of a folder: RenameSet::begin() refuses it before anything
+        // is renamed.
+        if (!stage(set, projectPath, name, files.at(i).bytes, why)) {
+            const int stopped = errno;
+            removeNewFiles(course);
+            errno = stopped;
+            return false;
+        }
+        RenameSet::File entry;
+        entry.name = name;
+        entry.staged = newName(name);
+        entry.aside = oldName(name);
+        entry.size = files.at(i).bytes.size();
+        entry.sha256 = digests.at(i);
+        if (old.value(name).file) {
+            entry.oldSize = old.value(name).size;
+            entry.oldSha256 = old.value(name).sha256;
+        }
+        entries << entry;
+    }
+    // From the journal on the new set is on disk whole: a save cut off now is finished by the
+    // repair (or taken back, where a file is no longer what the journal says).
+    step();
+    QString reason;
+    if (!set.place(entries, &reason)) {
+        why(reason, errno);
+        removeNewFiles(course);
+        return false;
+    }
+    for (BackupFolder::Pending &made : backups)
+        made.keep();
+    // What this process wrote is what the next save may replace.
+    for (const RenameSet::File &entry : qAsConst(entries))
+        noteDigest(projectPath, entry.name, entry.sha256);
+    return true;
+}
+
+} // namespace
+
 bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error,
                           FileLock::Holder *blockedBy, bool *changedSince, bool overwrite, int *cause)
 {
@@ -475,52 +534,60 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
                        .arg(changed.join(QStringLiteral(", ")), projectPath),
                    0);
     }
-    // A backup that fails fails the save, and the old set stays.
-    std::vector<BackupFolder::Pending> backups;
-    if (!backUpAll(course, names, &backups, why))
+    return writeHeld(set, projectPath, files, names, old, newDigests.result(), why);
+}
+
+bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QString *error, FileLock::Holder *blockedBy,
+                            int *cause)
+{
+    const Why why{error, cause};
+    RenameSet set(InsideFolder(), kJournalName);
+    if (!openCourse(projectPath, listedNames(), &set, why))
+        return false;
+    const InsideFolder &course = set.inside();
+    FileLock lock(lockPath(projectPath));
+    if (!takeLock(lock, why, blockedBy))
+        return false;
+    const InsideFolder::Hold held(course);
+    if (repairHeld(set, why) == NotRepaired)
         return false;
 
-    Steps step;
-    set.setStepHook([&step](const QString &) { step(); });
-    QList<RenameSet::File> entries;
-    for (int i = 0; i < files.size(); ++i) {
-        const QString &name = names.at(i);
-        step();
-        // Nothing is put in the place of a folder: RenameSet::begin() refuses it before anything
-        // is renamed.
-        if (!stage(set, projectPath, name, files.at(i).bytes, why)) {
-            const int stopped = errno;
-            removeNewFiles(course);
-            errno = stopped;
-            return false;
+    // The files as they lie, read once under the lock: what decide sees is what is replaced.
+    QHash<QString, OnDisk> old;
+    QList<File> onDisk;
+    for (const QString &name : listedNames()) {
+        QByteArray bytes;
+        const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes);
+        onDisk << File{listedPath(projectPath, name), read ? bytes : QByteArray()};
+        OnDisk was;
+        if (read) {
+            was.file = true;
+            was.size = bytes.size();
+            was.sha256 = QString::fromLatin1(Sha256::hex(bytes));
+        } else {
+            was = ::onDisk(course, name);
         }
-        RenameSet::File entry;
-        entry.name = name;
-        entry.staged = newName(name);
-        entry.aside = oldName(name);
-        entry.size = files.at(i).bytes.size();
-        entry.sha256 = newDigests.result().at(i);
-        if (old.value(name).file) {
-            entry.oldSize = old.value(name).size;
-            entry.oldSha256 = old.value(name).sha256;
-        }
-        entries << entry;
+        old.insert(name, was);
+        noteDigest(projectPath, name, was.sha256);
     }
-    // From the journal on the new set is on disk whole: a save cut off now is finished by the
-    // repair (or taken back, where a file is no longer what the journal says).
-    step();
-    QString reason;
-    if (!set.place(entries, &reason)) {
-        why(reason, errno);
-        removeNewFiles(course);
+    QList<File> files;
+    if (!decide(onDisk, &files) || files.isEmpty())
+        return true;
+    QStringList names;
+    if (!courseNames(projectPath, files, &names, why))
         return false;
-    }
-    for (BackupFolder::Pending &made : backups)
-        made.keep();
-    // What this process wrote is what the next save may replace.
-    for (const RenameSet::File &entry : qAsConst(entries))
-        noteDigest(projectPath, entry.name, entry.sha256);
-    return true;
+    QStringList digests;
+    for (const File &file : qAsConst(files))
+        digests << QString::fromLatin1(Sha256::hex(file.bytes));
+    return writeHeld(set, projectPath, files, names, old, digests, why);
+}
+
+QString CourseFileSet::digestRead(const QString &path)
+{
+    const auto found = readHashes().constFind(QDir::cleanPath(path));
+    if (found == readHashes().constEnd())
+        return QString();
+    return found->isEmpty() ? QStringLiteral("") : *found;
 }
 
 CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy,

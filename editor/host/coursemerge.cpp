@@ -323,10 +323,7 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
             if (!was) {
                 kept.insert(key, keeper.lessons.value(key));
             } else if (CourseMergeItems::sameLesson(*was, keeper.lessons.value(key))) {
-                // Gone with its unit: told once, as the unit.
-                const Tree &removing = inMine ? t : m;
-                if (removing.units.contains(b.unitOf.value(key)))
-                    addEvent(context, Event::Removed, remover, lessonPlace(b, key));
+                addEvent(context, Event::Removed, remover, lessonPlace(b, key));
                 continue;
             } else {
                 addEvent(context, Event::KeptOverRemoval, remover, lessonPlace(keeper, key));

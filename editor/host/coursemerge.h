@@ -59,7 +59,8 @@ public:
     struct Event
     {
         enum Kind {
-            Removed,           // `by` removed it and the other side left it as it was: gone
+            Removed,           // `by` removed it and the other side left it as it was: gone (a unit's
+                               // lessons are told too, each in the unit)
             KeptOverRemoval,   // `by` removed it, the other changed it or something under it: kept whole
             Renumbered,        // both added one of this id or folder: hers (place) is now newId / newDir
             NameOverridden     // both renamed it: hers is taken, theirs was otherName

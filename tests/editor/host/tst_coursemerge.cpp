@@ -235,7 +235,7 @@ private slots:
             << kBase << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]"
             << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14];第二单元[春雨#13]"
             << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14]" << ""
-            << QStringList{"removed unit 第二单元 by A"};
+            << QStringList{"removed unit 第二单元 by A", "removed lesson 13 by A"};
         QTest::newRow("a unit renamed that the other added a lesson to")
             << kBase << "第一组[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
             << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14];第二单元[春雨#13]"
