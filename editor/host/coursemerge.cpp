@@ -8,6 +8,8 @@
 #include "scriptdatareader.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace {
@@ -164,8 +166,19 @@ void addEvent(CourseMergeItems::Context &context, Event::Kind kind, Side by, con
     context.events->append(event);
 }
 
-// Both sides added a lesson of one id, not alike: hers takes a new id, in every place of hers.
-void renumberLesson(Tree &mine, const QString &key, CourseMergeItems::Context &context)
+QSet<int> columnIdsOf(const Tree &tree)
+{
+    QSet<int> ids;
+    for (const Lesson &lesson : tree.lessons) {
+        for (const struKeWenLanMu &column : lesson.record.lanMuList)
+            ids.insert(column.iLanMuId);
+    }
+    return ids;
+}
+
+// Both sides added a lesson of one id, not alike: hers takes a new id, in every place of hers, and
+// her columns whose ids the others use take new ones too.
+void renumberLesson(Tree &mine, const QString &key, const QSet<int> &othersColumns, CourseMergeItems::Context &context)
 {
     const Place was = lessonPlace(mine, key);
     const int id = context.take(was);
@@ -173,8 +186,19 @@ void renumberLesson(Tree &mine, const QString &key, CourseMergeItems::Context &c
     Lesson lesson = mine.lessons.take(key);
     lesson.outline.idText = idText;
     lesson.record.iKeWenId = id;
+    QList<QPair<int, int>> columnIds;
     for (struKeWenLanMu &column : lesson.record.lanMuList) {
         column.iKeWenId = id;
+        const int before = column.iLanMuId;
+        if (othersColumns.contains(before)) {
+            Place where = was;
+            where.level = Level::Column;
+            where.lessonId = id;
+            where.columnId = before;
+            where.columnName = column.strLanMuText;
+            CourseMergeItems::giveColumnId(column, context.take(where));
+        }
+        columnIds << qMakePair(before, column.iLanMuId);
         column.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(id).arg(column.iLanMuId);
         for (struKeWenNeiRongInfo &page : column.neiRongList)
             page.iKeWenId = id;
@@ -192,7 +216,54 @@ void renumberLesson(Tree &mine, const QString &key, CourseMergeItems::Context &c
     event.by = Side::Mine;
     event.place = was;
     event.newId = id;
+    event.columnIds = columnIds;
     context.events->append(event);
+}
+
+// A column id in two lessons (both sides added one apart): the column theirs has there keeps it
+// (else the first), the others take new ids.
+void columnsOnce(CourseMerge::Course &course, const Tree &theirs, CourseMergeItems::Context &context)
+{
+    const auto theirsHas = [&theirs](int lesson, int column) {
+        const Lesson found = theirs.lessons.value(QString::number(lesson));
+        return std::any_of(found.record.lanMuList.cbegin(), found.record.lanMuList.cend(),
+                           [column](const struKeWenLanMu &c) { return c.iLanMuId == column; });
+    };
+    QHash<int, QList<QPair<int, int>>> places;   // column id -> (lesson index, column index)
+    for (int l = 0; l < course.lessons.size(); ++l) {
+        for (int c = 0; c < course.lessons.at(l).lanMuList.size(); ++c)
+            places[course.lessons.at(l).lanMuList.at(c).iLanMuId] << qMakePair(l, c);
+    }
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        QSet<int> lessons;
+        for (const auto &at : it.value())
+            lessons.insert(at.first);
+        if (lessons.size() < 2)
+            continue;
+        int keeper = course.lessons.at(it.value().first().first).iKeWenId;
+        for (const auto &at : it.value()) {
+            if (theirsHas(course.lessons.at(at.first).iKeWenId, it.key())) {
+                keeper = course.lessons.at(at.first).iKeWenId;
+                break;
+            }
+        }
+        for (const auto &at : it.value()) {
+            struKeWenNeiRong &lesson = course.lessons[at.first];
+            if (lesson.iKeWenId == keeper)
+                continue;
+            struKeWenLanMu &column = lesson.lanMuList[at.second];
+            Event event;
+            event.kind = Event::Renumbered;
+            event.by = Side::Mine;
+            event.place.level = Level::Column;
+            event.place.lessonId = lesson.iKeWenId;
+            event.place.columnId = column.iLanMuId;
+            event.place.columnName = column.strLanMuText;
+            CourseMergeItems::giveColumnId(column, context.take(event.place));
+            event.newId = column.iLanMuId;
+            context.events->append(event);
+        }
+    }
 }
 
 // A side removed a unit that the other changed (a unit or a lesson in it): the unit stays whole,
@@ -274,10 +345,11 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
     Tree t = treeOf(theirs, matchUnits(base.outline.units, theirs.outline.units), QStringLiteral("t"));
 
     // Lessons both added under one id, not alike, are two.
+    const QSet<int> othersColumns = columnIdsOf(t) + columnIdsOf(b);
     for (const QString &key : m.lessons.keys()) {
         if (!b.lessons.contains(key) && t.lessons.contains(key)
             && !CourseMergeItems::sameLesson(m.lessons.value(key), t.lessons.value(key)))
-            renumberLesson(m, key, context);
+            renumberLesson(m, key, othersColumns, context);
     }
 
     // Units: kept, removed, or kept whole where the other side changed what one removed.
@@ -380,7 +452,7 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
         }
         result.course.outline.units << unit;
     }
-    // A lesson whose unit went with nothing to hold it (no unit is left) has none to stand in.
+    columnsOnce(result.course, t, context);
     result.course.bg = CourseMergeItems::pick(&base.bg, mine.bg, theirs.bg);
     result.course.aboutUs = CourseMergeItems::pick(&base.aboutUs, mine.aboutUs, theirs.aboutUs);
     return result;
@@ -415,6 +487,12 @@ CourseMerge::Course CourseMerge::renumbered(const Course &course, const QList<Ev
             if (place.level == Level::Lesson) {
                 lesson.iKeWenId = event.newId;
                 for (struKeWenLanMu &column : lesson.lanMuList) {
+                    for (const auto &ids : event.columnIds) {
+                        if (ids.first == column.iLanMuId && ids.second != ids.first) {
+                            CourseMergeItems::giveColumnId(column, ids.second);
+                            break;
+                        }
+                    }
                     column.iKeWenId = event.newId;
                     for (struKeWenNeiRongInfo &page : column.neiRongList)
                         page.iKeWenId = event.newId;

@@ -4,6 +4,7 @@
 #include "courserecords.h"
 
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -17,7 +18,8 @@
 // by their ids, pages by their folder (their ids are not in the files).
 //  - An item is kept or removed once, with everything under it (and its folder: the saver).
 //  - An item one side added is kept, after the item it follows there. Two items that both sides
-//    added are two, even with one id or folder: hers (mine) gets a new one (Renumbered).
+//    added are two, even with one id or folder: hers (mine) gets a new one (Renumbered). A column
+//    id stays one column's in the whole course (the minFrame file knows columns by id alone).
 //  - An item one side removed goes (Removed), unless the other changed it or something under it
 //    meanwhile: then it stays whole, as that side has it (KeptOverRemoval).
 //  - A unit keeps its identity across a rename: a side's unit is base's of the same title, else
@@ -71,6 +73,7 @@ public:
         int newId = 0;
         QString newDir;
         QString otherName;
+        QList<QPair<int, int>> columnIds;   // a lesson renumbered: each of its columns' id, before and now
     };
 
     struct Result

@@ -105,22 +105,41 @@ QList<QPair<QString, Place>> foldersUnder(const CourseMerge::Course &course, con
     return folders;
 }
 
-// The folder from goes to to, or (shared: both sides had one of that name) a copy of it does.
+// The folder from goes to to (made empty for it by the id's claim), or, shared (both sides had
+// one of that name), a copy of it does.
 void giveFolder(const InsideFolder &project, const QString &from, const QString &to, bool shared)
 {
     if (!project.isFolder(from))
         return;
     QString why;
     bool done = false;
-    if (!shared && !project.exists(to)) {
+    QStringList inTarget;
+    if (!shared && (!project.exists(to) || (InsideFolder(project, to).list(&inTarget) && inTarget.isEmpty()))) {
+        if (project.exists(to))
+            project.removeTree(to);
         done = project.makePath(to.left(to.lastIndexOf(QLatin1Char('/'))), 0777, &why)
                && project.rename(from, to, InsideFolder::Rename::IfFree, &why);
     } else {
         const InsideFolder source(project, from);
-        done = project.copyTree(source, to, nullptr, &why);
+        done = project.copyTree(source, to, nullptr, &why) && (shared || project.removeTree(from, &why));
     }
     if (!done)
         CMethodJieXi::writeSystemLog(QStringLiteral("folder of a renumbered item not given: %1 -> %2: %3").arg(from, to, why));
+}
+
+// Her column's folder under its new lesson or id: whole where theirs has no column of its old id
+// there, else page by page (a page theirs has too copied, hers alone moved).
+void giveColumn(const InsideFolder &project, int fromLesson, int fromColumn, int toLesson, const struKeWenLanMu &hers,
+                const struKeWenLanMu *theirs)
+{
+    if (!theirs) {
+        giveFolder(project, columnFolder(fromLesson, fromColumn), columnFolder(toLesson, hers.iLanMuId), false);
+        return;
+    }
+    project.makePath(columnFolder(toLesson, hers.iLanMuId));
+    for (const struKeWenNeiRongInfo &page : hers.neiRongList)
+        giveFolder(project, CourseTreeFolders::pageFolderName(fromLesson, fromColumn, page.strHtmlDir),
+                   CourseTreeFolders::pageFolderName(toLesson, hers.iLanMuId, page.strHtmlDir), hasPage(theirs, page.strHtmlDir));
 }
 
 void renumber(const InsideFolder &project, const CourseMerge::Course &course, const Event &event)
@@ -129,17 +148,15 @@ void renumber(const InsideFolder &project, const CourseMerge::Course &course, co
     if (was.level == Level::Lesson) {
         const struKeWenNeiRong *theirs = lessonIn(course, was.lessonId);
         const struKeWenNeiRong *hers = lessonIn(course, event.newId);
-        for (const struKeWenLanMu &column : hers ? hers->lanMuList : QList<struKeWenLanMu>())
-            giveFolder(project, columnFolder(was.lessonId, column.iLanMuId), columnFolder(event.newId, column.iLanMuId),
-                       columnIn(theirs, column.iLanMuId));
+        for (const auto &ids : event.columnIds) {
+            if (const struKeWenLanMu *column = columnIn(hers, ids.second))
+                giveColumn(project, was.lessonId, ids.first, event.newId, *column, columnIn(theirs, ids.first));
+        }
+        // What else lay in the lesson's folder stays theirs.
     } else if (was.level == Level::Column) {
         const struKeWenNeiRong *lesson = lessonIn(course, was.lessonId);
-        const struKeWenLanMu *theirs = columnIn(lesson, was.columnId);
-        const struKeWenLanMu *hers = columnIn(lesson, event.newId);
-        for (const struKeWenNeiRongInfo &page : hers ? hers->neiRongList : QList<struKeWenNeiRongInfo>())
-            giveFolder(project, CourseTreeFolders::pageFolderName(was.lessonId, was.columnId, page.strHtmlDir),
-                       CourseTreeFolders::pageFolderName(was.lessonId, event.newId, page.strHtmlDir),
-                       hasPage(theirs, page.strHtmlDir));
+        if (const struKeWenLanMu *hers = columnIn(lesson, event.newId))
+            giveColumn(project, was.lessonId, was.columnId, was.lessonId, *hers, columnIn(lesson, was.columnId));
     } else if (was.level == Level::Page) {
         giveFolder(project, CourseTreeFolders::pageFolderName(was.lessonId, was.columnId, was.pageDir),
                    CourseTreeFolders::pageFolderName(was.lessonId, was.columnId, event.newDir), true);

@@ -7,125 +7,11 @@
 #include <QtTest>
 
 #include "coursemerge.h"
+#include "coursenotation.h"
 
 namespace {
 
 using Event = CourseMerge::Event;
-
-// A course written small: units "title[lesson,...]" joined by ";", a lesson "title#id{column,...}",
-// a column "name#id(page,...)", a page "title@folder".
-class Notation
-{
-public:
-    static CourseMerge::Course parse(const QString &text)
-    {
-        Notation n(text);
-        CourseMerge::Course course;
-        while (n.m_at < n.m_text.size()) {
-            CourseOutline::Unit unit;
-            unit.title = n.word();
-            n.expect('[');
-            while (!n.take(']')) {
-                n.take(',');
-                CourseOutline::Lesson lesson;
-                lesson.title = n.word();
-                n.expect('#');
-                lesson.idText = n.word();
-                struKeWenNeiRong record;
-                record.iKeWenId = lesson.id();
-                if (n.take('{')) {
-                    while (!n.take('}')) {
-                        n.take(',');
-                        struKeWenLanMu column;
-                        column.iKeWenId = record.iKeWenId;
-                        column.strLanMuText = n.word();
-                        n.expect('#');
-                        column.iLanMuId = n.word().toInt();
-                        if (n.take('(')) {
-                            while (!n.take(')')) {
-                                n.take(',');
-                                struKeWenNeiRongInfo page;
-                                page.strNeiRongText = n.word();
-                                n.expect('@');
-                                page.strHtmlDir = n.word();
-                                page.strHtmlSubDir = QStringLiteral("/line/");
-                                page.iVariant = 1;
-                                page.iNeiRongId = ++n.m_pages;
-                                page.strObjName = QStringLiteral("label_tupian_lianyilian_%1").arg(page.iNeiRongId);
-                                page.iKeWenId = record.iKeWenId;
-                                page.iLanMuId = column.iLanMuId;
-                                column.neiRongList << page;
-                            }
-                        }
-                        record.lanMuList << column;
-                    }
-                }
-                unit.lessons << lesson;
-                course.lessons << record;
-            }
-            course.outline.units << unit;
-            n.take(';');
-        }
-        return course;
-    }
-
-    static QString print(const CourseMerge::Course &course)
-    {
-        QStringList units;
-        for (const CourseOutline::Unit &unit : course.outline.units) {
-            QStringList lessons;
-            for (const CourseOutline::Lesson &lesson : unit.lessons) {
-                QString text = lesson.title + '#' + lesson.idText;
-                QStringList columns;
-                for (const struKeWenNeiRong &record : course.lessons) {
-                    if (record.iKeWenId != lesson.id())
-                        continue;
-                    for (const struKeWenLanMu &column : record.lanMuList) {
-                        QStringList pages;
-                        for (const struKeWenNeiRongInfo &page : column.neiRongList)
-                            pages << page.strNeiRongText + '@' + page.strHtmlDir;
-                        columns << column.strLanMuText + '#' + QString::number(column.iLanMuId)
-                                       + (pages.isEmpty() ? QString() : '(' + pages.join(',') + ')');
-                    }
-                    break;
-                }
-                lessons << text + (columns.isEmpty() ? QString() : '{' + columns.join(',') + '}');
-            }
-            units << unit.title + '[' + lessons.join(',') + ']';
-        }
-        return units.join(';');
-    }
-
-private:
-    explicit Notation(const QString &text)
-        : m_text(QString(text).remove(' '))
-    {
-    }
-    QString word()
-    {
-        const int start = m_at;
-        while (m_at < m_text.size() && !QStringLiteral("[]{}(),;#@").contains(m_text.at(m_at)))
-            ++m_at;
-        return m_text.mid(start, m_at - start);
-    }
-    bool take(char c)
-    {
-        if (m_at < m_text.size() && m_text.at(m_at) == QLatin1Char(c)) {
-            ++m_at;
-            return true;
-        }
-        return false;
-    }
-    void expect(char c)
-    {
-        if (!take(c))
-            qFatal("fixture: '%c' expected at %d of %s", c, m_at, qPrintable(m_text));
-    }
-
-    QString m_text;
-    int m_at = 0;
-    int m_pages = 0;
-};
 
 // An event as a row names it: what, the item, and which teacher's save (A or B) did it.
 QString described(const Event &event, bool aIsMine)
@@ -193,6 +79,12 @@ private slots:
             << "第一单元[秋天#10{课文#20(连一连@line1,甲@line901,乙@line5),朗读#900,写话#22}]"
             << "第一单元[秋天#10{课文#20(连一连@line1,乙@line901,甲@line5),写话#900,朗读#22}]"
             << QStringList{"renumbered column 22 to 900", "renumbered page line5 to line901"};
+        QTest::newRow("lessons and their columns added apart under one id")
+            << "一[甲#1]" << "一[甲#1,乙#2{朗读#5}]" << "一[甲#1,丙#2{写话#5}]" << "一[甲#1,乙#900{朗读#901},丙#2{写话#5}]"
+            << "一[甲#1,丙#900{写话#901},乙#2{朗读#5}]" << QStringList{"renumbered lesson 2 to 900"};
+        QTest::newRow("columns added apart under one id in two lessons")
+            << "一[甲#1,乙#2]" << "一[甲#1{朗读#5},乙#2]" << "一[甲#1,乙#2{写话#5}]" << "一[甲#1{朗读#900},乙#2{写话#5}]"
+            << "一[甲#1{朗读#5},乙#2{写话#900}]" << QStringList{"renumbered column 5 to 900"};
         QTest::newRow("the same lesson added by both is one")
             << "第一单元[秋天#10]" << "第一单元[秋天#10,春天#12{朗读#30}]" << "第一单元[秋天#10,春天#12{朗读#30}]"
             << "第一单元[秋天#10,春天#12{朗读#30}]" << "" << QStringList{};
