@@ -681,6 +681,73 @@ private slots:
         QCOMPARE(m_boxes.messages.size(), 1);
     }
 
+    // A lesson another program removed with its folders gone for good (no removal of this program
+    // kept them), while she renamed a page in it and added a column: she is asked, and either what
+    // is still there stays (her new column) or the lesson goes with it; no entry is left without
+    // its folder, nor a folder without its entry.
+    void keptItemWithoutItsFoldersIsAsked_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("keep what is there") << true;
+        QTest::newRow("let it go") << false;
+    }
+    void keptItemWithoutItsFoldersIsAsked()
+    {
+        QFETCH(bool, keep);
+        CourseOutline::Unit unit;
+        unit.title = QStringLiteral("第一单元");
+        unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
+        m_outline.units = {unit};
+        struKeWenNeiRong autumn;
+        autumn.iKeWenId = 10;
+        for (const int id : {20, 21}) {
+            struKeWenLanMu column;
+            column.iKeWenId = 10;
+            column.iLanMuId = id;
+            column.strLanMuText = QStringLiteral("栏目%1").arg(id);
+            column.neiRongList << page(id * 100, "lianyilian", QStringLiteral("line%1").arg(id), "/line/");
+            autumn.lanMuList << column;
+            QVERIFY(QDir().mkpath(m_currentPath + QStringLiteral("/vemoyw/html/10/%1/line%1/line").arg(id)));
+        }
+        struKeWenNeiRong winter;
+        winter.iKeWenId = 11;
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/11"));
+        keWenNeiRongList = {autumn, winter};
+        QVERIFY(m_saver->saveJsonFile());
+        m_saver->noteCourseRead();
+
+        // The other program: lesson 10 gone from its files and from the disk.
+        CourseOutline theirs = m_outline;
+        theirs.units[0].lessons.removeFirst();
+        QVERIFY(writeFile(NavigationFiles::treeFilePath(m_currentPath), CourseTreeFile::write(theirs, projectCourse.name, QString(), QString()).toUtf8()));
+        QVERIFY(writeFile(NavigationFiles::frameFilePath(m_currentPath), FrameFile::write(FrameFile::Pc, theirs, {winter}, QString()).toUtf8()));
+        QVERIFY(writeFile(NavigationFiles::minFrameFilePath(m_currentPath), MinFrameFile::write({winter}).toUtf8()));
+        QVERIFY(QDir(m_currentPath + "/vemoyw/html/10").removeRecursively());
+
+        // Hers: a page renamed, a column added with its folder.
+        keWenNeiRongList[0].lanMuList[0].neiRongList[0].strNeiRongText = QStringLiteral("读读");
+        struKeWenLanMu added;
+        added.iKeWenId = 10;
+        added.iLanMuId = 22;
+        added.strLanMuText = QStringLiteral("写话");
+        added.neiRongList << page(2200, "lianyilian", "line22", "/line/");
+        keWenNeiRongList[0].lanMuList << added;
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/10/22/line22/line"));
+
+        m_boxes.answerOk = keep;
+        QVERIFY(m_saver->saveJsonFile());
+        QVERIFY2(m_boxes.messages.size() == 2 && m_boxes.messages.first().contains("它的文件找不到了"),
+                 qPrintable(m_boxes.messages.join('\n')));
+        const QString minFrame = QString::fromUtf8(readFile(NavigationFiles::minFrameFilePath(m_currentPath)));
+        const QString frame = QString::fromUtf8(readFile(NavigationFiles::frameFilePath(m_currentPath)));
+        QVERIFY2(!minFrame.contains("line20") && !minFrame.contains("line21"), qPrintable(minFrame));
+        QCOMPARE(frame.contains("写话/22"), keep);
+        QCOMPARE(minFrame.contains("line22"), keep);
+        QCOMPARE(QFileInfo(m_currentPath + "/vemoyw/html/10/22/line22").isDir(), keep);
+        QCOMPARE(QString::fromUtf8(readFile(NavigationFiles::treeFilePath(m_currentPath))).contains("秋天/10"), keep);
+        QVERIFY2(m_boxes.messages.last().contains(keep ? "没有保留" : "另一边删除了它，这里也去掉了"), qPrintable(m_boxes.messages.last()));
+    }
+
     // Course files another program saved that do not read whole as data (cut short, or another
     // program's kind) are never merged (they would read as a course whose items were all removed):
     // the teacher is asked, as where nothing is known of what the window read.
