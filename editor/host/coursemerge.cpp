@@ -157,15 +157,6 @@ Place lessonPlace(const Tree &tree, const QString &key)
     return place;
 }
 
-void addEvent(CourseMergeItems::Context &context, Event::Kind kind, Side by, const Place &place)
-{
-    Event event;
-    event.kind = kind;
-    event.by = by;
-    event.place = place;
-    context.events->append(event);
-}
-
 QSet<int> columnIdsOf(const Tree &tree)
 {
     QSet<int> ids;
@@ -211,13 +202,9 @@ void renumberLesson(Tree &mine, const QString &key, const QSet<int> &othersColum
                 listed.idText = idText;
         }
     }
-    Event event;
-    event.kind = Event::Renumbered;
-    event.by = Side::Mine;
-    event.place = was;
+    Event &event = CourseMergeItems::tell(context, Event::Renumbered, Side::Mine, was);
     event.newId = id;
     event.columnIds = columnIds;
-    context.events->append(event);
 }
 
 // A column id in two lessons (both sides added one apart): the column theirs has there keeps it
@@ -252,16 +239,13 @@ void columnsOnce(CourseMerge::Course &course, const Tree &theirs, CourseMergeIte
             if (lesson.iKeWenId == keeper)
                 continue;
             struKeWenLanMu &column = lesson.lanMuList[at.second];
-            Event event;
-            event.kind = Event::Renumbered;
-            event.by = Side::Mine;
-            event.place.level = Level::Column;
-            event.place.lessonId = lesson.iKeWenId;
-            event.place.columnId = column.iLanMuId;
-            event.place.columnName = column.strLanMuText;
-            CourseMergeItems::giveColumnId(column, context.take(event.place));
-            event.newId = column.iLanMuId;
-            context.events->append(event);
+            Place where;
+            where.level = Level::Column;
+            where.lessonId = lesson.iKeWenId;
+            where.columnId = column.iLanMuId;
+            where.columnName = column.strLanMuText;
+            CourseMergeItems::giveColumnId(column, context.take(where));
+            CourseMergeItems::tell(context, Event::Renumbered, Side::Mine, where).newId = column.iLanMuId;
         }
     }
 }
@@ -368,9 +352,9 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
             if (!inBase) {
                 keptUnits.insert(key);
             } else if (sameUnit(b, key, keeper)) {
-                addEvent(context, Event::Removed, remover, unitPlace(b.units.value(key)));
+                CourseMergeItems::tell(context, Event::Removed, remover, unitPlace(b.units.value(key)));
             } else {
-                addEvent(context, Event::KeptOverRemoval, remover, unitPlace(keeper.units.value(key)));
+                CourseMergeItems::tell(context, Event::KeptOverRemoval, remover, unitPlace(keeper.units.value(key)));
                 restoreUnit(removing, b, key);
                 keptUnits.insert(key);
             }
@@ -395,10 +379,10 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
             if (!was) {
                 kept.insert(key, keeper.lessons.value(key));
             } else if (CourseMergeItems::sameLesson(*was, keeper.lessons.value(key))) {
-                addEvent(context, Event::Removed, remover, lessonPlace(b, key));
+                CourseMergeItems::tell(context, Event::Removed, remover, lessonPlace(b, key));
                 continue;
             } else {
-                addEvent(context, Event::KeptOverRemoval, remover, lessonPlace(keeper, key));
+                CourseMergeItems::tell(context, Event::KeptOverRemoval, remover, lessonPlace(keeper, key));
                 kept.insert(key, keeper.lessons.value(key));
             }
         } else {

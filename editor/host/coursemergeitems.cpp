@@ -42,15 +42,6 @@ bool sameList(const QList<T> &a, const QList<T> &b, const Items<T> &items)
     });
 }
 
-void tell(Context &context, Event::Kind kind, Side by, const Place &place)
-{
-    Event event;
-    event.kind = kind;
-    event.by = by;
-    event.place = place;
-    context.events->append(event);
-}
-
 template <typename T>
 QList<T> mergeList(const QList<T> &base, QList<T> mine, const QList<T> &theirs, const Items<T> &items, Context &context,
                    const Place &parent)
@@ -89,9 +80,9 @@ QList<T> mergeList(const QList<T> &base, QList<T> mine, const QList<T> &theirs, 
         if (!inBase) {
             kept.insert(key, one);
         } else if (items.same(*inBase, one)) {
-            tell(context, Event::Removed, remover, items.place(*inBase, parent));
+            CourseMergeItems::tell(context, Event::Removed, remover, items.place(*inBase, parent));
         } else {
-            tell(context, Event::KeptOverRemoval, remover, items.place(one, parent));
+            CourseMergeItems::tell(context, Event::KeptOverRemoval, remover, items.place(one, parent));
             kept.insert(key, one);
         }
     }
@@ -142,13 +133,9 @@ const Items<struKeWenNeiRongInfo> &pages()
             } while (inUse.contains(dir));
             struKeWenNeiRongInfo page = mine;
             CourseMergeItems::givePageFolder(page, id, dir);
-            Event event;
-            event.kind = Event::Renumbered;
-            event.by = Side::Mine;
-            event.place = place;
-            event.newId = id;
-            event.newDir = dir;
-            context.events->append(event);
+            Event &told = CourseMergeItems::tell(context, Event::Renumbered, Side::Mine, place);
+            told.newId = id;
+            told.newDir = dir;
             return page;
         },
         [](const struKeWenNeiRongInfo &page, const Place &parent) {
@@ -187,12 +174,7 @@ const Items<struKeWenLanMu> &columns()
             while (inUse.contains(QString::number(id)));
             struKeWenLanMu column = mine;
             CourseMergeItems::giveColumnId(column, id);
-            Event event;
-            event.kind = Event::Renumbered;
-            event.by = Side::Mine;
-            event.place = place;
-            event.newId = id;
-            context.events->append(event);
+            CourseMergeItems::tell(context, Event::Renumbered, Side::Mine, place).newId = id;
             return column;
         },
         [](const struKeWenLanMu &column, const Place &parent) {
@@ -234,6 +216,17 @@ int CourseMergeItems::Context::take(const CourseMerge::Place &where)
     return id;
 }
 
+CourseMerge::Event &CourseMergeItems::tell(Context &context, CourseMerge::Event::Kind kind, CourseMerge::Side by,
+                                          const CourseMerge::Place &place)
+{
+    Event event;
+    event.kind = kind;
+    event.by = by;
+    event.place = place;
+    context.events->append(event);
+    return context.events->last();
+}
+
 bool CourseMergeItems::sameLesson(const Lesson &a, const Lesson &b)
 {
     return a.outline.title == b.outline.title && a.record.keptItems == b.record.keptItems
@@ -255,14 +248,8 @@ CourseMergeItems::Lesson CourseMergeItems::mergeLesson(const Lesson *base, const
 QString CourseMergeItems::pickName(const QString *base, const QString &mine, const QString &theirs, Context &context,
                                    const CourseMerge::Place &place)
 {
-    if (base && mine != *base && theirs != *base && mine != theirs) {
-        Event event;
-        event.kind = Event::NameOverridden;
-        event.by = Side::Mine;
-        event.place = place;
-        event.otherName = theirs;
-        context.events->append(event);
-    }
+    if (base && mine != *base && theirs != *base && mine != theirs)
+        tell(context, Event::NameOverridden, Side::Mine, place).otherName = theirs;
     return pick(base, mine, theirs);
 }
 

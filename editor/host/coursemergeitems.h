@@ -24,6 +24,10 @@ public:
         int take(const CourseMerge::Place &where);
     };
 
+    // Tells an event (the one returned, for its other fields).
+    static CourseMerge::Event &tell(Context &context, CourseMerge::Event::Kind kind, CourseMerge::Side by,
+                                    const CourseMerge::Place &place);
+
     // A lesson: its entry in the tree file and its record (columns and pages).
     struct Lesson
     {

@@ -355,13 +355,17 @@ int teacherInChild(const QString &project)
     return 0;
 }
 
-QByteArray answer(QProcess &child)
+using CommonFixture::lineOf;
+
+// A teacher in another process, on the course as it reads it now.
+bool startTeacher(QProcess &child, const QString &project)
 {
-    while (!child.canReadLine()) {
-        if (!child.waitForReadyRead(120000))
-            return QByteArray();
-    }
-    return child.readLine().trimmed();
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--teacher"), project});
+    if (!child.waitForStarted() || lineOf(child) != "ready")
+        return false;
+    child.write("read\n");
+    return lineOf(child) == "read";
 }
 
 } // namespace
@@ -447,23 +451,18 @@ private slots:
         QStringList childTold;
         QStringList childRows;
         if (order == 2) {
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--teacher"), project});
-            QVERIFY(child.waitForStarted());
-            QCOMPARE(answer(child), QByteArray("ready"));
-            child.write("read\n");
-            QCOMPARE(answer(child), QByteArray("read"));
+            QVERIFY(startTeacher(child, project));
             child.write(("act " + b + "\n").toUtf8());
-            QCOMPARE(answer(child), QByteArray("done"));
+            QCOMPARE(lineOf(child), QByteArray("done"));
             teacherA.act(a);
             // Both save at once: the child's save is under way while this one saves.
             child.write("save\n");
             QVERIFY(child.waitForBytesWritten());
             QVERIFY(teacherA.save(false));
-            QCOMPARE(answer(child), QByteArray("saved 1"));
+            QCOMPARE(lineOf(child), QByteArray("saved 1"));
             child.write("told\nrows\nquit\n");
-            childTold = QString::fromUtf8(answer(child)).split(QChar(0x1f), Qt::SkipEmptyParts);
-            childRows = QString::fromUtf8(answer(child)).split(',', Qt::SkipEmptyParts);
+            childTold = QString::fromUtf8(lineOf(child)).split(QChar(0x1f), Qt::SkipEmptyParts);
+            childRows = QString::fromUtf8(lineOf(child)).split(',', Qt::SkipEmptyParts);
             QVERIFY(child.waitForFinished(60000));
         } else {
             teacherB = std::make_unique<Teacher>(project);
@@ -508,12 +507,7 @@ private slots:
         const QString project = dir.filePath("course");
         QVERIFY(makeBase(project));
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--teacher"), project});
-        QVERIFY(child.waitForStarted());
-        QCOMPARE(answer(child), QByteArray("ready"));
-        child.write("read\n");
-        QCOMPARE(answer(child), QByteArray("read"));
+        QVERIFY(startTeacher(child, project));
         Teacher teacher(project);
         teacher.read();
         const int saves = 60;
@@ -524,7 +518,7 @@ private slots:
             teacher.act(QStringLiteral("add lesson 甲%1").arg(i));
             failed += teacher.save(true) ? 0 : 1;
         }
-        const QByteArray theirs = answer(child);
+        const QByteArray theirs = lineOf(child);
         child.write("quit\n");
         QVERIFY(child.waitForFinished(60000));
         const QString told = teacher.told().join(' ');

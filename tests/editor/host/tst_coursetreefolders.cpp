@@ -32,15 +32,6 @@ int claimInChild(const QString &project, int n)
     return 0;
 }
 
-QByteArray lineOf(QProcess &child)
-{
-    while (!child.canReadLine()) {
-        if (!child.waitForReadyRead(60000))
-            return QByteArray();
-    }
-    return child.readLine().trimmed();
-}
-
 } // namespace
 
 class TstCourseTreeFolders : public QObject
@@ -100,12 +91,12 @@ private slots:
             child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--claim"), m_project, QStringLiteral("30")});
             QVERIFY(child->waitForStarted());
-            QCOMPARE(lineOf(*child), QByteArray("ready"));
+            QCOMPARE(CommonFixture::lineOf(*child), QByteArray("ready"));
         }
         first.write("go\n");
         second.write("go\n");
-        const QStringList a = QString::fromUtf8(lineOf(first)).split(' ', Qt::SkipEmptyParts);
-        const QStringList b = QString::fromUtf8(lineOf(second)).split(' ', Qt::SkipEmptyParts);
+        const QStringList a = QString::fromUtf8(CommonFixture::lineOf(first)).split(' ', Qt::SkipEmptyParts);
+        const QStringList b = QString::fromUtf8(CommonFixture::lineOf(second)).split(' ', Qt::SkipEmptyParts);
         QVERIFY(first.waitForFinished() && second.waitForFinished());
         QCOMPARE(a.size(), 30);
         QCOMPARE(b.size(), 30);
