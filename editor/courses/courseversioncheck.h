@@ -8,8 +8,6 @@
 #include <QList>
 #include <QString>
 
-class QWidget;
-
 // A course copy on this computer held against what the platform holds of the course before it
 // is opened or published: the teacher learns that a colleague published a newer version, may
 // fetch it (her copy kept aside under a name that says what it is, and opened again from the
@@ -59,12 +57,8 @@ public:
     // platform; it is not published) and how they get into the course.
     static QString keptCopyText(const QString &folder);
 
-    // A two-way question: its default (Enter, Escape, the close mark) is the second answer, and
-    // the first, which acts, never comes up under the pointer, where the click that led here (or
-    // the second click of a double click) would take it.
+    // A two-way question (TwoWayQuestion): its default (Enter, Escape, the close mark) is the
+    // second answer, and the first, which acts, never comes up under the pointer, where the click
+    // that led here (or the second click of a double click) would take it.
     static bool ask(const QString &text, const QString &act, const QString &keep);
-    // A box about to show, laid out at its size: put in the middle of the pointer's screen, as Qt
-    // puts a box, and moved up (or, at the top of the screen, down) off the pointer when its
-    // button act would lie under it.
-    static void placeAwayFromPointer(QWidget *box, QWidget *act);
 };

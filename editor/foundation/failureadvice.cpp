@@ -4,27 +4,35 @@ namespace {
 
 using Kind = FailureAdvice::Kind;
 
+// text: about a course that is there; placing: about a folder a course is being put into (a
+// download, an unpack), where nothing is there yet to copy elsewhere (null: the same words).
 struct Words
 {
     Kind kind;
     const char *text;
+    const char *placing;
 };
 
 const Words kWords[] = {
     {Kind::ReadOnlyMedium,
-     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的位置不能写入（光盘、写保护的U盘，或以只读方式打开的共享文件夹）。请把课程文件夹复制到你可以写入的文件夹，再从那里打开。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的位置不能写入（光盘、写保护的U盘，或以只读方式打开的共享文件夹）。请把课程文件夹复制到你可以写入的文件夹，再从那里打开。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "所选的文件夹在不能写入的位置（光盘、写保护的U盘，或以只读方式打开的共享文件夹）。请选择一个你可以写入的文件夹，再试一次。")},
     {Kind::NoRights,
-     QT_TRANSLATE_NOOP("FailureAdvice", "你不能修改课程文件夹的这一部分（它被设为只读，或属于其他用户）。请让文件夹的所有者允许你写入，或者把课程文件夹复制到你自己的文件夹，再从那里打开。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "你不能修改课程文件夹的这一部分（它被设为只读，或属于其他用户）。请让文件夹的所有者允许你写入，或者把课程文件夹复制到你自己的文件夹，再从那里打开。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "你不能在所选的文件夹里写入（它被设为只读，或属于其他用户）。请让文件夹的所有者允许你写入，或者选择一个你自己的文件夹，再试一次。")},
     {Kind::DiskFull,
-     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的磁盘已满。请在磁盘上腾出空间，或者把课程文件夹复制到另一个磁盘，然后重试。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的磁盘已满。请在磁盘上腾出空间，或者把课程文件夹复制到另一个磁盘，然后重试。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "所选文件夹所在的磁盘已满。请在磁盘上腾出空间，或者选择另一个磁盘上的文件夹，再试一次。")},
     {Kind::Link,
-     QT_TRANSLATE_NOOP("FailureAdvice", "课程中的一个文件夹是指向别处的链接，或者应是文件夹的地方是一个文件。为了不改动其他课程，程序不会通过它读写。请删除这个链接，换成真正的文件夹，然后重试。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程中的一个文件夹是指向别处的链接，或者应是文件夹的地方是一个文件。为了不改动其他课程，程序不会通过它读写。请删除这个链接，换成真正的文件夹，然后重试。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "所选文件夹的路径上有一个指向别处的链接，或者应是文件夹的地方是一个文件。请选择另一个文件夹，再试一次。")},
     {Kind::Gone,
-     QT_TRANSLATE_NOOP("FailureAdvice", "课程的一个文件或文件夹已经不在了（被删除或移走）。请重新打开课程；如果课程不完整，请重新下载。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程的一个文件或文件夹已经不在了（被删除或移走）。请重新打开课程；如果课程不完整，请重新下载。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "所选的文件夹已经不在了（被删除或移走）。请重新选择一个文件夹，再试一次。")},
     {Kind::TakenAway,
-     QT_TRANSLATE_NOOP("FailureAdvice", "程序正在使用的一个课程文件被别的程序或别的电脑删掉了（可能另一台电脑上也有人正在同一个共享文件夹里编辑这门课程）。请再试一次，例如再保存一次；如果一再发生，请和同事约好，同一时间只在一台电脑上编辑这门课程。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "程序正在使用的一个课程文件被别的程序或别的电脑删掉了（可能另一台电脑上也有人正在同一个共享文件夹里编辑这门课程）。请再试一次，例如再保存一次；如果一再发生，请和同事约好，同一时间只在一台电脑上编辑这门课程。"), nullptr},
     {Kind::Other,
-     QT_TRANSLATE_NOOP("FailureAdvice", "系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。"), nullptr},
 };
 
 } // namespace
@@ -55,4 +63,14 @@ QString FailureAdvice::words(Kind kind)
             return tr(told.text);
     }
     return words(Kind::Other);
+}
+
+QString FailureAdvice::placingWords(int cause)
+{
+    const Kind kind = kindOf(cause);
+    for (const Words &told : kWords) {
+        if (told.kind == kind && told.placing)
+            return tr(told.placing);
+    }
+    return words(kind);
 }

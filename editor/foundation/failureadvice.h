@@ -24,4 +24,7 @@ public:
     // The same, where what stood in the way is known by its place in the course (the teacher's
     // words for it, "课文“秋天”的文件夹"): a link, or a file where a folder belongs, is named.
     static QString words(int cause, const QString &where);
+    // The same for a folder a course is being put into (a download, an unpack): nothing is there
+    // yet to copy, so another folder is what helps.
+    static QString placingWords(int cause);
 };

@@ -13,6 +13,7 @@
 #include "cdatainterface.h"
 #include "courseopener.h"
 #include "courseplace.h"
+#include "coursereload.h"
 #include "coursefoldername.h"
 #include "courserecordupdater.h"
 #include "courseversioncheck.h"
@@ -85,18 +86,22 @@ void CDianZiShuMainDialog::buildWindow()
 
 // ---- saving and opening
 
+// Every save of the window is counted: the course is not read again in the middle of one.
 bool CDianZiShuMainDialog::savePageContent(struKeWenNeiRongInfo page)
 {
+    const CourseReload::Saving saving(m_reload);
     return m_saver->savePageContent(page);
 }
 
 bool CDianZiShuMainDialog::saveFunctionContent(bool force)
 {
+    const CourseReload::Saving saving(m_reload);
     return m_saver->saveFunctionContent(force);
 }
 
 bool CDianZiShuMainDialog::saveJsonFile()
 {
+    const CourseReload::Saving saving(m_reload);
     return m_saver->saveJsonFile();
 }
 

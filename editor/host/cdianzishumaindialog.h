@@ -19,6 +19,7 @@ class CDianZiShuMainDialog;
 
 class CharacterStrip;
 class CNoBianJiDialog;
+class CourseReload;
 class CourseSaver;
 class CourseTemplateCopy;
 class CMuBanXuanZeDialog;
@@ -266,6 +267,8 @@ private:
     PreviewOpener m_previewOpener;
     std::unique_ptr<MediaImport> m_media;
     PageOnDisk *m_pageOnDisk = nullptr;
+    // Reads the course again once the saves are done (a save met another program's).
+    CourseReload *m_reload = nullptr;
 
     friend class CharacterStrip;
     friend class HostFrame;

@@ -6,6 +6,7 @@
 #include "characterstrip.h"
 #include "cnocontentdialog.h"
 #include "coursenames.h"
+#include "coursereload.h"
 #include "coursesaver.h"
 #include "coursetemplatecopy.h"
 #include "crenameitemdialog.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QTimer>
 
 namespace {
 
@@ -94,6 +94,7 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     h->m_textTools = std::make_unique<TextTools>(h);
     h->m_media = std::make_unique<MediaImport>(h);
     h->m_pageOnDisk = new PageOnDisk(h);
+    h->m_reload = new CourseReload(h);
     // The pinyin tool looks the readings up in the platform's dictionary.
     DictionaryLookup::install();
 
@@ -163,16 +164,8 @@ void HostFrame::build(CDianZiShuMainDialog *h)
         }
         return texts;
     };
-    // Later, out of the save that asked: reading the course again replaces the tree it saves from.
-    // The page on screen is left first (its edit saved, or kept where she stays).
-    hooks.reloadCourse = [h] {
-        const QString project = strCurProjectPath;
-        QTimer::singleShot(0, h, [h, project] {
-            // Not once the course was left meanwhile.
-            if (strCurProjectPath == project && h->isVisible() && h->leavePage())
-                h->openCurrentOpenFileInfoSlot();
-        });
-    };
+    // Once the window's saves are done: reading the course again replaces the tree they save from.
+    hooks.reloadCourse = [h] { h->m_reload->request(); };
     h->m_saver = std::make_unique<CourseSaver>(hooks, &h->strCurrentPath, &h->lastSaveTime);
     h->m_templateCopy = std::make_unique<CourseTemplateCopy>(&h->strCurrentPath, &h->m_strHtmlCurrentPath);
 

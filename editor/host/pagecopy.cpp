@@ -6,14 +6,21 @@
 #include "coursetreefolders.h"
 #include "editorglobals.h"
 #include "insidefolder.h"
+#include "minframefile.h"
+#include "navigationfiles.h"
 #include "pagefileversions.h"
+#include "scriptdatareader.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStringList>
 
 #include <cerrno>
 
 namespace {
+
+// Ids tried for a copy's folder before the copy is given up.
+const int kFolderTries = 20;
 
 bool fail(QString *error, int *cause, const QString &why, int errorCause)
 {
@@ -32,6 +39,37 @@ QString folderWord(const struKeWenNeiRongInfo &page)
     while (end > 0 && page.strHtmlDir.at(end - 1).isDigit())
         --end;
     return end > 0 ? page.strHtmlDir.left(end) : page.strHtmlDir;
+}
+
+// The titles the pages of the column have, in the window and in the course files on disk;
+// a file that cannot be read (gone, a link, not data) adds none.
+QStringList titlesOfColumn(const PageCopy::Found &found)
+{
+    const struKeWenNeiRong &lesson = keWenNeiRongList.at(found.lesson);
+    const struKeWenLanMu &column = lesson.lanMuList.at(found.column);
+    QStringList titles;
+    for (const struKeWenNeiRongInfo &page : column.neiRongList)
+        titles << page.strNeiRongText;
+    const QString project = QDir::cleanPath(strCurProjectPath);
+    QByteArray bytes;
+    if (!InsideFolder(project).read(InsideFolder::nameBeneath(project, NavigationFiles::minFrameFilePath(project)),
+                                    ScriptDataReader::kDefaultMaxBytes, &bytes))
+        return titles;
+    // Only the titles are looked at: the pages read need no ids from the course's source.
+    int id = 0;
+    const auto anyId = [&id](const QSet<int> &taken) {
+        do
+            ++id;
+        while (taken.contains(id));
+        return id;
+    };
+    for (const struKeWenLanMu &onDisk : MinFrameFile::readText(QString::fromUtf8(bytes), anyId)) {
+        if (onDisk.iLanMuId != column.iLanMuId || onDisk.iKeWenId != lesson.iKeWenId)
+            continue;
+        for (const struKeWenNeiRongInfo &page : onDisk.neiRongList)
+            titles << page.strNeiRongText;
+    }
+    return titles;
 }
 
 } // namespace
@@ -78,11 +116,8 @@ QString PageCopy::nextTitle(const QString &file)
     Found found;
     if (!find(file, &found))
         return QString();
-    const QList<struKeWenNeiRongInfo> &pages = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column).neiRongList;
-    QStringList titles;
-    for (const struKeWenNeiRongInfo &page : pages)
-        titles << page.strNeiRongText;
-    const QString title = pages.at(found.page).strNeiRongText;
+    const QStringList titles = titlesOfColumn(found);
+    const QString title = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column).neiRongList.at(found.page).strNeiRongText;
     for (int n = 1;; ++n) {
         const QString copy = n == 1 ? tr("%1（副本）").arg(title) : tr("%1（副本%2）").arg(title).arg(n);
         if (!titles.contains(copy))
@@ -90,12 +125,15 @@ QString PageCopy::nextTitle(const QString &file)
     }
 }
 
-bool PageCopy::make(const QString &file, const QByteArray &bytes, Made *made, QString *error, int *cause)
+bool PageCopy::make(const QString &file, const QByteArray &bytes, const QString &title, Made *made, QString *error,
+                    int *cause)
 {
     Found found;
     if (!find(file, &found))
         return fail(error, cause, QStringLiteral("%1 is no page of the open course").arg(file), 0);
-    const QString title = nextTitle(file);
+    const QString named = title.isEmpty() || titlesOfColumn(found).contains(title) ? nextTitle(file) : title;
+    if (!title.isEmpty() && named != title)
+        CMethodJieXi::writeSystemLog(QStringLiteral("page copy titled %1, not %2: taken meanwhile").arg(named, title));
     const struKeWenLanMu &column = keWenNeiRongList.at(found.lesson).lanMuList.at(found.column);
     const struKeWenNeiRongInfo &page = column.neiRongList.at(found.page);
     const int lesson = keWenNeiRongList.at(found.lesson).iKeWenId;
@@ -105,23 +143,34 @@ bool PageCopy::make(const QString &file, const QByteArray &bytes, Made *made, QS
         return fail(error, cause, QStringLiteral("the column's folder lies beyond the link %1").arg(link), ELOOP);
 
     const QString original = page.strObjName;
-    struKeWenNeiRongInfo copy = page;
-    copy.iNeiRongId = CourseIdSource::nextId();
-    copy.strNeiRongText = title;
-    copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
-    copy.strObjName = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1) + QString::number(copy.iNeiRongId);
     const QString from = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, page.strHtmlDir);
-    const QString to = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, copy.strHtmlDir);
-    if (from.isEmpty() || to.isEmpty() || !CourseFolderName::isPlainName(copy.strHtmlDir))
+    if (from.isEmpty())
         return fail(error, cause, QStringLiteral("page folder %1 cannot be copied").arg(page.strHtmlDir), EINVAL);
-
     const InsideFolder project(QDir::cleanPath(strCurProjectPath));
     const InsideFolder source(project, from);
-    QString reason;
     if (!source.isOpen())
         return fail(error, cause, source.openError(), errno);
-    if (project.exists(to))
-        return fail(error, cause, QStringLiteral("%1 is there already").arg(project.filePath(to)), EEXIST);
+    // The copy's folder is taken by making it, under an id whose folder nobody has: another
+    // program's copy, made in the same second, may hold the folder of the id this one would
+    // take (page ids are not in the course files), and a folder is never filled twice.
+    struKeWenNeiRongInfo copy = page;
+    copy.strNeiRongText = named;
+    QString to;
+    QString reason;
+    QSet<int> taken;
+    for (;;) {
+        copy.iNeiRongId = CourseIdSource::nextId(taken);
+        copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
+        to = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, copy.strHtmlDir);
+        if (to.isEmpty() || !CourseFolderName::isPlainName(copy.strHtmlDir))
+            return fail(error, cause, QStringLiteral("page folder %1 cannot be copied").arg(page.strHtmlDir), EINVAL);
+        if (project.makeFolder(to, 0777, &reason))
+            break;
+        if (errno != EEXIST || taken.size() >= kFolderTries)
+            return fail(error, cause, reason, errno);
+        taken.insert(copy.iNeiRongId);
+    }
+    copy.strObjName = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1) + QString::number(copy.iNeiRongId);
     // The page as it is, without its backups (they belong to the page they were made of).
     const auto take = [](const QString &name) {
         return !(QLatin1Char('/') + name + QLatin1Char('/')).contains(QStringLiteral("/backUp/"));

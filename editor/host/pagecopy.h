@@ -9,11 +9,12 @@
 // A copy of a page of the open course, right after it in its column: where the version of a
 // page that someone else saved meanwhile and the teacher's own are both kept, the one that does
 // not stay on the page goes into such a copy (PageConflict), a page she can open like any other.
-// The copy has an id of its own, the page's title with "（副本）" (numbered where the column
-// has that title already), a folder copied from the page's (its backups left out) beneath the
-// course folder without following a link, and the file that was saved holding the version kept.
-// Here only the course model (keWenNeiRongList) learns of it: the window shows it in the page
-// strip and saves the course files.
+// The copy has an id of its own, the page's title with "（副本）" (numbered where a page of the
+// column has that title already, in the window or in the course files on disk: another
+// program's save may have added a copy the window has not read yet), a folder copied from the
+// page's (its backups left out) beneath the course folder without following a link, and the
+// file that was saved holding the version kept. Here only the course model (keWenNeiRongList)
+// learns of it: the window shows it in the page strip and saves the course files.
 class PageCopy
 {
     Q_DECLARE_TR_FUNCTIONS(PageCopy)
@@ -43,7 +44,10 @@ public:
         QString file;                // the copy's file that holds the version kept
         QString after;               // the label name of the page it is a copy of
     };
-    // Makes the copy, its file holding bytes (null: as copied). False with the reason (for the
-    // log) and the system's cause (errno, 0 where none); nothing of the copy is left then.
-    static bool make(const QString &file, const QByteArray &bytes, Made *made, QString *error, int *cause);
+    // Makes the copy, its file holding bytes (null: as copied), titled title (what the teacher
+    // was told; the next free one where a page of the column has taken it since, or none was
+    // given). False with the reason (for the log) and the system's cause (errno, 0 where none);
+    // nothing of the copy is left then.
+    static bool make(const QString &file, const QByteArray &bytes, const QString &title, Made *made, QString *error,
+                     int *cause);
 };

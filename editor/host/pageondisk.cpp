@@ -26,9 +26,9 @@ PageOnDisk::PageOnDisk(CDianZiShuMainDialog *host)
     QPointer<CDianZiShuMainDialog> window(host);
     PageConflict::Copies copies;
     copies.nextTitle = [window](const QString &file) { return window ? PageCopy::nextTitle(file) : QString(); };
-    copies.make = [window](const QString &file, const QByteArray &bytes, QString *error, int *cause) {
+    copies.make = [window](const QString &file, const QByteArray &bytes, const QString &title, QString *error, int *cause) {
         PageCopy::Made made;
-        if (!window || !PageCopy::make(file, bytes, &made, error, cause))
+        if (!window || !PageCopy::make(file, bytes, title, &made, error, cause))
             return QString();
         window->stripsForCopies()->pageCopied(made.page, made.lessonId, made.columnId, made.after);
         // The copy is a page of the course from now on: in its files at once.

@@ -1,15 +1,12 @@
 #include "pageconflict.h"
 
 #include "cmethodjiexi.h"
-#include "dialogrunner.h"
-#include "editorglobals.h"
-#include "frmmessageboxdialog.h"
 #include "pagedatafile.h"
 #include "pagefileversions.h"
+#include "twowayquestion.h"
 
 #include <QDate>
 #include <QDir>
-#include <QPushButton>
 
 namespace {
 
@@ -44,25 +41,12 @@ bool askMine(const QString &file, const SavedBy::Writer &writer, const QString &
         CMethodJieXi::writeSystemLog(QStringLiteral("page saved by others again and again, theirs kept: %1").arg(file));
         return false;
     }
-    g_messageBoxCode = -1;   // no action of its own: the answer is read below
-    FrmMessageBoxDialog box;
-    box.setMessage(saved + QLatin1Char('\n')
-                       + PageConflict::tr("两份都会留下，另一份放进紧跟在它后面的新的一页“%1”：\n"
-                                          "保留两份：这一页用那次保存的内容，你的修改放进“%1”。\n"
-                                          "用我的：这一页换成你的修改，那次保存的内容放进“%1”。")
-                             .arg(copyTitle),
-                   0);
-    box.setButtonText(PageConflict::tr("用我的"));
-    box.setCancelButtonText(PageConflict::tr("保留两份"));
-    auto *ok = box.findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
-    auto *keep = box.findChild<QPushButton *>(QStringLiteral("pushButton_cancel"));
-    if (ok && keep) {
-        ok->setAutoDefault(false);
-        keep->setDefault(true);
-        keep->setFocus();
-    }
-    DialogRunner::exec(&box);
-    return box.confirmed();
+    return TwoWayQuestion::ask(saved + QLatin1Char('\n')
+                                   + PageConflict::tr("两份都会留下，另一份放进紧跟在它后面的新的一页“%1”：\n"
+                                                      "保留两份：这一页用那次保存的内容，你的修改放进“%1”。\n"
+                                                      "用我的：这一页换成你的修改，那次保存的内容放进“%1”。")
+                                         .arg(copyTitle),
+                               PageConflict::tr("用我的"), PageConflict::tr("保留两份"));
 }
 
 } // namespace
@@ -115,7 +99,7 @@ PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArra
         QString error;
         int cause = 0;
         if (!askMine(file, writer, title, round == kRounds)) {
-            outcome.copyPlace = copies().make(file, mine, &error, &cause);
+            outcome.copyPlace = copies().make(file, mine, title, &error, &cause);
             if (outcome.copyPlace.isEmpty())
                 return failed(error, cause);
             versions.noteRead(file, theirs);
@@ -124,7 +108,7 @@ PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArra
             return outcome;
         }
         // The other's goes into the copy first: only then is hers put in its place.
-        outcome.copyPlace = copies().make(file, theirs.tooLarge ? QByteArray() : theirs.bytes, &error, &cause);
+        outcome.copyPlace = copies().make(file, theirs.tooLarge ? QByteArray() : theirs.bytes, title, &error, &cause);
         if (outcome.copyPlace.isEmpty())
             return failed(error, cause);
         versions.noteRead(file, theirs);

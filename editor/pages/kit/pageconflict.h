@@ -30,9 +30,12 @@ public:
     {
         // The title the next copy of the page of file takes ("" when none can be made).
         std::function<QString(const QString &file)> nextTitle;
-        // Makes that copy, its file holding bytes (its other files as the page's are now); its
-        // place in the course, or "" with the reason in *error and the system's cause in *cause.
-        std::function<QString(const QString &file, const QByteArray &bytes, QString *error, int *cause)> make;
+        // Makes that copy, titled title (the one she was told), its file holding bytes (its other
+        // files as the page's are now); its place in the course, or "" with the reason in *error
+        // and the system's cause in *cause.
+        std::function<QString(const QString &file, const QByteArray &bytes, const QString &title, QString *error,
+                               int *cause)>
+            make;
     };
     static void setCopies(const Copies &copies);
 

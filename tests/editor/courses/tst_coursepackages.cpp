@@ -320,7 +320,8 @@ void TestCoursePackages::unpackOnAFullDiskSaysSo()
     QCOMPARE(closer.seen, QStringList());
     QCOMPARE(unpacker.failure(), ProjectUnpacker::Failure::Disk);
     QCOMPARE(unpacker.failureText(QStringLiteral("再来一次。")),
-             QStringLiteral("课程包没能解压到这台电脑上。") + FailureAdvice::words(FailureAdvice::Kind::DiskFull));
+             QStringLiteral("课程包没能解压到这台电脑上。") + FailureAdvice::placingWords(ENOSPC));
+    QVERIFY(!unpacker.failureText(QString()).contains(QStringLiteral("复制")));
     QCOMPARE(Kit::snapshot(project), before);
 }
 

@@ -1228,7 +1228,10 @@ void TestCourseTransferStandin::downloadThisComputerCannotHold()
     }
     QCOMPARE(fetched.count(), 0);
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toString(), QStringLiteral("没能把课程包存到这台电脑上。") + FailureAdvice::words(cause));
+    const QString told = failed.first().first().toString();
+    QCOMPARE(told, QStringLiteral("没能把课程包存到这台电脑上。") + FailureAdvice::placingWords(cause));
+    // Nothing is there yet to copy elsewhere: another folder is what helps.
+    QVERIFY2(told.contains(QStringLiteral("选择")) && !told.contains(QStringLiteral("复制")), qPrintable(told));
     if (folder == "shut")
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     else

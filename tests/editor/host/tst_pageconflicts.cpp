@@ -12,10 +12,13 @@
 #include "clessonshizidialog.h"
 #include "commonfixture.h"
 #include "courseplace.h"
+#include "courseidsource.h"
+#include "coursesaver.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "minframefile.h"
 #include "othercomputer.h"
 #include "pageconflict.h"
 #include "pagecopy.h"
@@ -115,9 +118,9 @@ void keepCopiesAsTheWindow()
 {
     PageConflict::Copies copies;
     copies.nextTitle = &PageCopy::nextTitle;
-    copies.make = [](const QString &file, const QByteArray &bytes, QString *error, int *cause) {
+    copies.make = [](const QString &file, const QByteArray &bytes, const QString &title, QString *error, int *cause) {
         PageCopy::Made made;
-        return PageCopy::make(file, bytes, &made, error, cause) ? CoursePlace::of(made.file) : QString();
+        return PageCopy::make(file, bytes, title, &made, error, cause) ? CoursePlace::of(made.file) : QString();
     };
     PageConflict::setCopies(copies);
 }
@@ -142,9 +145,10 @@ void answer(QDialog *box, bool mine)
 }
 
 // The page of key as an editor of this process shows it, typed into and saved: what a colleague's
-// program does. With hold, it stops right before its rename until its input closes. Tells
-// "saved", or the box it was asked and "copy <file>".
-int saveInChild(const QString &project, const QString &key, const QString &text, bool hold)
+// program does. With "hold", it stops right before its rename until its input closes; with
+// "after", it tells "loaded" once it read the page and saves when a line comes in, then writes
+// the course files as its window does. Tells "saved", or the box it was asked and "copy <file>".
+int saveInChild(const QString &project, const QString &key, const QString &text, const std::string &mode)
 {
     const QString file = openCourse(project, key);
     keepCopiesAsTheWindow();
@@ -155,9 +159,14 @@ int saveInChild(const QString &project, const QString &key, const QString &text,
     });
     std::unique_ptr<CPageEditorBase> editor(PageEditorTable::create(PageEditorTable::editorFor(key)));
     editor->load(key, file);
+    if (mode == "after") {
+        std::cout << "loaded" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    }
     if (!PageTyping::typeInto(editor.get(), file, text))
         return 2;
-    if (hold) {
+    if (mode == "hold") {
         AtomicFile::setBeforeRenameForTests([held = false]() mutable {
             if (std::exchange(held, true))
                 return;
@@ -167,9 +176,23 @@ int saveInChild(const QString &project, const QString &key, const QString &text,
             }
         });
     }
-    const bool saved = editor->save(key, file);
+    bool saved = editor->save(key, file);
     if (columnPages().size() > 1)
         std::cout << "copy " << copyFile(file).toStdString() << std::endl;
+    if (mode == "after") {
+        QString path = project;
+        int lastSave = 0;
+        CourseSaver::Hooks hooks;
+        hooks.outline = [] {
+            CourseOutline outline;
+            CourseOutline::Unit unit;
+            unit.title = QStringLiteral("第一单元");
+            unit.lessons = {{QStringLiteral("第1课"), QString::number(kLesson)}};
+            outline.units = {unit};
+            return outline;
+        };
+        saved = CourseSaver(hooks, &path, &lastSave).saveJsonFile() && saved;
+    }
     std::cout << (saved ? "saved" : "failed") << std::endl;
     return saved ? 0 : 1;
 }
@@ -467,6 +490,133 @@ private slots:
         QVERIFY(m_asked.isEmpty());
     }
 
+    // A colleague's program saved the page over another save and so keeps a copy of it, "页面1
+    // （副本）", in the course files; then her save over his asks, naming a copy of a title of its
+    // own (her window has not read his copy), and makes it so: no two pages of the column share
+    // a title.
+    void copyBesideAColleaguesCopy()
+    {
+        const QString key = QStringLiteral("wenzhang");
+        CPageEditorBase *a = nullptr;
+        CPageEditorBase *b = nullptr;
+        const QString file = twoEditors(key, &a, &b);
+        QVERIFY(!file.isEmpty());
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--save"), strCurProjectPath, key, QStringLiteral("高山丙三"), QStringLiteral("after")});
+        QVERIFY(child.waitForStarted());
+        QCOMPARE(nextLine(child), QByteArray("loaded"));
+        // B saves first; the colleague's save meets it.
+        QVERIFY(PageTyping::typeInto(b, file, QStringLiteral("高山乙二")));
+        QVERIFY(b->save(key, file));
+        child.write("go\n");
+        child.closeWriteChannel();
+        QStringList told;
+        for (QByteArray line = nextLine(child); !line.isEmpty(); line = nextLine(child))
+            told << QString::fromUtf8(line);
+        QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished());
+        QVERIFY2(told.size() == 3 && told.at(0).contains(QStringLiteral("“页面1（副本）”")) && told.last() == "saved",
+                 qPrintable(told.join('|')));
+
+        // A, who read the page before both, saves.
+        QVERIFY(PageTyping::typeInto(a, file, QStringLiteral("高山甲一")));
+        QVERIFY2(a->save(key, file), qPrintable(a->lastSaveError()));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY2(m_asked.first().contains(QStringLiteral("“页面1（副本2）”")), qPrintable(m_asked.first()));
+        QCOMPARE(columnPages().size(), 2);
+        QCOMPARE(columnPages().at(1).strNeiRongText, QStringLiteral("页面1（副本2）"));
+        QVERIFY(QString::fromUtf8(CommonFixture::readFile(copyFile(file))).contains(QStringLiteral("高山甲一")));
+        QVERIFY(QString::fromUtf8(CommonFixture::readFile(told.at(1).mid(5))).contains(QStringLiteral("高山丙三")));
+    }
+
+    // The title of a copy against the titles of the column's pages, in the window and in the
+    // course files as they are on disk.
+    void copyTitle_data()
+    {
+        QTest::addColumn<QStringList>("window");   // titles of the column's pages after the page's own
+        QTest::addColumn<QString>("onDisk");       // what lies at the minFrame file's name
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << QStringList{} << "" << "页面1（副本）";
+        QTest::newRow("in the window") << QStringList{"页面1（副本）"} << "" << "页面1（副本2）";
+        QTest::newRow("on disk") << QStringList{} << "file 页面1（副本）" << "页面1（副本2）";
+        QTest::newRow("in both") << QStringList{"页面1（副本）"} << "file 页面1（副本2）" << "页面1（副本3）";
+        QTest::newRow("on disk in another column") << QStringList{} << "other column 页面1（副本）" << "页面1（副本）";
+        QTest::newRow("no data on disk") << QStringList{} << "broken" << "页面1（副本）";
+        QTest::newRow("a link to a file outside") << QStringList{} << "link 页面1（副本）" << "页面1（副本）";
+    }
+    void copyTitle()
+    {
+        QFETCH(QStringList, window);
+        QFETCH(QString, onDisk);
+        QFETCH(QString, title);
+        const QString project = m_dir.path() + QStringLiteral("/title-") + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_');
+        const QString file = openCourse(project, QStringLiteral("wenzhang"));
+        QVERIFY(CommonFixture::writeFile(file, "spokeData = {}"));
+        for (const QString &t : window) {
+            struKeWenNeiRongInfo page = columnPages().first();
+            page.strNeiRongText = t;
+            page.strHtmlDir = QStringLiteral("page9%1").arg(keWenNeiRongList[0].lanMuList[0].neiRongList.size());
+            keWenNeiRongList[0].lanMuList[0].neiRongList << page;
+        }
+        // The course files as another program saved them: the column with a copy of the page.
+        const QString minFrame = project + QStringLiteral("/vemoyw/minFrame/js/json.js");
+        const QString taken = onDisk.section(' ', -1);
+        QList<struKeWenNeiRong> lessons = keWenNeiRongList;
+        struKeWenNeiRongInfo copy = lessons[0].lanMuList[0].neiRongList.first();
+        copy.strNeiRongText = taken;
+        copy.strHtmlDir = QStringLiteral("page9000");
+        if (onDisk.startsWith("other column")) {
+            struKeWenLanMu other = lessons[0].lanMuList[0];
+            other.iLanMuId = kColumn + 1;
+            other.neiRongList = {copy};
+            lessons[0].lanMuList << other;
+        } else {
+            lessons[0].lanMuList[0].neiRongList << copy;
+        }
+        const QByteArray text = MinFrameFile::write(lessons).toUtf8();
+        if (onDisk == "broken") {
+            QVERIFY(CommonFixture::writeFile(minFrame, "frameHref={href:[{time:\"2000001\",item:["));
+        } else if (onDisk.startsWith("link")) {
+            const QString outside = m_dir.path() + QStringLiteral("/outside-minframe.js");
+            QVERIFY(CommonFixture::writeFile(outside, text));
+            QVERIFY(QDir().mkpath(QFileInfo(minFrame).absolutePath()));
+            QVERIFY(QFile::link(outside, minFrame));
+        } else if (!onDisk.isEmpty()) {
+            QVERIFY(CommonFixture::writeFile(minFrame, text));
+        }
+        QCOMPARE(PageCopy::nextTitle(file), title);
+        // Made under it, and under the next free one where a page took it meanwhile.
+        PageCopy::Made made;
+        QVERIFY(PageCopy::make(file, QByteArray(), title, &made, nullptr, nullptr));
+        QCOMPARE(made.page.strNeiRongText, title);
+        QVERIFY(PageCopy::make(file, QByteArray(), title, &made, nullptr, nullptr));
+        QVERIFY(made.page.strNeiRongText != title);
+    }
+
+    // Another program's copies, made in the same second, hold the folders of the ids this one
+    // takes next (page ids are not in the course files): the copy takes a folder of its own and
+    // leaves theirs as they are.
+    void copyTakesAFolderOfItsOwn()
+    {
+        const QString project = m_dir.path() + QStringLiteral("/own-folder");
+        const QString file = openCourse(project, QStringLiteral("wenzhang"));
+        QVERIFY(CommonFixture::writeFile(file, "spokeData = {title:\"甲\"}"));
+        const int next = CourseIdSource::nextId() + 1;
+        QStringList theirs;
+        for (int id = next; id < next + 3; ++id) {
+            theirs << QString(file).replace(QStringLiteral("/page%1/").arg(kPage), QStringLiteral("/page%1/").arg(id));
+            QVERIFY(CommonFixture::writeFile(theirs.last(), "spokeData = {title:\"他的\"}"));
+        }
+        PageCopy::Made made;
+        QString error;
+        QVERIFY2(PageCopy::make(file, "spokeData = {title:\"我的\"}", QString(), &made, &error, nullptr), qPrintable(error));
+        QVERIFY(!theirs.contains(made.file));
+        QCOMPARE(CommonFixture::readFile(made.file), QByteArray("spokeData = {title:\"我的\"}"));
+        for (const QString &other : qAsConst(theirs))
+            QCOMPARE(CommonFixture::readFile(other), QByteArray("spokeData = {title:\"他的\"}"));
+    }
+
     // A colleague's program as a process of its own, on another computer (its own ids and host
     // name) or under another account, saving the page in turn with this one, or at once (its
     // save stopped right before its rename while this one saves).
@@ -559,7 +709,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc == 6 && std::string(argv[1]) == "--save")
         return saveInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
-                           std::string(argv[5]) == "hold");
+                           argv[5]);
     TstPageConflicts test;
     return QTest::qExec(&test, argc, argv);
 }

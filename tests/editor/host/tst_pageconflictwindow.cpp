@@ -5,12 +5,18 @@
 
 #include "pagewindowfixture.h"
 
+#include "coursemerge.h"
+#include "coursetreefile.h"
+#include "framefile.h"
+#include "hoststrips.h"
+#include "minframefile.h"
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagefileversions.h"
 #include "pageondisk.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 using namespace PageWindowFixture;
 
@@ -24,6 +30,89 @@ bool colleagueSaves(const QString &file, const QString &title)
     PageFileVersions versions;
     versions.noteOnDisk(file);
     return versions.write(file, QStringLiteral("spokeData = {title:\"%1\"}").arg(title).toUtf8());
+}
+
+// A colleague's program saves the course files: the course as they hold it, changed.
+bool colleagueSavesCourse(const QString &project, const std::function<void(CourseMerge::Course &)> &change)
+{
+    const QString tree = NavigationFiles::treeFilePath(project);
+    const QString frame = NavigationFiles::frameFilePath(project);
+    const QString minFrame = NavigationFiles::minFrameFilePath(project);
+    bool whole = false;
+    CourseMerge::Course course = CourseMerge::read(QString::fromUtf8(CommonFixture::readFile(tree)),
+                                                   QString::fromUtf8(CommonFixture::readFile(frame)),
+                                                   QString::fromUtf8(CommonFixture::readFile(minFrame)), 1, &whole);
+    if (!whole)
+        return false;
+    change(course);
+    return CommonFixture::writeFile(tree, CourseTreeFile::write(course.outline, projectCourse.name, course.bg, course.aboutUs).toUtf8())
+           && CommonFixture::writeFile(frame, FrameFile::write(FrameFile::Pc, course.outline, course.lessons, course.bg).toUtf8())
+           && CommonFixture::writeFile(minFrame, MinFrameFile::write(course.lessons).toUtf8());
+}
+
+// The column of the course or of the window (lessons) with the id; null where there is none.
+struKeWenLanMu *columnOf(QList<struKeWenNeiRong> &lessons, int id)
+{
+    for (struKeWenNeiRong &lesson : lessons) {
+        for (struKeWenLanMu &column : lesson.lanMuList) {
+            if (column.iLanMuId == id)
+                return &column;
+        }
+    }
+    return nullptr;
+}
+
+// The page of the window's course with the title; an empty record where there is none.
+struKeWenNeiRongInfo pageTitled(const QString &title)
+{
+    for (const struKeWenNeiRong &lesson : qAsConst(keWenNeiRongList)) {
+        for (const struKeWenLanMu &column : lesson.lanMuList) {
+            for (const struKeWenNeiRongInfo &page : column.neiRongList) {
+                if (page.strNeiRongText == title)
+                    return page;
+            }
+        }
+    }
+    return struKeWenNeiRongInfo();
+}
+
+// The lessons' columns and pages by their names, in order: what the window's course and the
+// course files hold alike.
+QStringList namesOf(const QList<struKeWenNeiRong> &lessons)
+{
+    QStringList names;
+    for (const struKeWenNeiRong &lesson : lessons) {
+        for (const struKeWenLanMu &column : lesson.lanMuList) {
+            QStringList pages;
+            for (const struKeWenNeiRongInfo &page : column.neiRongList)
+                pages << page.strNeiRongText;
+            names << QStringLiteral("%1/%2: %3").arg(lesson.iKeWenId).arg(column.strLanMuText, pages.join(','));
+        }
+    }
+    return names;
+}
+
+QString dataFileOf(const QString &project, const struKeWenNeiRongInfo &page)
+{
+    return QStringLiteral("%1/vemoyw/html/%2/%3/%4%5js/json.js")
+        .arg(project)
+        .arg(page.iKeWenId)
+        .arg(page.iLanMuId)
+        .arg(page.strHtmlDir, page.strHtmlSubDir);
+}
+
+// What the screen shows, as <VEMO_SCREENSHOT_DIR>/screen-<test>-<row>-<what>.png when that folder
+// is set: under a real X server, the window and its box as the teacher sees them.
+void shootScreen(const QString &what)
+{
+    const QString folder = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^\\w]+"), "_");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral("%1/screen-%2-%3-%4.png").arg(folder, QString::fromLatin1(QTest::currentTestFunction()), row, what));
 }
 
 } // namespace
@@ -60,18 +149,29 @@ private slots:
         m_mine = false;
         QVERIFY(f.open(QTest::currentTestFunction() + QString(QTest::currentDataTag()).replace(' ', '_')));
         m_boxes.clear();
-        // Every box answered as the teacher does: Enter, or "用我的" where the test says.
+        // Every box answered as the teacher does, from within the box's own event loop as it runs
+        // on screen (what is due meanwhile runs then): a question with Enter, or "用我的" where
+        // the test says; a notice with its OK.
         DialogRunner::setRunner([this](QDialog *box) {
             const auto *label = box->findChild<QLabel *>("label_message");
             m_boxes << (label ? label->text() : QString());
             CommonFixture::shootBox(box);
-            box->show();
-            auto *ok = box->findChild<QPushButton *>("pushButton_ok");
-            if (m_mine && ok && ok->isVisible() && m_boxes.last().contains("又被"))
-                ok->click();
-            else
-                QTest::keyClick(box, Qt::Key_Return);
-            box->hide();
+            const bool asked = m_boxes.last().contains("又被");
+            const bool mine = m_mine && asked;
+            QTimer::singleShot(0, box, [this, box, asked, mine] {
+                if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR") && QTest::qWaitForWindowExposed(box))
+                    shootScreen(QString::number(m_boxes.size()));
+                auto *ok = box->findChild<QPushButton *>("pushButton_ok");
+                if (asked && !mine)
+                    QTest::keyClick(box, Qt::Key_Return);
+                else if (ok && ok->isVisible())
+                    ok->click();
+                if (box->isVisible()) {
+                    m_boxes << QStringLiteral("(not answered)");
+                    box->reject();
+                }
+            });
+            box->exec();
             return 0;
         });
     }
@@ -165,10 +265,142 @@ private slots:
             return QString();
         };
         QTRY_COMPARE(columnName(), QStringLiteral("课堂活动"));
-        f.openPage("wenzhang");
         QVERIFY(MainWindowFixture::textsOf(f.columnLabels()).contains("课堂活动"));
         QCOMPARE(pageStrip(), QStringList({"连线", "课文", "课文（副本）", "动画"}));
         QCOMPARE(article()->edit->toPlainText(), QStringLiteral("高山甲一"));
+    }
+
+    // A colleague's save of the page whose own save had met another's: his course files hold a
+    // copy of the page, "课文（副本）", that her window never read. Her save over his page asks
+    // once and keeps one copy, under a title no page of the column has, the one the box names;
+    // the course is read again and she is back on her page.
+    void saveBesideAColleaguesCopy_data()
+    {
+        QTest::addColumn<bool>("mine");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("用我的") << true;
+    }
+    void saveBesideAColleaguesCopy()
+    {
+        QFETCH(bool, mine);
+        m_mine = mine;
+        f.openPage("wenzhang");
+        ProbeEditor *editor = article();
+        const QString file = f.dataFile(1);
+        QVERIFY(colleagueSaves(file, "高山甲一"));
+        struKeWenNeiRongInfo his;
+        QVERIFY(colleagueSavesCourse(f.project, [&his](CourseMerge::Course &course) {
+            struKeWenLanMu *column = columnOf(course.lessons, 2001);
+            his = column->neiRongList.at(1);
+            his.strNeiRongText = "课文（副本）";
+            his.strHtmlDir = "spoken9001";
+            his.strObjName = "label_tupian_wenzhang_9001";
+            column->neiRongList.insert(2, his);
+        }));
+        QVERIFY(CommonFixture::writeFile(dataFileOf(f.project, his), "spokeData = {title:\"高山丙三\"}"));
+        editor->edit->setPlainText("高山乙二");
+        f.press(f.child<QLabel>("label_baocun"));
+
+        // Told of the course files once, asked once, told it was saved.
+        QVERIFY2(m_boxes.size() == 3 && m_boxes.filter("两边对课文、栏目和页面的修改都保留下来了").size() == 1
+                     && m_boxes.filter("又被").size() == 1 && m_boxes.last() == "保存成功",
+                 qPrintable(m_boxes.join("\n----\n")));
+        const QString question = m_boxes.filter("又被").first();
+        QVERIFY2(question.contains("“课文（副本2）”"), qPrintable(question));
+        // Read again: both copies, each once, hers under the title the box named.
+        QTRY_VERIFY(pageStrip().contains("课文（副本）"));
+        QCOMPARE(pageStrip().size(), 5);
+        QCOMPARE(pageStrip().filter("课文（副本").size(), 2);
+        QVERIFY(pageStrip().contains("课文（副本2）"));
+        const QString kept = QString::fromUtf8(CommonFixture::readFile(dataFileOf(f.project, pageTitled("课文（副本2）"))));
+        QVERIFY2(kept.contains(mine ? "高山甲一" : "高山乙二"), qPrintable(kept));
+        QVERIFY(CommonFixture::readFile(dataFileOf(f.project, pageTitled("课文（副本）"))).contains("高山丙三"));
+        // She is on her page: its tile chosen in its column's strip, its editor showing its file.
+        QLabel *tile = MainWindowFixture::labelWithText(f.pageLabels(), "课文");
+        QVERIFY(tile);
+        QCOMPARE(tile->styleSheet(), HostStrips::neiRongSelectedStyle());
+        QCOMPARE(f.window->m_strPreObjName, tile->objectName());
+        QCOMPARE(f.window->currentPage(), static_cast<QWidget *>(editor));
+        QCOMPARE(editor->loadedDataFile(), file);
+        QCOMPARE(editor->edit->toPlainText(), QString(mine ? "高山乙二" : "高山甲一"));
+        QCOMPARE(m_boxes.size(), 3);
+        shootScreen("after");
+    }
+
+    // A colleague saved the course files while she was on the article page (no edit of hers); her
+    // save merges them and the course is read again: she is back where she was, or, where that is
+    // gone, on what is left around it (its column, its lesson).
+    void backWhereSheWasAfterTheCourseIsRead_data()
+    {
+        QTest::addColumn<QString>("change");         // what the colleague changed
+        QTest::addColumn<QStringList>("columns");    // the column strip then
+        QTest::addColumn<QStringList>("pages");      // the page strip
+        QTest::addColumn<QString>("page");           // the page on screen, "" for none
+        QTest::newRow("a column renamed") << "rename column 2002" << QStringList{"课前预习", "课堂活动"}
+                                          << QStringList{"连线", "课文", "动画"} << "课文";
+        QTest::newRow("a page added before hers") << "add a page before hers" << QStringList{"课前预习", "课堂练习"}
+                                                  << QStringList{"连线", "朗读", "课文", "动画"} << "课文";
+        QTest::newRow("her page removed") << "remove her page" << QStringList{"课前预习", "课堂练习"}
+                                          << QStringList{"连线", "动画"} << "";
+        QTest::newRow("her column removed") << "remove her column" << QStringList{"课堂练习"}
+                                            << QStringList{"填空一", "填空二", "移动课文"} << "填空一";
+        QTest::newRow("her lesson removed") << "remove her lesson" << QStringList{} << QStringList{} << "";
+        QTest::newRow("on the about-us page") << "rename column 2002" << QStringList{} << QStringList{} << "关于我们";
+    }
+    void backWhereSheWasAfterTheCourseIsRead()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, pages);
+        QFETCH(QString, page);
+        f.openPage("wenzhang");
+        if (page == "关于我们")
+            f.tree()->itemPressedSlot(f.tree()->m_aboutUsItem, 0);
+        QStringList theirs;
+        QVERIFY(colleagueSavesCourse(f.project, [&change, &theirs](CourseMerge::Course &course) {
+            QList<struKeWenLanMu> &lesson = course.lessons[0].lanMuList;
+            if (change == "rename column 2002") {
+                columnOf(course.lessons, 2002)->strLanMuText = "课堂活动";
+            } else if (change == "add a page before hers") {
+                struKeWenNeiRongInfo added = lesson[0].neiRongList.at(1);
+                added.strNeiRongText = "朗读";
+                added.strHtmlDir = "spoken9002";
+                added.strObjName = "label_tupian_wenzhang_9002";
+                lesson[0].neiRongList.insert(1, added);
+            } else if (change == "remove her page") {
+                lesson[0].neiRongList.removeAt(1);
+            } else if (change == "remove her column") {
+                lesson.removeAt(0);
+            } else if (change == "remove her lesson") {
+                course.lessons.removeAt(0);
+                course.outline.units[0].lessons.removeAt(0);
+            }
+            theirs = namesOf(course.lessons);
+        }));
+        f.press(f.child<QLabel>("label_baocun"));
+        QVERIFY2(m_boxes.filter("两边对课文、栏目和页面的修改都保留下来了").size() == 1, qPrintable(m_boxes.join("\n----\n")));
+
+        // Read again: the window's course is the one the files hold.
+        QTRY_COMPARE(namesOf(keWenNeiRongList), theirs);
+        QCOMPARE(MainWindowFixture::textsOf(f.columnLabels()), columns);
+        if (page == "关于我们") {
+            QCOMPARE(f.window->currentPage(), f.window->aboutUsPage());
+            QCOMPARE(f.tree()->currentItem(), f.tree()->m_aboutUsItem);
+            return;
+        }
+        QCOMPARE(pageStrip(), pages);
+        QLabel *tile = MainWindowFixture::labelWithText(f.pageLabels(), page);
+        if (page.isEmpty()) {
+            QCOMPARE(f.window->currentPage(), f.window->noContentPage());
+            QVERIFY(f.window->m_strPreObjName.isEmpty());
+            return;
+        }
+        QVERIFY(tile);
+        QCOMPARE(tile->styleSheet(), HostStrips::neiRongSelectedStyle());
+        QCOMPARE(f.window->m_strPreObjName, tile->objectName());
+        auto *editor = qobject_cast<CPageEditorBase *>(f.window->currentPage());
+        QVERIFY(editor);
+        QVERIFY2(editor->loadedDataFile().contains(page == "课文" ? "/spoken3002/" : "/wNull13004/"), qPrintable(editor->loadedDataFile()));
     }
 
     // A colleague's save of the page on screen: shown anew when the window comes back, while she
