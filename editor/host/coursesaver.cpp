@@ -173,7 +173,7 @@ QStringList CourseSaver::digestsOf(const QList<CourseFileSet::File> &files)
 
 QStringList CourseSaver::knownDigests(const QString &project) const
 {
-    if (!m_known.isEmpty())
+    if (!m_known.isEmpty() && QDir::cleanPath(project) == m_knownProject)
         return m_known;
     // A window that read nothing yet goes by what this program read.
     QStringList digests;
@@ -185,10 +185,12 @@ QStringList CourseSaver::knownDigests(const QString &project) const
 
 void CourseSaver::noteCourseRead()
 {
-    const QString project = *m_currentPath;
+    // The course the window read is the open one (the path it saves to is set at its saves).
+    const QString project = strCurProjectPath;
     m_base = courseOf(filesOf(project, shownCourse()));
     m_known.clear();
     m_known = knownDigests(project);
+    m_knownProject = QDir::cleanPath(project);
     m_mergedUnread = false;
     m_renumbered.clear();
     m_told.clear();
@@ -272,6 +274,7 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     if (round.what == Round::Wrote && !m_mergedUnread) {
         m_base = courseOf(files);
         m_known = digestsOf(files);
+        m_knownProject = QDir::cleanPath(project);
     }
     return round.what == Round::Wrote || round.what == Round::Nothing;
 }
@@ -367,6 +370,7 @@ void CourseSaver::merged(const QString &project, const Round &round)
     // what the next merge starts from, with the merged files as what it read.
     m_base = CourseMerge::renumbered(round.mine, round.result.events);
     m_known = digestsOf(round.files);
+    m_knownProject = QDir::cleanPath(project);
     const bool first = !std::exchange(m_mergedUnread, true);
     // Until the course is read again each merge meets the other side's changes anew: what she
     // was told already is not told again.

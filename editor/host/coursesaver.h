@@ -120,6 +120,7 @@ private:
     // the course as the window showed it then (her items renumbered as the merge gave them).
     std::optional<CourseMerge::Course> m_base;
     QStringList m_known;                          // the files' digests as read or written last
+    QString m_knownProject;                       // of this course folder
     bool m_mergedUnread = false;                  // merged with another's save, not read again yet
     QList<CourseMerge::Event> m_renumbered;       // her items the merges since renumbered
     QSet<QString> m_told;                         // what the notices since told
