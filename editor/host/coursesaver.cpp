@@ -291,11 +291,12 @@ bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File
         return changed;
     };
     // Nobody saved since this window read or wrote them (a file it never looked at counts as
-    // read), or she writes hers over theirs.
+    // read, and a file that is gone holds nothing of anyone's to keep), or she writes hers over
+    // theirs.
     const QStringList now = digestsOf(onDisk);
     bool unchanged = true;
     for (int i = 0; i < now.size(); ++i)
-        unchanged = unchanged && (known.value(i).isNull() || known.value(i) == now.at(i));
+        unchanged = unchanged && (known.value(i).isNull() || onDisk.at(i).bytes.isNull() || known.value(i) == now.at(i));
     if (round->writeOver || (!m_mergedUnread && unchanged)) {
         *write = changedOf(files);
         round->what = Round::Wrote;
