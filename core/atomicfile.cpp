@@ -1,5 +1,6 @@
 #include "atomicfile.h"
 
+#include "filelock.h"
 #include "filereplace.h"
 #include "grouprights.h"
 #include "insidefolder.h"
@@ -123,17 +124,76 @@ std::function<void()> &beforeRename()
     return step;
 }
 
-// How a checked write's temporary took the name.
-enum class Put { Done, Changed, Failed };
-
-// The temporary takes the name only over the version check names (see writeBytesInside).
-Put putChecked(const InsideFolder &folder, const QString &temp, const QString &name, const AtomicFile::Check &check,
-               const QByteArray &ours, QString *error)
+std::function<void(AtomicFile::CheckedStep)> &checkedStep()
 {
-    const auto step = [] {
-        if (beforeRename())
-            beforeRename()();
-    };
+    static std::function<void(AtomicFile::CheckedStep)> step;
+    return step;
+}
+
+void stepAt(AtomicFile::CheckedStep at)
+{
+    if (checkedStep())
+        checkedStep()(at);
+}
+
+// Another checked write holds the file's lock for a look and a rename: a moment, also on a slow
+// share. One that keeps it longer is stuck (a stopped program, a share that hangs): the save is
+// told so after this wait, and the window is not held up longer.
+const int kLockWaitMs = 1000;
+
+// How a checked write's temporary took the name.
+enum class Put { Done, Changed, Busy, Failed };
+
+// The lock of a file lies in the file's own folder as it was reached: the descriptor held open
+// names that very folder, no path is followed again (by its path only where /proc is not there).
+QString lockPath(const InsideFolder &dir, const QString &leaf)
+{
+    const QString held = QStringLiteral("/proc/self/fd/%1").arg(dir.fd());
+    return (QFileInfo(held).isDir() ? held : dir.path()) + QLatin1Char('/') + AtomicFile::lockName(leaf);
+}
+
+// The lock was not taken: held by another write all the wait, or not to be made here.
+Put notLocked(const FileLock &lock, const InsideFolder &dir, const QString &leaf, AtomicFile::Check &check,
+              QString *error)
+{
+    const QString why = lock.errorString().replace(lock.path(), dir.filePath(AtomicFile::lockName(leaf)));
+    if (lock.error() == FileLock::BusyError) {
+        check.busy = true;
+        fail(error, QStringLiteral("%1 is being saved by another program: %2").arg(QDir::toNativeSeparators(dir.filePath(leaf)), why));
+        errno = EBUSY;
+        return Put::Busy;
+    }
+    fail(error, QStringLiteral("cannot save %1: %2").arg(QDir::toNativeSeparators(dir.filePath(leaf)), why));
+    errno = lock.error() == FileLock::OtherUserError ? EACCES : lock.errorCause() != 0 ? lock.errorCause() : EIO;
+    return Put::Failed;
+}
+
+// A version the write took off the name while another save held it goes aside beside it under a
+// name of its own, never swept; its name beneath the folder (temp, where it could not be moved).
+QString keepAside(const InsideFolder &folder, const QString &temp, const QString &name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    for (int n = 0; n < 100; ++n) {
+        const QString aside = name.left(slash + 1) + OwnWorkFiles::name(OwnWorkFiles::Kind::SavedAtOnce, name.mid(slash + 1), n);
+        if (folder.rename(temp, aside, InsideFolder::Rename::IfFree))
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    return temp;
+}
+
+// The temporary takes the name only over the version check names (see writeBytesInside), with
+// the file's lock held from the look to the rename: in any view of the folder, also the folder
+// below a FUSE view (whose file system exchanges names where the view does not), no other
+// checked write comes in between. dir is the file's folder.
+Put putChecked(const InsideFolder &folder, const InsideFolder &dir, const QString &temp, const QString &name,
+               AtomicFile::Check &check, const QByteArray &ours, QString *error)
+{
+    const QString leaf = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    FileLock lock(lockPath(dir, leaf));
+    if (!lock.tryLock(kLockWaitMs))
+        return notLocked(lock, dir, leaf, check, error);
     // No file there: one rename, which never replaces one made meanwhile.
     const auto ifFree = [&] {
         if (folder.rename(temp, name, InsideFolder::Rename::IfFree, error))
@@ -145,12 +205,12 @@ Put putChecked(const InsideFolder &folder, const QString &temp, const QString &n
         return Put::Failed;
     // None read, or gone since (it holds nothing of anyone's).
     if (check.over.isEmpty() || onDisk.isEmpty()) {
-        step();
+        stepAt(AtomicFile::CheckedStep::Looked);
         return ifFree();
     }
     if (onDisk != check.over)
         return Put::Changed;
-    step();
+    stepAt(AtomicFile::CheckedStep::Looked);
     if (!folder.rename(temp, name, InsideFolder::Rename::Exchange, error)) {
         const int cause = errno;
         if (cause == ENOENT && folder.exists(temp))
@@ -159,7 +219,7 @@ Put putChecked(const InsideFolder &folder, const QString &temp, const QString &n
             errno = cause;
             return Put::Failed;
         }
-        // A file system without the exchange: the look right before is the check.
+        // A file system without the exchange: the look under the lock is the check.
         return folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done : Put::Failed;
     }
     // The temporary's name holds the version replaced now.
@@ -168,23 +228,24 @@ Put putChecked(const InsideFolder &folder, const QString &temp, const QString &n
         folder.remove(temp);
         return Put::Done;
     }
-    // Another save came in between: it goes back, and this one is not written.
+    // A program that takes no lock saved in between: its version goes back, and this one is not written.
+    stepAt(AtomicFile::CheckedStep::Exchanged);
     if (!folder.rename(temp, name, InsideFolder::Rename::Exchange, error)) {
         const int cause = errno;
-        QString aside;
-        folder.setAside(temp, &aside);
+        check.setAside = keepAside(folder, temp, name);
         if (error)
             *error = QStringLiteral("%1 was saved by another program while this one replaced it; that version "
                                     "could not be put back and lies at %2")
-                         .arg(QDir::toNativeSeparators(folder.filePath(name)), QDir::toNativeSeparators(folder.filePath(aside)));
+                         .arg(QDir::toNativeSeparators(folder.filePath(name)), QDir::toNativeSeparators(folder.filePath(check.setAside)));
         errno = cause == ENOENT || cause == ESTALE ? EIO : cause;   // never written again over it
         return Put::Failed;
     }
     QByteArray back;
     if (folder.digest(temp, nullptr, &back) && back == ours)
-        folder.remove(temp);
-    else
-        folder.setAside(temp);   // a third save of the same moment: kept for a look
+        return Put::Changed;
+    // A third save came in meanwhile: the name holds the one put back, this third one is set
+    // aside for the caller to keep.
+    check.setAside = keepAside(folder, temp, name);
     return Put::Changed;
 }
 
@@ -235,8 +296,11 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, co
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes, QString *error,
                       Check *check)
 {
-    if (check)
+    if (check) {
         check->changed = false;
+        check->busy = false;
+        check->setAside.clear();
+    }
     if (!folder.isOpen())
         return fail(error, folder.openError());
     struct stat old;
@@ -264,6 +328,8 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     };
     bool taken = false;
     const QByteArray ours = check ? Sha256::hex(bytes) : QByteArray();
+    const InsideFolder below = parent.isEmpty() ? InsideFolder() : InsideFolder(folder, parent);
+    const InsideFolder &dir = parent.isEmpty() ? folder : below;
     for (int tries = 0; tries < kTries; ++tries) {
         const QString temp = prefix + OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, name.mid(slash + 1));
         int fd = -1;
@@ -283,22 +349,35 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
             errno = cause;
             return false;
         }
-        if (!check && beforeRename())
+        if (beforeRename())
             beforeRename()();
-        const Put put = check ? putChecked(folder, temp, name, *check, ours, error)
+        const Put put = check ? putChecked(folder, dir, temp, name, *check, ours, error)
                               : folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done : Put::Failed;
+        // What was set aside stays, whatever name it has.
+        const bool keepTemp = check && check->setAside == temp;
         if (put == Put::Changed) {
-            folder.remove(temp);
+            if (!keepTemp)
+                folder.remove(temp);
             check->changed = true;
             errno = EAGAIN;
-            return fail(error, QStringLiteral("%1 was saved by another program since it was read")
-                                   .arg(QDir::toNativeSeparators(folder.filePath(name))));
+            const QString path = QDir::toNativeSeparators(folder.filePath(name));
+            return fail(error, check->setAside.isEmpty()
+                                   ? QStringLiteral("%1 was saved by another program since it was read").arg(path)
+                                   : QStringLiteral("%1 was saved by two other programs while this one replaced it; the one "
+                                                    "not put back lies at %2")
+                                         .arg(path, QDir::toNativeSeparators(folder.filePath(check->setAside))));
+        }
+        if (put == Put::Busy) {
+            folder.remove(temp);
+            errno = EBUSY;
+            return false;
         }
         if (put == Put::Failed) {
             const int cause = errno;
-            if (!folder.exists(temp) && (taken = takenAway(cause)))
+            if (!keepTemp && !folder.exists(temp) && (taken = takenAway(cause)))
                 continue;
-            folder.remove(temp);
+            if (!keepTemp)
+                folder.remove(temp);
             errno = cause;
             return false;
         }
@@ -335,9 +414,19 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
     }
 }
 
+QString lockName(const QString &fileName)
+{
+    return OwnWorkFiles::name(OwnWorkFiles::Kind::SaveLock, fileName);
+}
+
 void setBeforeRenameForTests(std::function<void()> step)
 {
     beforeRename() = std::move(step);
+}
+
+void setCheckedStepForTests(std::function<void(CheckedStep)> step)
+{
+    checkedStep() = std::move(step);
 }
 
 bool writeStagedBytes(const QString &path, const QByteArray &bytes, QString *error)

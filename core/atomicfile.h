@@ -31,26 +31,47 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 //
 // A file others may have open too is replaced only over the version its writer read (check):
 // right before the rename, with the new file written and synced, the file at the name is compared
-// with check->over; the rename then exchanges the two names where the file system can, so that
-// the version replaced is in hand and compared once more (a save that came in between is put
-// back). Where the name holds another version, nothing is replaced: check->changed is set and
-// errno is EAGAIN. A file that is gone is written (it holds nothing of anyone's). A checked
-// write leaves its writer's record on the new file (SavedBy).
+// with check->over, and the look and the rename are one step for every checked write of the file,
+// in any view of its folder (FileLock on "<file>.vemo-lock" beside it, OwnWorkFiles::Kind::SaveLock,
+// taken for that moment only). The rename then exchanges the two names where the file system can,
+// so that the version replaced is in hand and compared once more: a save of a program that takes
+// no lock, come in between, is put back. Where the name holds another version, nothing is
+// replaced: check->changed is set and errno is EAGAIN. A lock held by another write past a short
+// wait replaces nothing either: check->busy is set and errno is EBUSY. A file that is gone is
+// written (it holds nothing of anyone's). A checked write leaves its writer's record on the new
+// file (SavedBy).
+//
+// Where a third save came in while one was being put back, the name holds one of the two others:
+// the version that lost it is set aside beside the file (OwnWorkFiles::Kind::SavedAtOnce), named
+// in check->setAside and in the error, for the caller to keep where she sees it; so is the one
+// that could not be put back at all (the write then fails with EIO).
 struct Check
 {
     QByteArray over;        // the SHA-256 (hex) of the version read or written last; "" for none there
     bool changed = false;   // out: another version was there, nothing was replaced
+    bool busy = false;      // out: another write of the file held it all the wait, nothing was replaced
+    QString setAside;       // out: where a version saved at the same moment lies, set aside (beneath the folder)
 };
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
                       QString *error = nullptr, Check *check = nullptr);
+// The name of the lock of a checked write of a file of that name (its last part), beside it.
+QString lockName(const QString &fileName);
 // Removes the temporaries of name (beneath folder) whose writer is gone (WorkFileWriter): what a
 // write killed before its rename left, a version before's too. A running writer's stays, in
 // whatever view of the folder it writes (a FUSE mount of it, the folder below), and another
 // computer's until it was left unwritten for long.
 void sweepTemporaries(const InsideFolder &folder, const QString &name);
 // For tests: called by writeBytesInside() with its temporary written, right before the
-// rename (a test stops or kills the process there).
+// rename; in a checked write before its lock is taken and the file looked at (a test stops or
+// kills the process there, or lands another save).
 void setBeforeRenameForTests(std::function<void()> step);
+// For tests: the moments of a checked write with its lock held, where only a program that takes
+// no lock comes in (a test lands such a save there).
+enum class CheckedStep {
+    Looked,      // the file at the name was looked at and may be replaced: right before the rename
+    Exchanged    // the rename exchanged the names and found another version: right before it goes back
+};
+void setCheckedStepForTests(std::function<void(CheckedStep)> step);
 
 // The new file of a set (RenameSet) before its journal: synced, but not its folder, which the
 // set syncs once after its renames (a staged file lost meanwhile is found by its hash).

@@ -604,6 +604,10 @@ FileLock::Attempt FileLock::byFlock(const struct stat &found)
         return switchWay(&FileLock::byFlockReadOnly, found);
     if (fd < 0 && errno == EACCES)
         return othersFile(found);
+    // Gone since the look: a FUSE view (bindfs) still shows for a second a name removed below it,
+    // where the name is free all the same.
+    if (fd < 0 && errno == ENOENT)
+        return makeFirst();
     if (fd < 0)
         return notOpened(errno);
     return lockFound(fd, found, [this](int held) { return holdLocked(held, true); },

@@ -31,6 +31,8 @@ const char kAnywhere[] = "(?:[^/]+/)*";
 // The names, of what, a folder holds such work files of.
 const char kLock[] = "coursefiles\\.lock";
 const char kLocks[] = "coursefiles\\.lock(?:\\.breaking)?";
+const char kPageLock[] = "json\\.js\\.vemo-lock";
+const char kPageLocks[] = "json\\.js\\.vemo-lock(?:\\.breaking)?";
 const char kJournal[] = "coursefiles\\.commit";
 const char kCopyRecord[] = "coursecopy\\.record";
 const char kDataFile[] = "json\\.js";
@@ -66,10 +68,10 @@ const QVector<Row> &table()
         {Kind::CourseCopyRecord, "coursecopy.record", false, {{kCourse, ""}}},
         {Kind::RemovedItems, "removed", true, {{kCourse, ""}}},
         {Kind::RemovedEntry, "%t-%r", true, {{kRemoved, ""}}},
-        {Kind::LockMaking, "%o.new-%w-%r", false, {{kCourse, kLocks}}},
-        {Kind::LockLookedAt, "%o.stale-%w-%r", false, {{kCourse, kLocks}}},
-        {Kind::LockBreaker, "%o.breaking", false, {{kCourse, kLock}}},
-        {Kind::NotALock, "%o.notalock-%t", true, {{kCourse, kLocks}}},
+        {Kind::LockMaking, "%o.new-%w-%r", false, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
+        {Kind::LockLookedAt, "%o.stale-%w-%r", false, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
+        {Kind::LockBreaker, "%o.breaking", false, {{kCourse, kLock}, {kPageData, kPageLock}}},
+        {Kind::NotALock, "%o.notalock-%t", true, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::JournalWriting, "%o.writing", false, {{kCourse, kJournal}}},
         {Kind::JournalSetAside, "%o.unreadable-%t", true, {{kCourse, kJournal}, {kCourseFiles, kPlaced}}},
         {Kind::Staged, "%o.new", false, {{kCourseFiles, kDataFile}}},
@@ -77,6 +79,8 @@ const QVector<Row> &table()
         {Kind::LeftAside, "%o.left-%t", true, {{kCourseFiles, kPlaced}}},
         {Kind::Temporary, "%o.vemo-%w-%r", false,
          {{kPageData, kDataFile}, {kPageBackups, kDataFile}, {kCourseFileBackups, kDataFile}, {kCourse, kCopyRecord}}},
+        {Kind::SaveLock, "%o.vemo-lock", false, {{kPageData, kDataFile}}},
+        {Kind::SavedAtOnce, "%o.vemo-saved-%t", false, {{kPageData, kDataFile}}},
         {Kind::Unexpected, "%o.unexpected-%t", true,
          {{kPageData, "backUp"}, {kCourseFiles, "backup|json\\.js\\.new"}}},
         {Kind::MediaPart, ".%o.vemo-%r.part", false, {{kAnywhere, kAnyName}}},

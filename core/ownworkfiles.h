@@ -13,6 +13,8 @@
 // course (a course file's new file only beside that course file, a page's temporary only in a
 // page's "js" folder or its backups), in the shape it makes it. A package never carries them
 // (ZipCompressDirThread), and a teacher's file of a name alike anywhere else is hers.
+// A page's file has a lock of its own beside it (FileLock: its private names, its mark and what
+// is set aside at its name are of the same kinds as the course files' lock's).
 //
 // A work file of a writer that may be gone names it (WorkFileWriter): a sweep takes it only once
 // that writer is gone. The work files of versions before are recognised where those versions
@@ -35,6 +37,9 @@ enum class Kind {
     Aside,                // "<file>.old": a course file's old file, by a second name
     LeftAside,            // "<file>.new.left-<time>", "<file>.old.left-<time>": found with no journal
     Temporary,            // "<file>.vemo-<writer>-<random>": a whole write's temporary, and a backup's
+    SaveLock,             // "<file>.vemo-lock": held by a checked write of a page's file for its look and rename
+    SavedAtOnce,          // "<file>.vemo-saved-<time>": a version saved at the same moment as two others, set
+                          // aside by the write that found them (the name holds one)
     Unexpected,           // "<name>.unexpected-<time>": what lay at a name the program needs
     MediaPart,            // ".<file>.vemo-<random>.part": a media file until it is whole
     UnpackedOver,         // ".<file>.vemo-old[-<n>]": a file an unpack put a new one in place of

@@ -80,7 +80,7 @@ CAddKeChengDialog::CAddKeChengDialog(QWidget *parent) : QDialog(parent), ui(new 
     ui->label_liulan->installEventFilter(this);
     connect(ui->comboBox_nianji, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CAddKeChengDialog::currnetIndexChangedSlot);
-    ui->textEdit_gaishu->setMaxLength(kMaxSummaryLength);
+    setSummaryRoom(kMaxSummaryLength);
     connect(ui->textEdit_gaishu, &QPlainTextEdit::textChanged, this, &CAddKeChengDialog::boundSummary);
 
     PopupLook::apply(this, ui->widget_bg, QColor(0xe5, 0xe5, 0xe5));
@@ -141,6 +141,9 @@ void CAddKeChengDialog::InitKeChengDialog(int iType)
     m_strFileName.clear();
     m_strFilePath.clear();
     m_strRecordCover.clear();
+    m_shownSummary.clear();
+    m_shownSummaryText.clear();
+    setSummaryRoom(kMaxSummaryLength);
 
     if (iType < 0) {
         setWindowTitle(tr("新建课件"));
@@ -182,10 +185,14 @@ void CAddKeChengDialog::showCourse(const struProjectCourse &course)
     m_strRecordCover.clear();
     ui->lineEdit_kecheng->setText(course.name);
     {
-        // The course's own description, however long, is shown whole: only typing is bounded.
+        // The course's own description, however long, is shown whole: only typing is bounded,
+        // and takes it no longer.
         const QSignalBlocker quiet(ui->textEdit_gaishu);
         ui->textEdit_gaishu->setPlainText(course.summary);
     }
+    m_shownSummary = course.summary;
+    m_shownSummaryText = ui->textEdit_gaishu->toPlainText();
+    setSummaryRoom(qMax(int(kMaxSummaryLength), m_shownSummaryText.size()));
     ui->lineEdit_kecheng->setEnabled(false);
     if (course.nianji_id > 0) {
         const int index = course.nianji_id - 1;
@@ -297,11 +304,17 @@ void CAddKeChengDialog::setUploadImage()
     PictureLabel::setStyleSheet(ui->label_upload_image, QStringLiteral("image: ") + ProjectCourseRecord::styleUrl(m_strFilePath));
 }
 
+void CAddKeChengDialog::setSummaryRoom(int room)
+{
+    m_summaryRoom = room;
+    ui->textEdit_gaishu->setMaxLength(room);
+}
+
 void CAddKeChengDialog::boundSummary()
 {
     QTextDocument *document = ui->textEdit_gaishu->document();
     const int length = document->characterCount() - 1;   // without the closing paragraph mark
-    const int excess = length - kMaxSummaryLength;
+    const int excess = length - m_summaryRoom;
     if (excess <= 0)
         return;
     // What was just typed or pasted ends at the cursor: its surplus goes, as a line edit's
@@ -310,7 +323,7 @@ void CAddKeChengDialog::boundSummary()
     int end = cursor.position();
     int start = end - excess;
     if (start < 0) {
-        start = kMaxSummaryLength;
+        start = m_summaryRoom;
         end = length;
     }
     const QString text = ui->textEdit_gaishu->toPlainText();
@@ -429,7 +442,8 @@ void CAddKeChengDialog::confirmKeCheng()
     }
     qDebug() << "strIndex:" << record.project_id;
     record.name = name;
-    record.summary = ui->textEdit_gaishu->toPlainText();
+    const QString summary = ui->textEdit_gaishu->toPlainText();
+    record.summary = summary == m_shownSummaryText ? m_shownSummary : summary;
     record.pic = pic;
     record.update_time = now;
     record.project_path = path;
@@ -445,9 +459,25 @@ void CAddKeChengDialog::confirmKeCheng()
     record.strText26 = now;
     record.strText28 = path;
 
+    // The course as the program holds it afterwards: hers where the platform holds it.
+    struProjectCourse held = record;
     if (m_iOpenMode >= 0) {
+        // After a save of the course that got no answer the platform may hold it or not: the
+        // row is read first, and where it cannot be, nothing is written.
+        struProjectCourse over = m_read;
+        const auto unanswered = m_unanswered.constFind(record.project_id);
+        if (unanswered != m_unanswered.cend() && !CourseRow::settle(m_read, *unanswered, &over, &record))
+            return;
         struProjectCourse theirs;
-        if (CourseRow::update(m_read, record, userId, &theirs) == CourseRow::Edit::KeptTheirs) {
+        const CourseRow::Edit edit = CourseRow::update(over, record, userId, &theirs);
+        // Too long to send: the box stays as she left it, for her to shorten the description.
+        if (edit == CourseRow::Edit::TooLong)
+            return;
+        if (edit == CourseRow::Edit::Unknown)
+            m_unanswered.insert(record.project_id, {theirs, record});
+        else
+            m_unanswered.remove(record.project_id);
+        if (edit == CourseRow::Edit::KeptTheirs) {
             // Theirs is what the box now reads; hers stays in it where she changed something.
             const struProjectCourse shown = CourseRow::withChanges(theirs, m_read, record);
             showCourse(shown);
@@ -458,6 +488,9 @@ void CAddKeChengDialog::confirmKeCheng()
             m_read = theirs;
             return;
         }
+        // Not written, or not known: the box closes, the course held as it was last read.
+        if (edit != CourseRow::Edit::Saved)
+            held = CourseRow::withChanges(m_read, m_read, theirs);
         g_isNewCourse = 0;
     } else {
         g_isNewCourse = 1;
@@ -500,8 +533,7 @@ void CAddKeChengDialog::confirmKeCheng()
         tool->deleteLater();
     }
 
-    record.project_path = path;
-    projectCourse = record;
+    projectCourse = held;
 
     if (m_selectedMuBanLabel && m_iDefaultMuBan >= 0) {
         m_selectedMuBanLabel->setStyleSheet(

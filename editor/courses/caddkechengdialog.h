@@ -1,11 +1,13 @@
 #pragma once
 
 #include "courserecords.h"
+#include "courserow.h"
 #include "gatewayrecords.h"
 #include "typedbox.h"
 #include "typedfields.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -23,8 +25,10 @@ class CAddKeChengDialog;
 // save folder, grade, subject, term, description, cover picture and, for a new course, a
 // template course to start from. Its confirm places and uploads the cover, updates an
 // edited course's row (only over the row as the box read it: where someone changed it since,
-// she is asked, and kept theirs the box stays open with it), makes the record current and
-// reports through addKechengSignal. What is
+// she is asked, and kept theirs the box stays open with it; after a save that got no answer,
+// over the row as the platform holds it then, read first), makes the record current (as the
+// platform holds it: as read where hers was not written or not known to be) and reports through
+// addKechengSignal. What is
 // typed in it when the program ends goes nowhere (its confirm reaches the platform): the log
 // names it, and at a logout the teacher is asked whether to stay.
 class CAddKeChengDialog : public QDialog, public TypedBox
@@ -75,8 +79,10 @@ protected:
 
 private:
     void showToast(const QString &text);
-    // Cuts what was just typed or pasted into the description down to kMaxSummaryLength.
+    // Cuts what was just typed or pasted into the description down to its room: kMaxSummaryLength,
+    // or the course's own longer description as it was shown.
     void boundSummary();
+    void setSummaryRoom(int room);
     void addMuBanCard(int gradeId);
     void addNoMuBanCard();
     QString coverName() const;
@@ -99,6 +105,13 @@ private:
 
     QString m_strRecordCover;      // plain cover name of the course being edited, or ""
     struProjectCourse m_read;      // the course being edited as the box read it
+    // Courses whose last save got no answer, by project id: their next save reads the row first.
+    QHash<int, CourseRow::Unanswered> m_unanswered;
+    // The description last put into the field, and the field's text for it (which gives each
+    // line break back as LF): left as shown, the description stays the one put in, byte for byte.
+    QString m_shownSummary;
+    QString m_shownSummaryText;
+    int m_summaryRoom = kMaxSummaryLength;
     QSet<int> m_takenProjectIds;
     TypedFields m_typed;
 };

@@ -18,24 +18,31 @@ namespace {
 
 enum class Write { Insert, Update };
 
-// What the teacher is told of a course row the platform did not take, by what came back.
+// What the teacher is told of a course row the platform did not take, by what came back, or of
+// one not sent: its summary longer than the platform's request carries. No answer is no word
+// either way: the row may have been written all the same.
 struct Refusal
 {
     Write write;
     const char *log;        // %1: the course, %2: why
     const char *noAnswer;
     const char *refused;
+    const char *tooLong;    // %1: the characters that fit, %2: the summary's
 };
 
 const Refusal kRefusals[] = {
     {Write::Insert, "course row not inserted: %1 (%2)",
-     QT_TRANSLATE_NOOP("CourseRow", "新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。"),
+     QT_TRANSLATE_NOOP("CourseRow", "新课程可能没有登记到平台：平台没有回应，课程列表中可能没有它。请检查网络后再试。"),
      QT_TRANSLATE_NOOP("CourseRow", "新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），"
-                                    "课程列表中不会有它。请告诉学校的平台管理员。")},
+                                    "课程列表中不会有它。请告诉学校的平台管理员。"),
+     QT_TRANSLATE_NOOP("CourseRow", "新课程未能登记到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。"
+                                    "请删减课程详情后再试。")},
     {Write::Update, "course row not updated: %1 (%2)",
-     QT_TRANSLATE_NOOP("CourseRow", "课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。"),
+     QT_TRANSLATE_NOOP("CourseRow", "课程信息可能没有保存到平台：平台没有回应。请检查网络后再修改一次。"),
      QT_TRANSLATE_NOOP("CourseRow", "课程信息未能保存到平台：平台没有接受这次修改（它的回答已记在日志里）。"
-                                    "请告诉学校的平台管理员。")},
+                                    "请告诉学校的平台管理员。"),
+     QT_TRANSLATE_NOOP("CourseRow", "课程信息没有保存到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。"
+                                    "请删减课程详情后再按“确认”。")},
 };
 
 // The settings the course box edits, as the teacher knows them: a list's entry compared by its
@@ -75,9 +82,11 @@ QString shown(const Setting &setting, const struProjectCourse &course)
     return QStringLiteral("“%1”").arg(text);
 }
 
-// The row the platform holds for the course now; false with the teacher told where there is
-// none or no answer.
-bool readBack(int projectId, struProjectCourse *row)
+enum class Found { Row, Gone, NoAnswer };
+
+// The row the platform holds for the course now. Where it has none the teacher is told the course
+// is gone; where it does not answer, she is told noAnswer.
+Found readRow(int projectId, struProjectCourse *row, const char *noAnswer)
 {
     struSqlParam param;
     param.iParam1 = projectId;
@@ -87,17 +96,28 @@ bool readBack(int projectId, struProjectCourse *row)
         CDataInterface::QueryCourseList(reply, rows);
     if (!rows.isEmpty()) {
         *row = rows.first();
-        return true;
+        return Found::Row;
     }
-    CMethodJieXi::writeSystemLog(QStringLiteral("course row %1 not read back (%2)")
+    const bool gone = CDataInterface::answered(reply);
+    CMethodJieXi::writeSystemLog(QStringLiteral("course row %1 not read (%2)")
                                      .arg(projectId)
-                                     .arg(CDataInterface::answered(reply) ? QStringLiteral("no row")
-                                                                          : CDataInterface::refusalNote(reply)));
-    DialogRunner::showNotice(CDataInterface::answered(reply)
-                                 ? CourseRow::tr("课程信息未能保存到平台：平台上已经没有这门课程了。")
-                                 : CourseRow::tr("课程信息可能没有保存到平台：平台没有回答修改是否已经保存。"
-                                                 "请检查网络后重新打开这门课程的设置看一看。"));
-    return false;
+                                     .arg(gone ? QStringLiteral("no row") : CDataInterface::refusalNote(reply)));
+    DialogRunner::showNotice(gone ? CourseRow::tr("课程信息未能保存到平台：平台上已经没有这门课程了。")
+                                  : CourseRow::tr(noAnswer));
+    return gone ? Found::Gone : Found::NoAnswer;
+}
+
+// Told where the row is not read before a write that follows an unanswered one.
+const char *const kNotSettled = QT_TRANSLATE_NOOP(
+    "CourseRow", "课程信息没有保存到平台：平台没有回应，上一次的修改是否已经保存还不知道，所以这次没有写入。"
+                 "请检查网络后再按“确认”。");
+
+// A setting of from's in to.
+void take(const Setting &setting, struProjectCourse *to, const struProjectCourse &from)
+{
+    to->*setting.shown = from.*setting.shown;
+    if (setting.id)
+        to->*setting.id = from.*setting.id;
 }
 
 QString now()
@@ -111,16 +131,37 @@ const Refusal &refusal(Write write)
                          [write](const Refusal &told) { return told.write == write; });
 }
 
-// Runs the row's request; a reply that is no answer is logged and told.
-bool write(Write write, int code, const struSqlParam &param, int projectId)
+enum class Sent { Answered, Refused, Unanswered, TooLong };
+
+// The characters of a text as she counts them (a pair of surrogates is one).
+int characters(const QString &text)
 {
+    return text.toUcs4().size();
+}
+
+// Runs the row's request (its summary in strParam2); a reply that is no answer is logged and
+// told, and so is a request not sent because its summary is longer than the request can carry.
+Sent write(Write write, int code, const struSqlParam &param, int projectId)
+{
+    const Refusal &told = refusal(write);
+    const int room = CDataInterface::roomFor(code, param, &struSqlParam::strParam2);
+    if (room < param.strParam2.size()) {
+        CMethodJieXi::writeSystemLog(QString::fromLatin1(told.log)
+                                         .arg(projectId)
+                                         .arg(QStringLiteral("not sent: a summary of %1 characters, %2 fit")
+                                                  .arg(param.strParam2.size())
+                                                  .arg(room)));
+        DialogRunner::showNotice(CourseRow::tr(told.tooLong)
+                                     .arg(characters(param.strParam2.left(room)))
+                                     .arg(characters(param.strParam2)));
+        return Sent::TooLong;
+    }
     const QString reply = CDataInterface::executePlatformSql(code, param);
     if (CDataInterface::answered(reply))
-        return true;
-    const Refusal &told = refusal(write);
+        return Sent::Answered;
     CMethodJieXi::writeSystemLog(QString::fromLatin1(told.log).arg(projectId).arg(CDataInterface::refusalNote(reply)));
     DialogRunner::showNotice(reply.isEmpty() ? CourseRow::tr(told.noAnswer) : CourseRow::tr(told.refused));
-    return false;
+    return reply.isEmpty() ? Sent::Unanswered : Sent::Refused;
 }
 
 } // namespace
@@ -142,7 +183,7 @@ bool CourseRow::insert(const struProjectCourse &course)
     param.iParam7 = course.kemu_id;
     param.iParam8 = 1;
     param.iParam9 = course.ziyuan_leixing;
-    return write(Write::Insert, KEY_SQL_INSERTPROJECTCOURSE, param, course.project_id);
+    return write(Write::Insert, KEY_SQL_INSERTPROJECTCOURSE, param, course.project_id) == Sent::Answered;
 }
 
 CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProjectCourse &course, int userId,
@@ -160,6 +201,12 @@ CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProje
     param.iParam7 = course.project_id;
     qDebug() << "update info: nianjiID" << course.nianji_id << "strpicName:" << course.pic;
     struProjectCourse over = read;
+    // Nothing written, or not known whether: the row as last known is the one written over.
+    const auto asKnown = [&](Edit edit) {
+        if (now)
+            *now = withChanges(read, read, over);
+        return edit;
+    };
     for (;;) {
         param.strParam4 = over.name;
         param.strParam5 = over.summary;
@@ -167,12 +214,19 @@ CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProje
         param.iParam6 = over.nianji_id;
         param.iParam8 = over.xueqi_id;
         param.iParam9 = over.kemu_id;
-        if (!write(Write::Update, KEY_SQL_UPDATEPROJECTCOURSE, param, course.project_id))
-            return Edit::NotSaved;
+        switch (write(Write::Update, KEY_SQL_UPDATEPROJECTCOURSE, param, course.project_id)) {
+        case Sent::Answered: break;
+        case Sent::Refused: return asKnown(Edit::NotSaved);
+        case Sent::Unanswered: return asKnown(Edit::Unknown);
+        case Sent::TooLong: return Edit::TooLong;
+        }
         // The platform's answer to a change does not say whether a row matched: the row does.
         struProjectCourse row;
-        if (!readBack(course.project_id, &row))
-            return Edit::NotSaved;
+        switch (readRow(course.project_id, &row, refusal(Write::Update).noAnswer)) {
+        case Found::Row: break;
+        case Found::Gone: return asKnown(Edit::NotSaved);
+        case Found::NoAnswer: return asKnown(Edit::Unknown);
+        }
         QStringList changed;
         bool written = true;
         for (const Setting &setting : kSettings) {
@@ -188,7 +242,7 @@ CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProje
             CMethodJieXi::writeSystemLog(QStringLiteral("course row %1 not updated over an unchanged row")
                                              .arg(course.project_id));
             DialogRunner::showNotice(tr(refusal(Write::Update).refused));
-            return Edit::NotSaved;
+            return asKnown(Edit::NotSaved);
         }
         CMethodJieXi::writeSystemLog(QStringLiteral("course row %1 changed on the platform since it was read")
                                          .arg(course.project_id));
@@ -207,16 +261,32 @@ CourseRow::Edit CourseRow::update(const struProjectCourse &read, const struProje
     }
 }
 
+bool CourseRow::settle(const struProjectCourse &read, const Unanswered &unanswered, struProjectCourse *over,
+                       struProjectCourse *course)
+{
+    struProjectCourse row;
+    if (readRow(course->project_id, &row, kNotSettled) != Found::Row)
+        return false;
+    *over = read;
+    for (const Setting &setting : kSettings) {
+        const bool known = !differs(setting, row, read) || !differs(setting, row, unanswered.over)
+                           || !differs(setting, row, unanswered.sent);
+        if (!known)
+            continue;
+        if (!differs(setting, *course, read))
+            take(setting, course, row);
+        take(setting, over, row);
+    }
+    return true;
+}
+
 struProjectCourse CourseRow::withChanges(const struProjectCourse &base, const struProjectCourse &read,
                                           const struProjectCourse &changed)
 {
     struProjectCourse out = base;
     for (const Setting &setting : kSettings) {
-        if (!differs(setting, changed, read))
-            continue;
-        out.*setting.shown = changed.*setting.shown;
-        if (setting.id)
-            out.*setting.id = changed.*setting.id;
+        if (differs(setting, changed, read))
+            take(setting, &out, changed);
     }
     return out;
 }

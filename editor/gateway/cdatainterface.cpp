@@ -1,5 +1,6 @@
 #include "cdatainterface.h"
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,6 +46,11 @@ DataValue replyRows(const DataValue &reply)
 DataValue replyRows(const QString &reply)
 {
     return replyRows(replyObject(reply));
+}
+
+bool withinBound(const QUrl &address)
+{
+    return address.toEncoded().size() <= CDataInterface::kMaxUrlBytes;
 }
 
 } // namespace
@@ -103,7 +109,39 @@ QUrl CDataInterface::requestUrl(const Statement &statement, const QString &apiBa
     return url;
 }
 
-QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
+bool CDataInterface::fits(int code, const struSqlParam &param)
+{
+    return withinBound(requestUrl(buildStatement(code, param), ServiceSettings::instance().apiBase()));
+}
+
+int CDataInterface::roomFor(int code, const struSqlParam &param, QString struSqlParam::*field)
+{
+    const QString text = param.*field;
+    struSqlParam trial = param;
+    // A longer beginning never makes a shorter address: the longest that fits is found by halves.
+    auto fitsWith = [&](int length) {
+        trial.*field = text.left(length);
+        return fits(code, trial);
+    };
+    if (fitsWith(text.size()))
+        return text.size();
+    int low = 0;   // fits, or nothing does
+    int high = text.size();   // does not fit
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (fitsWith(middle) ? low : high) = middle;
+    }
+    if (low > 0 && text.at(low - 1).isHighSurrogate())
+        --low;
+    return low;
+}
+
+QString CDataInterface::textDigest(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote, LineBreaks breaks)
 {
     if (codeNote)
         codeNote->clear();
@@ -115,8 +153,10 @@ QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
         return QString();
     const QString inner = outer.array().at(0).toString();
 
-    // Newlines inside values become "<br>" (the page texts show them as such); every
+    // Newlines inside values become "<br>" (the page texts show them as such), or their
+    // escapes where the values are wanted as stored; a raw carriage return its escape; every
     // other escape stays, so the text is still valid JSON.
+    const bool html = breaks == LineBreaks::Html;
     QString text;
     text.reserve(inner.size());
     bool inString = false;
@@ -129,7 +169,7 @@ QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
             continue;
         }
         if (c == QLatin1Char('\\') && i + 1 < inner.size()) {
-            if (inner.at(i + 1) == QLatin1Char('n'))
+            if (html && inner.at(i + 1) == QLatin1Char('n'))
                 text += QLatin1String("<br>");
             else
                 text += inner.midRef(i, 2);
@@ -137,7 +177,11 @@ QString CDataInterface::unwrapReply(const QByteArray &body, QString *codeNote)
             continue;
         }
         if (c == QLatin1Char('\n')) {
-            text += QLatin1String("<br>");
+            text += html ? QLatin1String("<br>") : QLatin1String("\\n");
+            continue;
+        }
+        if (c == QLatin1Char('\r')) {   // raw, it would cost the reply its rows
+            text += QLatin1String("\\r");
             continue;
         }
         if (c == QLatin1Char('"'))
@@ -206,7 +250,7 @@ QString CDataInterface::executePlatformSql(const int &code, const struSqlParam &
 namespace {
 
 // The reply text of a finished request, as executePlatformSql gives it.
-QString replyText(int code, QNetworkReply *reply, bool timedOut, bool left)
+QString replyText(int code, QNetworkReply *reply, bool timedOut, bool left, CDataInterface::LineBreaks breaks)
 {
     if (left && reply->error() != QNetworkReply::NoError) {
         qDebug().noquote() << "CDataInterface: request" << code << "not answered: the program ends";
@@ -220,7 +264,7 @@ QString replyText(int code, QNetworkReply *reply, bool timedOut, bool left)
     const QByteArray body = reply->readAll();
     qDebug() << "test:" << code;
     QString codeNote;
-    const QString result = CDataInterface::unwrapReply(body, &codeNote);
+    const QString result = CDataInterface::unwrapReply(body, &codeNote, breaks);
     if (result.isEmpty() && !body.isEmpty())
         qDebug() << "CDataInterface: reply of request" << code << "is not in the server's form";
     if (!codeNote.isEmpty())
@@ -251,6 +295,7 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
     }
     QNetworkAccessManager manager;
     QVector<QNetworkReply *> replies(requests.size(), nullptr);
+    QVector<LineBreaks> breaks(requests.size(), LineBreaks::Html);
     int pending = 0;
     QEventLoop loop;
     for (int i = 0; i < requests.size(); ++i) {
@@ -262,6 +307,12 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
             continue;
         }
         const QUrl url = requestUrl(statement, ServiceSettings::instance().apiBase());
+        if (!withinBound(url)) {
+            // The server would refuse it unrun.
+            qDebug() << "CDataInterface: request" << r.code << "not sent: its address is longer than the server takes";
+            continue;
+        }
+        breaks[i] = statement.replyBreaks;
         qDebug().noquote() << "str_msg:" << url.toString(QUrl::RemoveQuery) << "Sql=" + statement.sql
                            << "Library=" + statement.library << "Type=" + statement.type << r.code;
         QNetworkRequest request(url);
@@ -302,7 +353,7 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
         RequestDeadline::noteUnanswered();
 
     for (int i = 0; i < requests.size(); ++i)
-        results << (replies.at(i) ? replyText(requests.at(i).code, replies.at(i), timedOut, left) : QString());
+        results << (replies.at(i) ? replyText(requests.at(i).code, replies.at(i), timedOut, left, breaks.at(i)) : QString());
     return results;
 }
 

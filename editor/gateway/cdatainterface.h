@@ -20,13 +20,19 @@ class CDataInterface
 public:
     CDataInterface() = delete;
 
+    // How a reply's values hand over their line breaks: each as "<br>" (the page texts show them
+    // as such), or as the platform holds them (texts that go back into a statement's comparison).
+    enum class LineBreaks { Html, AsStored };
+
     // What one request sends: the statement, the database ("1" platform, "2" resource
-    // library) and the kind ("1" insert, "2" delete, "3" update, "4" select).
+    // library) and the kind ("1" insert, "2" delete, "3" update, "4" select); and how its reply
+    // is read.
     struct Statement
     {
         QString sql;
         QString library = QStringLiteral("1");
         QString type = QStringLiteral("4");
+        LineBreaks replyBreaks = LineBreaks::Html;
     };
 
     // Returns the reply object's JSON text, or "" when the request failed (network error,
@@ -54,11 +60,26 @@ public:
     static Statement buildStatement(int code, const struSqlParam &param);
     // Read or write address on the API base with every query value percent-encoded.
     static QUrl requestUrl(const Statement &statement, const QString &apiBase);
-    // Server body (a JSON string wrapping the reply object) to the reply object's text,
-    // newlines inside values turned into "<br>"; "" when the body is not in that form or
-    // the reply holds no "Info" array of rows. A "Code" other than 0 does not decide (the
-    // rows do); codeNote, when given, receives "Code <code>[: <Message>]" for it, else "".
-    static QString unwrapReply(const QByteArray &body, QString *codeNote = nullptr);
+    // The longest address a request is sent with: the whole statement travels in it, and the
+    // platform's web server takes a request line of at most 64 KiB (a longer one is answered with
+    // an error, never run). A request beyond it is not sent: it has no answer.
+    static constexpr int kMaxUrlBytes = 65000;
+    // Whether the request's address keeps within kMaxUrlBytes.
+    static bool fits(int code, const struSqlParam &param);
+    // How many characters (UTF-16 units, never half a pair) of the text field the request can
+    // carry, its other fields as they are: the whole text where the request fits, 0 where even
+    // an empty one would not.
+    static int roomFor(int code, const struSqlParam &param, QString struSqlParam::*field);
+    // Server body (a JSON string wrapping the reply object) to the reply object's text, line
+    // breaks inside values as breaks says (a break as the platform holds it is its JSON escape);
+    // "" when the body is not in that form or the reply holds no "Info" array of rows. A "Code"
+    // other than 0 does not decide (the rows do); codeNote, when given, receives
+    // "Code <code>[: <Message>]" for it, else "".
+    static QString unwrapReply(const QByteArray &body, QString *codeNote = nullptr,
+                               LineBreaks breaks = LineBreaks::Html);
+    // The SHA-256 of a text's UTF-8 in lower-case hex, as MySQL's SHA2(text, 256) gives it for
+    // the text in utf8mb4: a statement compares a long text by it, so the text is not sent twice.
+    static QString textDigest(const QString &text);
     // Text for a slot between the statement's own single quotes (MySQL literal escaping).
     static QString escapeSqlText(const QString &text);
     // Text for a slot inside a LIKE pattern between single quotes: "%", "_" and backslash match

@@ -18,6 +18,7 @@ Slot text(Field f) { return {f, Put::Text}; }
 Slot like(Field f) { return {f, Put::Like}; }
 Slot integer(Field f) { return {f, Put::Integer}; }
 Slot textList(Field f) { return {f, Put::TextList}; }
+Slot digest(Field f) { return {f, Put::Digest}; }
 
 bool isTextField(Field f)
 {
@@ -109,6 +110,9 @@ bool slotValue(const Slot &slot, const struSqlParam &p, QString &out)
         out = items.join(QStringLiteral("','"));
         return true;
     }
+    case Put::Digest:
+        out = CDataInterface::textDigest(textField(p, slot.field));
+        return true;
     }
     return false;
 }
@@ -190,6 +194,8 @@ QVector<RequestTable::Row> makeRows()
     };
     const QString courses = QLatin1String(kCourseColumns);
     const QString joins = QLatin1String(kCourseJoins);
+    // A course row's texts go back into 6024's comparison: they are read as the platform holds them.
+    const auto asStored = CDataInterface::LineBreaks::AsStored;
 
     return {
         // ---- resource library, reads ----
@@ -280,7 +286,8 @@ QVector<RequestTable::Row> makeRows()
          {ifNonZero(" and t1.nianji_id = %1 ", num(F::I3)), ifNonZero(" and t1.xueqi_id = %1 ", num(F::I4)),
           ifNonZero(" and t1.kemu_id = %1 ", num(F::I5)), ifNonZero(" and t1.chubanshe_id = %1 ", num(F::I6)),
           ifNonZero(" and t1.ziyuan_leixing = %1 ", num(F::I7)),
-          ifSet(" and t1.`name` like '%%1%'", like(F::S1)), always(" ORDER BY update_time DESC ")}},
+          ifSet(" and t1.`name` like '%%1%'", like(F::S1)), always(" ORDER BY update_time DESC ")},
+         asStored},
         {KEY_SQL_QUERYUSERLIMIT, Platform, Select, any, "SELECT UserLimit from pf_users where UserID = %1",
          {num(F::I1)}, {}},
         {KEY_SQL_QUERYPROJECTUSER, Platform, Select, any,
@@ -309,9 +316,9 @@ QVector<RequestTable::Row> makeRows()
          "order by update_time desc limit 0, 1",
          {num(F::I1), num(F::I2)}, {}},
         {KEY_SQL_QUERYMUBANCOURSE, Platform, Select, any,
-         courses + joins + QStringLiteral("WHERE course_status = 2 "), {}, {}},
+         courses + joins + QStringLiteral("WHERE course_status = 2 "), {}, {}, asStored},
         {KEY_SQL_QUERYCOURSEROW, Platform, Select, any,
-         courses + joins + QStringLiteral("WHERE t1.project_id = %1 "), {num(F::I1)}, {}},
+         courses + joins + QStringLiteral("WHERE t1.project_id = %1 "), {num(F::I1)}, {}, asStored},
         {KEY_SQL_QUERYUPLOADCOUNT, Platform, Select, any,
          "SELECT count(*) as uploadCount from js_course_t where created_user_id = %1 and `status` = 1 and "
          "course_status = 0",
@@ -362,16 +369,18 @@ QVector<RequestTable::Row> makeRows()
 
         // ---- platform database, updates ----
         // Written only over the settings as they were read (the second three texts and ints): a
-        // row changed since is left as it is. Texts are compared byte for byte, case and spaces
-        // too, whatever the column's character set (a collation named here would fail on another).
+        // row changed since is left as it is. Texts are compared by the digest of their UTF-8,
+        // byte for byte, case and spaces too, whatever the column's character set (a collation
+        // named here would fail on another); and a long summary travels once, not twice.
         {KEY_SQL_UPDATEPROJECTCOURSE, Platform, K::Update, any,
          "update js_course_t set `name` = '%1', summary = '%2', pic= '%3',  created_user_id= %4, leader_user_id= "
          "%5,  nianji_id = %6, xueqi_id = %7, kemu_id = %8, complete_time = '', Member = 0 where project_id = "
-         "%9 and CAST(IFNULL(`name`, '') AS BINARY) = '%10' and CAST(IFNULL(summary, '') AS BINARY) = '%11' "
-         "and CAST(IFNULL(pic, '') AS BINARY) = '%12' and IFNULL(nianji_id, 0) = %13 and "
+         "%9 and SHA2(CONVERT(IFNULL(`name`, '') USING utf8mb4), 256) = '%10' and "
+         "SHA2(CONVERT(IFNULL(summary, '') USING utf8mb4), 256) = '%11' and "
+         "SHA2(CONVERT(IFNULL(pic, '') USING utf8mb4), 256) = '%12' and IFNULL(nianji_id, 0) = %13 and "
          "IFNULL(xueqi_id, 0) = %14 and IFNULL(kemu_id, 0) = %15 ",
          {text(F::S1), text(F::S2), text(F::S3), num(F::I1), num(F::I2), num(F::I3), num(F::I4), num(F::I5),
-          num(F::I7), text(F::S4), text(F::S5), text(F::S6), num(F::I6), num(F::I8), num(F::I9)},
+          num(F::I7), digest(F::S4), digest(F::S5), digest(F::S6), num(F::I6), num(F::I8), num(F::I9)},
          {}},
         {KEY_SQL_UPDATEPROJECTPATH, Platform, K::Update, any,
          "update js_course_t set project_path = '%1' where project_id = %2 ", {text(F::S1), num(F::I1)}, {}},
@@ -460,5 +469,6 @@ CDataInterface::Statement RequestTable::statement(int code, const struSqlParam &
     st.sql = sql;
     st.library = QString::number(int(row->library));
     st.type = QString::number(int(row->kind));
+    st.replyBreaks = row->replyBreaks;
     return st;
 }

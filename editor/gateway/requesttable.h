@@ -26,6 +26,7 @@ public:
         Like,       // a text inside a LIKE pattern between the statement's own quotes
         Integer,    // a text that stands without quotes: a decimal integer, else no statement at all
         TextList,   // texts separated by ",", each its own text between quotes: a','b
+        Digest,     // a text's CDataInterface::textDigest between the statement's own quotes
     };
 
     struct Slot
@@ -67,6 +68,7 @@ public:
         QString pattern;               // placeholders %1..%99, filled from `values` in number order
         QVector<Slot> values;
         QVector<Fragment> fragments;   // in order
+        CDataInterface::LineBreaks replyBreaks = CDataInterface::LineBreaks::Html;
     };
 
     static const QVector<Row> &rows();

@@ -515,15 +515,7 @@
 <context>
     <name>CourseRow</name>
     <message>
-        <source>新课程未能登记到平台：平台没有回应，课程列表中不会有它。请检查网络后再试。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>新课程未能登记到平台：平台没有接受这门课程的登记（它的回答已记在日志里），课程列表中不会有它。请告诉学校的平台管理员。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>课程信息未能保存到平台：平台没有回应。请检查网络后再修改一次。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -563,10 +555,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>课程信息可能没有保存到平台：平台没有回答修改是否已经保存。请检查网络后重新打开这门课程的设置看一看。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1：现在是%2，您打开时是%3</source>
         <translation type="unfinished"></translation>
     </message>
@@ -585,6 +573,26 @@
 您的修改还没有保存。
 “保留对方的修改”：平台上留着对方的版本，设置框里换上对方改过的项，您改过的项仍在框里，再按“确认”才保存。
 “用我的设置替换”：用框里您的全部设置替换对方的版本。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新课程未能登记到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。请删减课程详情后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息没有保存到平台：课程详情太长，平台一次最多收下%1个字，它有%2个字。请删减课程详情后再按“确认”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新课程可能没有登记到平台：平台没有回应，课程列表中可能没有它。请检查网络后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息可能没有保存到平台：平台没有回应。请检查网络后再修改一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程信息没有保存到平台：平台没有回应，上一次的修改是否已经保存还不知道，所以这次没有写入。请检查网络后再按“确认”。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

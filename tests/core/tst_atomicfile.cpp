@@ -4,8 +4,13 @@
 #include "sha256.h"
 #include "filereplace.h"
 #include "filesizelimit.h"
+#include "othercomputer.h"
+#include "testmount.h"
 
 #include <QtTest>
+
+#include <iostream>
+#include <string>
 
 static QByteArray readAll(const QString &path)
 {
@@ -38,6 +43,10 @@ private slots:
     void checkedWrite_data();
     void checkedWrite();
     void checkedWriteNamesItsWriter();
+    void lockOfAnotherSave_data();
+    void lockOfAnotherSave();
+    void savesAtOnceLoseNone_data();
+    void savesAtOnceLoseNone();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -232,55 +241,110 @@ void TestAtomicFile::folderIsSyncedAfterTheRename()
 }
 
 // A file two writers may both have open is replaced only over the version its writer read:
-// compared right before the rename, and once more with the version the rename replaced.
+// compared right before the rename with the file's lock held, and, where the file system
+// exchanges names, once more with the version the rename replaced. A save of a program that
+// takes no lock may land right after the look, and a third one right after the exchange: the
+// name keeps the one that went back, the third lies aside and is named.
 void TestAtomicFile::checkedWrite_data()
 {
+    QTest::addColumn<bool>("view");            // through a bindfs view of the folder: no exchange of names
     QTest::addColumn<QByteArray>("onDisk");    // the file as it lies when the write starts ("" none)
     QTest::addColumn<QByteArray>("read");      // the version the writer read ("" none there)
-    QTest::addColumn<QByteArray>("between");   // saved by another right before the rename ("" nobody)
+    QTest::addColumn<QByteArray>("before");    // saved by another right before the rename ("" nobody)
+    QTest::addColumn<QByteArray>("looked");    // saved without the lock right after the look
+    QTest::addColumn<QByteArray>("exchanged"); // saved without the lock right after the exchange
     QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("left");      // what the name holds then
+    QTest::addColumn<QByteArray>("aside");     // what lies set aside ("" nothing)
 
-    QTest::newRow("the version read") << QByteArray("v1") << QByteArray("v1") << QByteArray() << true;
-    QTest::newRow("saved by another since") << QByteArray("v2") << QByteArray("v1") << QByteArray() << false;
-    QTest::newRow("saved by another right before the rename")
-        << QByteArray("v1") << QByteArray("v1") << QByteArray("v2") << false;
-    QTest::newRow("none read, one made since") << QByteArray("v2") << QByteArray() << QByteArray() << false;
-    QTest::newRow("none read, one made right before the rename")
-        << QByteArray() << QByteArray() << QByteArray("v2") << false;
-    QTest::newRow("gone since") << QByteArray() << QByteArray("v1") << QByteArray() << true;
+    const QByteArray none;
+    for (const bool view : {false, true}) {
+        const char *where = view ? ", through a view" : "";
+        QTest::addRow("the version read%s", where) << view << QByteArray("v1") << QByteArray("v1") << none << none << none << true
+                                                   << QByteArray("mine") << none;
+        QTest::addRow("saved by another since%s", where) << view << QByteArray("v2") << QByteArray("v1") << none << none << none
+                                                         << false << QByteArray("v2") << none;
+        QTest::addRow("saved by another right before the rename%s", where)
+            << view << QByteArray("v1") << QByteArray("v1") << QByteArray("v2") << none << none << false << QByteArray("v2") << none;
+        QTest::addRow("none read, one made since%s", where)
+            << view << QByteArray("v2") << none << none << none << none << false << QByteArray("v2") << none;
+        QTest::addRow("none read, one made right before the rename%s", where)
+            << view << none << none << QByteArray("v2") << none << none << false << QByteArray("v2") << none;
+        QTest::addRow("gone since%s", where) << view << none << QByteArray("v1") << none << none << none << true
+                                             << QByteArray("mine") << none;
+    }
+    QTest::newRow("saved without the lock right after the look")
+        << false << QByteArray("v1") << QByteArray("v1") << none << QByteArray("v2") << none << false << QByteArray("v2") << none;
+    QTest::newRow("and a third save right after the exchange")
+        << false << QByteArray("v1") << QByteArray("v1") << none << QByteArray("v2") << QByteArray("v3") << false
+        << QByteArray("v2") << QByteArray("v3");
 }
 
 void TestAtomicFile::checkedWrite()
 {
+    QFETCH(bool, view);
     QFETCH(QByteArray, onDisk);
     QFETCH(QByteArray, read);
-    QFETCH(QByteArray, between);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, looked);
+    QFETCH(QByteArray, exchanged);
     QFETCH(bool, written);
-    const QString file = path(QStringLiteral("page/js/json.js"));
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, aside);
+    TestMount mount;
+    QString root = m_dir->path();
+    if (view) {
+        if (!mount.mount(TestMount::Bindfs))
+            QSKIP(qPrintable(mount.why()));
+        root = mount.path();
+    }
+    const QString name = QStringLiteral("page/js/json.js");
+    const QString file = root + QLatin1Char('/') + name;
     QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
     if (!onDisk.isEmpty())
         QVERIFY(put(file, onDisk));
+    const InsideFolder folder(root);
+    if (view) {
+        // The view has no exchange of names: the look under the lock is the only check there.
+        QVERIFY(put(root + QStringLiteral("/a"), "a") && put(root + QStringLiteral("/b"), "b"));
+        QVERIFY(!folder.rename(QStringLiteral("a"), QStringLiteral("b"), InsideFolder::Rename::Exchange));
+        QCOMPARE(errno, EINVAL);
+    }
     AtomicFile::setBeforeRenameForTests([&] {
-        if (!between.isEmpty())
-            QVERIFY(AtomicFile::writeBytes(file, between));
+        if (!before.isEmpty())
+            QVERIFY(AtomicFile::writeBytes(file, before));
     });
-    const InsideFolder folder(m_dir->path());
+    AtomicFile::setCheckedStepForTests([&](AtomicFile::CheckedStep step) {
+        const QByteArray &lands = step == AtomicFile::CheckedStep::Looked ? looked : exchanged;
+        if (!lands.isEmpty())
+            QVERIFY(AtomicFile::writeBytes(file, lands));
+    });
     AtomicFile::Check check;
     check.over = read.isEmpty() ? QByteArray() : Sha256::hex(read);
     QString error;
-    const bool done = AtomicFile::writeBytesInside(folder, QStringLiteral("page/js/json.js"), "mine", &error, &check);
+    const bool done = AtomicFile::writeBytesInside(folder, name, "mine", &error, &check);
     const int cause = errno;
     AtomicFile::setBeforeRenameForTests({});
+    AtomicFile::setCheckedStepForTests({});
     QCOMPARE(done, written);
     QCOMPARE(check.changed, !written);
-    const QByteArray other = between.isEmpty() ? onDisk : between;
-    QCOMPARE(readAll(file), written ? QByteArray("mine") : other);
+    QVERIFY(!check.busy);
+    QCOMPARE(readAll(file), left);
     if (!written) {
         QCOMPARE(cause, EAGAIN);
         QVERIFY(!error.isEmpty());
     }
-    // Nothing of either write is left beside the file.
-    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("json.js")});
+    // Nothing of either write is left beside the file, the lock neither; what was set aside is
+    // named, in the error too.
+    QStringList expected{QStringLiteral("json.js")};
+    QCOMPARE(check.setAside.isEmpty(), aside.isEmpty());
+    if (!aside.isEmpty()) {
+        const QString setAside = root + QLatin1Char('/') + check.setAside;
+        QCOMPARE(readAll(setAside), aside);
+        QVERIFY2(error.contains(QDir::toNativeSeparators(setAside)), qPrintable(error));
+        expected << QFileInfo(setAside).fileName();
+    }
+    QTRY_COMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 // A checked write leaves its writer on the file: whoever reads it later can name who saved it.
@@ -299,6 +363,216 @@ void TestAtomicFile::checkedWriteNamesItsWriter()
     QVERIFY(qAbs(writer.when.secsTo(QDateTime::currentDateTime())) < 3600);
 }
 
-QTEST_GUILESS_MAIN(TestAtomicFile)
+// A checked save that stops with the file's lock held, right before its rename: says "held" and
+// waits until its input closes.
+static int holdInChild(const QString &root, const QString &name)
+{
+    const InsideFolder folder(root);
+    AtomicFile::Check check;
+    folder.digest(name, nullptr, &check.over);
+    AtomicFile::setCheckedStepForTests([](AtomicFile::CheckedStep) {
+        std::cout << "held" << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+    });
+    return AtomicFile::writeBytesInside(folder, name, "held", nullptr, &check) ? 0 : 1;
+}
+
+// The saves each of two writers makes at once.
+static const int kSavesEach = 250;
+
+// A writer of one file, as an editor saves a page: each save over the version it read or wrote
+// last; one told of another's save reads the file anew (she was asked) and goes on. Says
+// "ready", starts at the next line of its input, and tells each save: "saved <version> <over>",
+// "changed", or "failed <why>".
+static int saveInChild(const QString &root, const QString &name, const QString &tag)
+{
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    const InsideFolder folder(root);
+    QByteArray over;
+    folder.digest(name, nullptr, &over);
+    for (int i = 0; i < kSavesEach; ++i) {
+        const QByteArray bytes = tag.toUtf8() + ' ' + QByteArray::number(i);
+        AtomicFile::Check check;
+        check.over = over;
+        QString error;
+        if (AtomicFile::writeBytesInside(folder, name, bytes, &error, &check)) {
+            std::cout << "saved " << Sha256::hex(bytes).constData() << ' ' << over.constData() << std::endl;
+            over = Sha256::hex(bytes);
+        } else if (check.changed) {
+            std::cout << "changed" << std::endl;
+            over.clear();
+            folder.digest(name, nullptr, &over);
+        } else {
+            std::cout << "failed " << error.toStdString() << std::endl;
+        }
+    }
+    return 0;
+}
+
+// Another save holds the file's lock, in this view of the folder or in another (bindfs, where
+// its flock is not seen): while it runs, a save waits a moment for it and is then told so,
+// naming it, nothing replaced; one killed holding it is no holder, and leaves nothing behind.
+void TestAtomicFile::lockOfAnotherSave_data()
+{
+    QTest::addColumn<bool>("view");     // the other save runs through a bindfs view, this one below
+    QTest::addColumn<bool>("killed");
+    for (const bool view : {false, true}) {
+        const char *where = view ? ", through a view" : "";
+        QTest::addRow("held by a save that runs%s", where) << view << false;
+        QTest::addRow("left by a save killed%s", where) << view << true;
+    }
+}
+
+void TestAtomicFile::lockOfAnotherSave()
+{
+    QFETCH(bool, view);
+    QFETCH(bool, killed);
+    TestMount mount;
+    QString mine = m_dir->path();
+    QString theirs = mine;
+    if (view) {
+        if (!mount.mount(TestMount::Bindfs))
+            QSKIP(qPrintable(mount.why()));
+        mine = mount.below();
+        theirs = mount.path();
+    }
+    const QString name = QStringLiteral("page/js/json.js");
+    const QString file = mine + QLatin1Char('/') + name;
+    QVERIFY(put(file, "v1"));
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), theirs, name});
+    QVERIFY(other.waitForStarted());
+    QVERIFY(other.waitForReadyRead(60000));
+    QCOMPARE(other.readLine().trimmed(), QByteArray("held"));
+    if (killed) {
+        other.kill();
+        QVERIFY(other.waitForFinished(60000));
+    }
+    const InsideFolder folder(mine);
+    AtomicFile::Check check;
+    check.over = Sha256::hex("v1");
+    QString error;
+    const bool done = AtomicFile::writeBytesInside(folder, name, "mine", &error, &check);
+    const int cause = errno;
+    QCOMPARE(done, killed);
+    QCOMPARE(check.busy, !killed);
+    QVERIFY(!check.changed);
+    QCOMPARE(readAll(file), killed ? QByteArray("mine") : QByteArray("v1"));
+    if (!killed) {
+        QCOMPARE(cause, EBUSY);
+        QVERIFY2(error.contains(QString::number(other.processId())), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("/proc/")), qPrintable(error));
+        // Let go, its save finds this file as it read it and goes through.
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(readAll(file), QByteArray("held"));
+    }
+    QTRY_COMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("json.js")});
+}
+
+// Two writers of one page at once, in one folder or through views of it (bindfs: a view has no
+// exchange of names; a lock taken in one view is free in the other): no save told "saved" is
+// replaced by another that did not see it. Each version saved is on disk at the end or is the
+// version another save was written over.
+void TestAtomicFile::savesAtOnceLoseNone_data()
+{
+    QTest::addColumn<int>("views");   // 0: one folder; 1: one writer below, one through a view; 2: each through a view
+    QTest::addColumn<bool>("elsewhere");   // the writer through the view is another computer
+    QTest::newRow("one folder") << 0 << false;
+    QTest::newRow("one below, one through a bindfs view") << 1 << false;
+    QTest::newRow("each through a bindfs view of its own") << 2 << false;
+    QTest::newRow("one below, another computer through a bindfs view") << 1 << true;
+}
+
+void TestAtomicFile::savesAtOnceLoseNone()
+{
+    QFETCH(int, views);
+    QFETCH(bool, elsewhere);
+    OtherComputer computer;
+    if (elsewhere && !computer.ready())
+        QSKIP(qPrintable(computer.why()));
+    TestMount first;
+    TestMount second;
+    QString one = m_dir->path();
+    QString other = one;
+    if (views > 0) {
+        if (!first.mount(TestMount::Bindfs))
+            QSKIP(qPrintable(first.why()));
+        one = first.below();
+        other = first.path();
+    }
+    if (views > 1) {
+        if (!second.mount(TestMount::Bindfs, first.below()))
+            QSKIP(qPrintable(second.why()));
+        one = second.path();
+    }
+    const QString name = QStringLiteral("page/js/json.js");
+    QVERIFY(put(one + QLatin1Char('/') + name, "start"));
+    QProcess writers[2];
+    const QStringList roots{one, other};
+    for (int i = 0; i < 2; ++i) {
+        writers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList arguments{QStringLiteral("--save"), roots.at(i), name, QStringLiteral("writer%1").arg(i)};
+        if (elsewhere && i == 1)
+            computer.start(writers[i], QCoreApplication::applicationFilePath(), arguments);
+        else
+            writers[i].start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(writers[i].waitForStarted());
+        QVERIFY(writers[i].waitForReadyRead(60000));
+        QCOMPARE(writers[i].readLine().trimmed(), QByteArray("ready"));
+    }
+    for (QProcess &writer : writers)
+        QVERIFY(writer.write("go\n") == 3 && writer.waitForBytesWritten());
+    QHash<QByteArray, QByteArray> saved;   // each version told "saved", and the version it was written over
+    int changed = 0;
+    QStringList failed;
+    for (QProcess &writer : writers) {
+        QVERIFY(writer.waitForFinished(600000));
+        QCOMPARE(writer.exitCode(), 0);
+        for (const QByteArray &line : writer.readAll().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.first() == "saved" && words.size() == 3)
+                saved.insert(words.at(1), words.at(2));
+            else if (line == "changed")
+                ++changed;
+            else if (!line.isEmpty())
+                failed << QString::fromUtf8(line);
+        }
+    }
+    QByteArray last;
+    QVERIFY(InsideFolder(one).digest(name, nullptr, &last));
+    // Neither left a lock or a temporary beside the file.
+    QTRY_COMPARE(QDir(QFileInfo(one + QLatin1Char('/') + name).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("json.js")});
+    QSet<QByteArray> seen;
+    for (const QByteArray &over : qAsConst(saved))
+        seen.insert(over);
+    int lost = 0;
+    for (auto it = saved.constBegin(); it != saved.constEnd(); ++it)
+        lost += it.key() != last && !seen.contains(it.key()) ? 1 : 0;
+    const QString figures = QStringLiteral("%1 saves: %2 saved, %3 told of another's save, %4 failed, %5 lost")
+                                .arg(2 * kSavesEach).arg(saved.size()).arg(changed).arg(failed.size()).arg(lost);
+    qInfo().noquote() << figures;
+    QVERIFY2(lost == 0, qPrintable(figures));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
+    QCOMPARE(saved.size() + changed, 2 * kSavesEach);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--hold")
+        return holdInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && std::string(argv[1]) == "--save")
+        return saveInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    TestAtomicFile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_atomicfile.moc"
 

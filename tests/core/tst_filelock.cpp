@@ -183,6 +183,7 @@ private slots:
     void aHolderElsewhereKeepsItsLock_data();
     void aHolderElsewhereKeepsItsLock();
     void aLockFileThatCannotGoNamesNobodyOnceLetGo();
+    void aLockLetGoBelowIsFreeThroughAView();
 };
 
 void TestFileLock::lockNobodyHoldsIsTakenOver()
@@ -934,6 +935,26 @@ void TestFileLock::aLockFileThatCannotGoNamesNobodyOnceLetGo()
     QCOMPARE(::kill(other, 0), 0);
     FileLock lock(path);
     QVERIFY2(lock.tryLock(0), qPrintable(lock.errorString()));
+}
+
+// A view of the folder (bindfs) still shows for a second a lock file that its holder below
+// removed as it let go: the lock is free through the view at once all the same.
+void TestFileLock::aLockLetGoBelowIsFreeThroughAView()
+{
+    TestMount mount;
+    if (!mount.mount(TestMount::Bindfs))
+        QSKIP(qPrintable(mount.why()));
+    const QString below = mount.below() + QStringLiteral("/set.lock");
+    const QString through = mount.filePath(QStringLiteral("set.lock"));
+    FileLock held(below);
+    QVERIFY(held.tryLock(0));
+    QVERIFY(QFileInfo::exists(through));
+    held.unlock();
+    if (!QFileInfo::exists(through))
+        QSKIP("this view shows no name removed below");
+    FileLock lock(through);
+    QVERIFY2(lock.tryLock(0), qPrintable(lock.errorString()));
+    QCOMPARE(FileLock::readHolder(below).pid, qint64(::getpid()));
 }
 
 int main(int argc, char *argv[])

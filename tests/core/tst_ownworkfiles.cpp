@@ -53,6 +53,12 @@ private slots:
         QTest::newRow("page's temporary") << Kind::Temporary << "json.js" << page + "js/" << page + "images/" << false << true;
         QTest::newRow("page backup's temporary") << Kind::Temporary << "json.js" << page + "js/backUp/" << page << false << true;
         QTest::newRow("course file backup's temporary") << Kind::Temporary << "json.js" << "vemoyw/frame/js/backup/" << "vemoyw/" << false << true;
+        QTest::newRow("page's save lock") << Kind::SaveLock << "json.js" << page + "js/" << "vemoyw/js/" << false << false;
+        QTest::newRow("page's save lock being made") << Kind::LockMaking << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << false << true;
+        QTest::newRow("page's save lock looked at") << Kind::LockLookedAt << "json.js.vemo-lock.breaking" << page + "js/" << page << false << true;
+        QTest::newRow("page's save lock's mark") << Kind::LockBreaker << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << false << false;
+        QTest::newRow("no lock at a page's save lock's name") << Kind::NotALock << "json.js.vemo-lock" << page + "js/" << page << true << false;
+        QTest::newRow("page version saved at once, set aside") << Kind::SavedAtOnce << "json.js" << page + "js/" << page + "js/backUp/" << false << false;
         QTest::newRow("no folder at a page's backUp") << Kind::Unexpected << "backUp" << page + "js/" << "vemoyw/images/" << true << false;
         QTest::newRow("no folder at a course file's backup") << Kind::Unexpected << "backup" << "vemoyw/js/" << page + "js/" << true << false;
         QTest::newRow("a folder at a new course file's name") << Kind::Unexpected << "json.js.new" << "vemoyw/js/" << page + "js/" << true << false;
@@ -101,6 +107,7 @@ private slots:
         QTest::newRow("lock being made") << Kind::LockMaking;
         QTest::newRow("media file") << Kind::MediaPart;
         QTest::newRow("set aside") << Kind::Unexpected;
+        QTest::newRow("version saved at once") << Kind::SavedAtOnce;
         QTest::newRow("unpacked over") << Kind::UnpackedOver;
     }
     void namesOfOneMomentDiffer()

@@ -1,7 +1,8 @@
 #pragma once
 
 // The platform stand-in's test entries over its web API: statements run straight on its
-// libraries and its request log, for tests that check what the editor wrote or sent.
+// libraries, its fault switches and its request log, for tests that check what the editor wrote
+// or sent.
 
 #include "servicesettings.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -61,6 +63,24 @@ inline int lastSeq()
     for (const QJsonValue &v : requestLog())
         last = qMax(last, v.toObject().value("seq").toInt());
     return last;
+}
+
+// Sets a fault switch of the stand-in (fault "none" takes it away): for requests to path whose
+// text holds match, the next times of them (0: all), an answer delayed by delayMs where it is slow.
+inline void setFault(const QString &path, const QString &fault, const QString &match, int times = 0, int delayMs = 0)
+{
+    QUrl control(ServiceSettings::instance().apiBase() + "/_control");
+    QUrlQuery q;
+    q.addQueryItem("path", path);
+    q.addQueryItem("fault", fault);
+    if (!match.isEmpty())
+        q.addQueryItem("match", QString::fromLatin1(QUrl::toPercentEncoding(match)));
+    if (times > 0)
+        q.addQueryItem("times", QString::number(times));
+    if (delayMs > 0)
+        q.addQueryItem("delay_ms", QString::number(delayMs));
+    control.setQuery(q);
+    QVERIFY(httpGet(control).contains("\"Code\": 0"));
 }
 
 } // namespace StandinWeb

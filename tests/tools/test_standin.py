@@ -269,9 +269,11 @@ class WebApiTest(unittest.TestCase):
                         "'/tmp/',1,1,1,1,1,0,0 )" % (t, t)),
             (6024, '3', "update js_course_t set `name` = '改名', summary = '', pic= '',  created_user_id= 1001, "
                         "leader_user_id= 1001,  nianji_id = 1, xueqi_id = 1, kemu_id = 1, complete_time = '', "
-                        "Member = 0 where project_id = 77011 and CAST(IFNULL(`name`, '') AS BINARY) = '旧名' and "
-                        "CAST(IFNULL(summary, '') AS BINARY) = '' and CAST(IFNULL(pic, '') AS BINARY) = '' "
-                        "and IFNULL(nianji_id, 0) = 1 and IFNULL(xueqi_id, 0) = 1 and IFNULL(kemu_id, 0) = 1 "),
+                        "Member = 0 where project_id = 77011 and SHA2(CONVERT(IFNULL(`name`, '') USING utf8mb4), "
+                        "256) = '%s' and SHA2(CONVERT(IFNULL(summary, '') USING utf8mb4), 256) = '%s' and "
+                        "SHA2(CONVERT(IFNULL(pic, '') USING utf8mb4), 256) = '%s' "
+                        "and IFNULL(nianji_id, 0) = 1 and IFNULL(xueqi_id, 0) = 1 and IFNULL(kemu_id, 0) = 1 "
+             % tuple(hashlib.sha256(v.encode()).hexdigest() for v in ('旧名', '', ''))),
             (6025, '3', "update js_course_t set project_path = '/tmp/' where project_id = 77011 "),
             (6030, '1', "insert into js_project_user_t( project_id, user_id, create_time ) values( 77010,1003,'%s' )"
              % t),

@@ -120,8 +120,9 @@ SHAPES = [
     # platform database, updates
     (6024, '1', '3', "update js_course_t set `name` = '?', summary = '?', pic= '?', created_user_id= 0, "
                      "leader_user_id= 0, nianji_id = 0, xueqi_id = 0, kemu_id = 0, complete_time = '?', "
-                     "Member = 0 where project_id = 0 and CAST(IFNULL(`name`, '?') AS BINARY) = '?' and "
-                     "CAST(IFNULL(summary, '?') AS BINARY) = '?' and CAST(IFNULL(pic, '?') AS BINARY) = '?' "
+                     "Member = 0 where project_id = 0 and SHA2(CONVERT(IFNULL(`name`, '?') USING utf8mb4), 0) = '?' "
+                     "and SHA2(CONVERT(IFNULL(summary, '?') USING utf8mb4), 0) = '?' and "
+                     "SHA2(CONVERT(IFNULL(pic, '?') USING utf8mb4), 0) = '?' "
                      "and IFNULL(nianji_id, 0) = 0 and IFNULL(xueqi_id, 0) = 0 and IFNULL(kemu_id, 0) = 0 "),
     (6025, '1', '3', "update js_course_t set project_path = '?' where project_id = 0 "),
     (6033, '1', '3', "update js_course_t set leader_user_id = 0, leader_time = '?' where project_id = 0"),

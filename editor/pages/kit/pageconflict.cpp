@@ -1,12 +1,14 @@
 #include "pageconflict.h"
 
 #include "cmethodjiexi.h"
+#include "dialogrunner.h"
 #include "pagedatafile.h"
 #include "pagefileversions.h"
 #include "twowayquestion.h"
 
 #include <QDate>
 #include <QDir>
+#include <QScopeGuard>
 
 namespace {
 
@@ -49,6 +51,34 @@ bool askMine(const QString &file, const SavedBy::Writer &writer, const QString &
                                PageConflict::tr("用我的"), PageConflict::tr("保留两份"));
 }
 
+// What a save of hers found set aside (she saved at the same moment as two others, the page keeps
+// one of them) becomes a copy of the page beside it, as a version kept apart does, and she is
+// told; where none can be made it stays where it lies, which the log names.
+void keepSetAside(PageFileVersions &versions)
+{
+    for (const PageFileVersions::SetAside &aside : versions.takeSetAside()) {
+        const QString page = PageDataFile::nameInCourse(aside.file);
+        const QString who = PageConflict::whoText(aside.writer);
+        QString error;
+        int cause = 0;
+        const QString title = copies().nextTitle && copies().make ? copies().nextTitle(aside.file) : QString();
+        const QString place = aside.bytes.isEmpty() || title.isEmpty() ? QString()
+                                                                       : copies().make(aside.file, aside.bytes, title, &error, &cause);
+        if (place.isEmpty()) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("page saved at the same moment not kept as a copy, it lies at %1: %2")
+                                             .arg(aside.path, error));
+            DialogRunner::showNotice(PageConflict::tr("%1在你保存的同一时刻，还被%2保存过一次。那次保存的内容没能放进新的一页，"
+                                                      "它留在这一页的文件夹里（位置写在当天的日志里）。")
+                                         .arg(page, who));
+            continue;
+        }
+        PageFileVersions::drop(aside);
+        CMethodJieXi::writeSystemLog(QStringLiteral("page saved at the same moment kept as a copy: %1").arg(aside.path));
+        DialogRunner::showNotice(PageConflict::tr("%1在你保存的同一时刻，还被%2保存过一次，那次保存的内容放进了新的一页：%3。")
+                                     .arg(page, who, place));
+    }
+}
+
 } // namespace
 
 void PageConflict::setCopies(const Copies &made)
@@ -74,7 +104,10 @@ PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArra
         CMethodJieXi::writeSystemLog(QStringLiteral("page saved by someone else not kept apart: %1").arg(error));
         return outcome;
     };
+    // Kept before she is asked, and whatever the way out.
+    const auto keepLast = qScopeGuard([&versions] { keepSetAside(versions); });
     for (int round = 0; round <= kRounds; ++round) {
+        keepSetAside(versions);
         const PageDataFile::Content theirs = PageDataFile::read(file);
         if (!theirs.opened || (!theirs.tooLarge && theirs.bytes == mine)) {
             // Gone meanwhile (nothing of anyone's to keep), or what she saves: hers goes in.

@@ -6,6 +6,7 @@
 #include "courseplace.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
+#include "filelock.h"
 #include "insidefolder.h"
 #include "scriptdatareader.h"
 #include "sha256.h"
@@ -192,6 +193,17 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
         return QCoreApplication::translate("PageDataFile", "%1没有保存：你打开这一页以后，它又被别人保存过，而你的修改没能另存为新的一页，"
                                                            "所以这一页仍是那次保存的内容，你的修改只在屏幕上。%2")
                    .arg(page, cause ? FailureAdvice::words(cause) + QLatin1Char('\n') + copyOut : copyOut);
+    // Another save of the page held it all the wait: named as its lock names it while it holds it.
+    if (failure == Failure::Busy) {
+        const QFileInfo info(dataFile);
+        const FileLock::Holder holder = FileLock::readHolder(info.absolutePath() + QLatin1Char('/') + AtomicFile::lockName(info.fileName()));
+        const QString who = holder.known ? QCoreApplication::translate("PageDataFile", "用户 %3 在电脑 %4 上的 %1（进程 %2）")
+                                               .arg(holder.program, QString::number(holder.pid), holder.user, holder.host)
+                                         : QCoreApplication::translate("PageDataFile", "另一个程序");
+        return QCoreApplication::translate("PageDataFile", "%1没有保存：%2正在保存这一页。这一页的文件保留不变，你的修改还在屏幕上；"
+                                                           "请等它保存完，再保存一次。")
+            .arg(page, who);
+    }
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页的文件夹已经不在了（被删除或移走），修改只在屏幕上。%2")
@@ -333,8 +345,13 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             *error = reason;
         return stopped(Failure::Backup, why);
     }
-    if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error, check))
-        return stopped(check && check->changed ? Failure::Changed : Failure::Write, check && check->changed ? 0 : causeOf(place, errno));
+    if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error, check)) {
+        if (check && check->changed)
+            return stopped(Failure::Changed, 0);
+        if (check && check->busy)
+            return stopped(Failure::Busy, EBUSY);
+        return stopped(Failure::Write, causeOf(place, errno));
+    }
     made.keep();
     return true;
 }

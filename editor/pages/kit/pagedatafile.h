@@ -42,8 +42,9 @@ public:
 
     // Where a write stopped: the file or its folder is read-only, the page folder is gone, the
     // backup could not be made (its folder is read-only or the disk full), the write itself, or
-    // the file was saved by someone else since the writer read it (a checked write).
-    enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write, Changed };
+    // the file was saved by someone else since the writer read it, or another save of it held it
+    // all the while (checked writes).
+    enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write, Changed, Busy };
     // Replaces the file with text (UTF-8) or bytes in one step, after its backup (backUp); a
     // failure, of the backup too, keeps the old file and puts the reason into *error (for the
     // log), where it stopped into *failure and the system's cause (errno) into *cause. A
@@ -52,7 +53,8 @@ public:
     // A page file two teachers may both have open is replaced only over the version its writer
     // read or wrote last (check: AtomicFile::writeBytesInside; the editors keep theirs in
     // PageFileVersions): looked at before the backup, and again right before the rename. Another
-    // version there fails the write with Changed, nothing made or replaced.
+    // version there fails the write with Changed, nothing made or replaced; another save of the
+    // file that keeps it longer than a moment fails it with Busy (cause EBUSY), the same.
     static bool write(const QString &path, const QString &text, QString *error = nullptr, Failure *failure = nullptr,
                       int *cause = nullptr, AtomicFile::Check *check = nullptr);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,

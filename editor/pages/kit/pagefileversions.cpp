@@ -1,8 +1,13 @@
 #include "pagefileversions.h"
 
+#include "cmethodjiexi.h"
+#include "insidefolder.h"
 #include "sha256.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <utility>
 
 QString PageFileVersions::key(const QString &path)
 {
@@ -57,5 +62,30 @@ bool PageFileVersions::write(const QString &path, const QByteArray &bytes, QStri
     const bool written = PageDataFile::writeBytes(path, bytes, error, failure, cause, &check);
     if (written)
         noteWritten(path, bytes);
+    if (!check.setAside.isEmpty()) {
+        SetAside aside;
+        aside.file = path;
+        aside.path = QFileInfo(path).absolutePath() + QLatin1Char('/') + QFileInfo(check.setAside).fileName();
+        const PageDataFile::Content content = PageDataFile::read(aside.path);
+        if (content.opened && !content.tooLarge)
+            aside.bytes = content.bytes;
+        aside.writer = PageDataFile::savedBy(aside.path);
+        CMethodJieXi::writeSystemLog(QStringLiteral("page saved at the same moment as two others set aside: %1").arg(aside.path));
+        m_setAside.append(aside);
+    }
     return written;
+}
+
+QList<PageFileVersions::SetAside> PageFileVersions::takeSetAside()
+{
+    return std::exchange(m_setAside, {});
+}
+
+void PageFileVersions::drop(const SetAside &aside)
+{
+    const QFileInfo info(aside.path);
+    const InsideFolder folder(info.absolutePath());
+    QByteArray now;
+    if (folder.digest(info.fileName(), nullptr, &now) && now == Sha256::hex(aside.bytes))
+        folder.remove(info.fileName());
 }

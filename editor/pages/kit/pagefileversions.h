@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // The versions of page files one reader holds (a page editor, a box that edits a page's file):
@@ -33,7 +34,23 @@ public:
     bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                PageDataFile::Failure *failure = nullptr, int *cause = nullptr);
 
+    // A version of a file saved at the same moment as two others, that a write found and set
+    // aside beside the file (the file's name holds one of them: AtomicFile::Check::setAside).
+    struct SetAside
+    {
+        QString file;             // the file it is a version of
+        QString path;             // where it lies
+        QByteArray bytes;         // what it holds ("" where it could not be read)
+        SavedBy::Writer writer;   // who saved it
+    };
+    // What this reader's writes set aside since the last call, for the caller to keep where the
+    // teacher sees it; until then it lies where it is (the log names it).
+    QList<SetAside> takeSetAside();
+    // The version is kept elsewhere now: its file goes, where it still holds that version.
+    static void drop(const SetAside &aside);
+
 private:
     static QString key(const QString &path);
     QHash<QString, QByteArray> m_versions;
+    QList<SetAside> m_setAside;
 };

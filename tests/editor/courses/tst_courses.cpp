@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QtTest>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QScreen>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,18 +124,22 @@ struct PlatformCourse
             {"xueqi_id", QString::number(row.xueqi_id)}, {"kemu_id", QString::number(row.kemu_id)}};
         return columns.value(name, QStringLiteral("(no such column)"));
     }
+    // A text is compared by the SHA-256 of its UTF-8, as MySQL's SHA2 gives it.
     bool whereHolds(const QString &sql) const
     {
-        static const QRegularExpression term(
-            QStringLiteral(R"((?:IFNULL\()?`?(\w+)`?(?:, [^)]*\))? = ('(?:[^'\\]|\\.)*'|-?\d+))"));
+        static const QRegularExpression term(QStringLiteral(
+            R"((SHA2\(CONVERT\()?(?:IFNULL\()?`?(\w+)`?(?:, [^)]*\))?(?: USING utf8mb4\), 256\))? = ('(?:[^'\\]|\\.)*'|-?\d+))"));
         static const QRegularExpression escaped(QStringLiteral(R"(\\(.))"));
         QRegularExpressionMatchIterator it = term.globalMatch(sql.mid(sql.indexOf(QLatin1String(" where ")) + 7));
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            QString value = m.captured(2);
+            QString value = m.captured(3);
             if (value.startsWith(QLatin1Char('\'')))
                 value = value.mid(1, value.size() - 2).replace(escaped, QStringLiteral("\\1"));
-            if (column(m.captured(1)) != value)
+            QString held = column(m.captured(2));
+            if (!m.captured(1).isEmpty())
+                held = QString::fromLatin1(QCryptographicHash::hash(held.toUtf8(), QCryptographicHash::Sha256).toHex());
+            if (held != value)
                 return false;
         }
         return true;
@@ -1443,11 +1448,21 @@ void TestCourses::summaryIsBoundedWhereItIsTyped()
         QTest::keyClicks(edit, "z");
         QCOMPARE(edit->toPlainText(), full);
     }
-    // The course's own description is shown whole when it is edited.
+    // The course's own description is shown whole when it is edited, and its length is the
+    // field's room then: a character taken out leaves the rest, typing fills that place alone.
     projectCourse = course(5, QStringLiteral("课程"));
     projectCourse.summary = QString(5000, 'x');
     dialog.InitKeChengDialog(0);
     QCOMPARE(edit->toPlainText().size(), 5000);
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->toPlainText(), QString(4999, 'x'));
+    QTest::keyClicks(edit, "yz");
+    QCOMPARE(edit->toPlainText(), QString(4999, 'x') + 'y');
+    // A new course's room is the bound again.
+    dialog.InitKeChengDialog(-1);
+    edit->insertPlainText(QString(3000, 'a'));
+    QCOMPARE(edit->toPlainText().size(), CAddKeChengDialog::kMaxSummaryLength);
 }
 
 // Markup pasted into the description names no file the field opens: a picture of it leaves
@@ -1511,10 +1526,12 @@ void TestCourses::failedCourseRowsAreReported_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("reported");
     QTest::addColumn<QString>("advice");   // what the box sends her to
-    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false << QString();
-    QTest::newRow("no answer") << "" << true << QStringLiteral("请检查网络");
+    QTest::addColumn<QString>("known");    // what she is told of the row: not written, or not known
+    QTest::newRow("written") << "{\"Code\":0,\"Message\":\"OK\",\"Count\":1,\"Info\":[]}" << false << QString()
+                             << QString();
+    QTest::newRow("no answer") << "" << true << QStringLiteral("请检查网络") << QStringLiteral("可能没有");
     QTest::newRow("refused") << "{\"Code\":1,\"Message\":\"Data too long for column 'summary'\",\"Info\":[]}" << true
-                             << QStringLiteral("请告诉学校的平台管理员");
+                             << QStringLiteral("请告诉学校的平台管理员") << QStringLiteral("未能");
 }
 
 void TestCourses::failedCourseRowsAreReported()
@@ -1522,6 +1539,7 @@ void TestCourses::failedCourseRowsAreReported()
     QFETCH(QString, reply);
     QFETCH(bool, reported);
     QFETCH(QString, advice);
+    QFETCH(QString, known);
     QList<int> codes;
     CDataInterface::setReplySource([&](int code, const struSqlParam &) {
         codes << code;
@@ -1552,7 +1570,7 @@ void TestCourses::failedCourseRowsAreReported()
     QVERIFY(codes.contains(KEY_SQL_INSERTPROJECTCOURSE));
     QCOMPARE(notices.size(), reported ? 1 : 0);
     if (reported) {
-        QVERIFY(notices.first().contains(QStringLiteral("未能登记到平台")));
+        QVERIFY2(notices.first().contains(known + QStringLiteral("登记到平台")), qPrintable(notices.first()));
         QVERIFY2(notices.first().contains(advice), qPrintable(notices.first()));
     }
 
@@ -1568,7 +1586,7 @@ void TestCourses::failedCourseRowsAreReported()
     QVERIFY(codes.contains(KEY_SQL_UPDATEPROJECTCOURSE));
     QCOMPARE(notices.size(), reported ? 1 : 0);
     if (reported) {
-        QVERIFY(notices.first().contains(QStringLiteral("未能保存到平台")));
+        QVERIFY2(notices.first().contains(known + QStringLiteral("保存到平台")), qPrintable(notices.first()));
         QVERIFY2(notices.first().contains(advice), qPrintable(notices.first()));
     }
     CDataInterface::setReplySource({});

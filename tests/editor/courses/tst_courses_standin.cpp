@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 #include "../standinweb.h"
@@ -74,6 +77,56 @@ void whenModal(QDialog *dialog, std::function<void()> step)
     timer->start();
 }
 
+const int kTeacher = 1001;
+
+// A course row of the demo teacher's on the platform (the newest: the list's first card), with its
+// project folder in parent on this computer: its id, 0 where it could not be made.
+int insertCourse(const QString &summary, const QString &parent)
+{
+    static int nextId = 78600;
+    const int id = ++nextId;
+    struSqlParam p;
+    p.iParam1 = id;
+    p.strParam1 = QStringLiteral("课程%1").arg(id);
+    p.strParam2 = summary;
+    p.strParam3 = QStringLiteral("sorla_dafult.png");
+    p.strParam4 = p.strParam5 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    p.iParam3 = p.iParam4 = kTeacher;
+    p.strParam6 = parent;
+    p.iParam5 = p.iParam6 = p.iParam7 = 1;
+    p.iParam9 = 1;
+    const bool made = CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, p))
+                      && QDir().mkpath(parent + QLatin1Char('/') + p.strParam1);
+    return made ? id : 0;
+}
+
+// The course taken off the teacher's list.
+void retireCourse(int id)
+{
+    struSqlParam gone;
+    gone.iParam2 = 1;
+    gone.iParam3 = id;
+    CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+}
+
+// The boxes she is shown, by their texts: a question of a colleague's change, answered with Enter
+// (the colleague's version stays), or a notice.
+void takeBoxes(QStringList *notices, QStringList *questions)
+{
+    DialogRunner::setRunner([notices, questions](QDialog *box) {
+        const QString text = box->findChild<QLabel *>("label_message")->text();
+        (text.contains(QStringLiteral("有人在平台上修改了它")) ? *questions : *notices) << text;
+        return 0;
+    });
+}
+
+QJsonObject platformRow(int id)
+{
+    return queryRows(QStringLiteral("SELECT name, summary, pic, nianji_id, xueqi_id, kemu_id from js_course_t "
+                                    "where project_id = %1").arg(id))
+        .at(0).toObject();
+}
+
 } // namespace
 
 class TestCoursesStandin : public QObject
@@ -94,6 +147,12 @@ private slots:
     void templateRowOfTheChosenGrade();
     void cancelForgetsTheChosenTemplate();
     void editingNeverAppliesATemplate();
+    void lineBreaksInTheSummarySaveAgain_data();
+    void lineBreaksInTheSummarySaveAgain();
+    void longSummaryIsWrittenOrToldTruly_data();
+    void longSummaryIsWrittenOrToldTruly();
+    void saveAfterOneUnansweredAsksNoFalseQuestion_data();
+    void saveAfterOneUnansweredAsksNoFalseQuestion();
 
 private:
     Application *app() { return qobject_cast<Application *>(QCoreApplication::instance()); }
@@ -490,6 +549,289 @@ void TestCoursesStandin::editingNeverAppliesATemplate()
     QVERIFY(!m_home->isDownloadRunning());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("the teacher's own units"));
+}
+
+// The summary the course box reads is the one the platform holds: a line break in it (the box's
+// own field makes them; the platform's web may store CRLF) is no change of a colleague's, so her
+// save is written with no question, and a later one too; a colleague's real change is still asked
+// about, naming only what the colleague changed, and a summary she left as it was is written back
+// byte for byte.
+void TestCoursesStandin::lineBreaksInTheSummarySaveAgain_data()
+{
+    QTest::addColumn<QString>("stored");      // the platform's summary when she opens the box
+    QTest::addColumn<QString>("typed");       // what she leaves in the field (null: as shown)
+    QTest::addColumn<QString>("colleague");   // what a colleague saves meanwhile: "", "summary", "grade"
+    QTest::addColumn<QString>("after");       // the platform's summary after her saves
+    const QString colleagues = QStringLiteral("同事改过\r\n的概述");
+    QTest::newRow("she adds a line break") << QStringLiteral("第一行第二行") << QStringLiteral("第一行\n第二行")
+                                           << "" << QStringLiteral("第一行\n第二行");
+    QTest::newRow("several, at both ends") << QStringLiteral("概述") << QStringLiteral("\n\n第一行\n\n第二行\n")
+                                           << "" << QStringLiteral("\n\n第一行\n\n第二行\n");
+    QTest::newRow("LF on the platform, kept") << QStringLiteral("第一行\n第二行\n") << QString() << ""
+                                              << QStringLiteral("第一行\n第二行\n");
+    QTest::newRow("CRLF on the platform, kept") << QStringLiteral("\r\n第一行\r\n\r\n第二行\r\n") << QString() << ""
+                                                << QStringLiteral("\r\n第一行\r\n\r\n第二行\r\n");
+    QTest::newRow("a colleague's summary, asked") << QStringLiteral("第一行\r\n第二行") << QString() << "summary"
+                                                  << colleagues;
+    QTest::newRow("a colleague's grade, asked") << QStringLiteral("第一行第二行") << QStringLiteral("第一行\n第二行")
+                                                << "grade" << QStringLiteral("第一行\n第二行");
+}
+
+void TestCoursesStandin::lineBreaksInTheSummarySaveAgain()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, colleague);
+    QFETCH(QString, after);
+    QTemporaryDir projects;
+    const int id = insertCourse(stored, projects.path());
+    QVERIFY(id);
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
+
+    QStringList notices;
+    QStringList questions;
+    takeBoxes(&notices, &questions);
+    const auto restore = qScopeGuard([] { DialogRunner::setRunner({}); });
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    CAddKeChengDialog *dialog = list->m_addKeChengDialog;
+    list->setCourseLayout();
+
+    // She sets the grade (and the summary where the row says), a colleague saves meanwhile.
+    bool closedAtOnce = false;
+    whenModal(dialog, [&]() {
+        if (!typed.isNull())
+            dialog->form()->textEdit_gaishu->setPlainText(typed);
+        dialog->form()->comboBox_nianji->setCurrentIndex(1);
+        if (colleague == QLatin1String("summary"))
+            runSql(QStringLiteral("UPDATE js_course_t SET summary = '同事改过\\r\\n的概述' WHERE project_id = %1").arg(id), "3");
+        else if (colleague == QLatin1String("grade"))
+            runSql(QStringLiteral("UPDATE js_course_t SET nianji_id = 3 WHERE project_id = %1").arg(id), "3");
+        press(dialog->form()->label_queren);
+        closedAtOnce = !dialog->isVisible();
+        // Kept the colleague's: the box shows it, hers where she changed something.
+        if (!closedAtOnce)
+            press(dialog->form()->label_queren);
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+    QCOMPARE(closedAtOnce, colleague.isEmpty());
+    QJsonObject row = platformRow(id);
+    QCOMPARE(row.value("summary").toString(), after);
+    QCOMPARE(row.value("nianji_id").toInt(), 2);
+
+    // A later save, from the list as it stands after hers.
+    whenModal(dialog, [&]() {
+        dialog->form()->comboBox_kemu->setCurrentIndex(1);
+        press(dialog->form()->label_queren);
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+    row = platformRow(id);
+    QCOMPARE(row.value("summary").toString(), after);
+    QCOMPARE(row.value("kemu_id").toInt(), 2);
+
+    // Neither save was told anything; she was asked once where a colleague saved, of that alone.
+    QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+    QVERIFY2(questions.size() == (colleague.isEmpty() ? 0 : 1), qPrintable(questions.join(QStringLiteral(" | "))));
+    if (!colleague.isEmpty()) {
+        const bool summary = colleague == QLatin1String("summary");
+        QVERIFY2(questions.first().contains(QStringLiteral("课程详情")) == summary, qPrintable(questions.first()));
+        QVERIFY2(questions.first().contains(QStringLiteral("所属年级")) != summary, qPrintable(questions.first()));
+    }
+}
+
+// A summary longer than the box lets her type (a colleague's, from the platform's web) travels once
+// in the row's request: up to what the request carries it is written; beyond that she is told how
+// long it may be before anything is sent, never to check the network, and the box keeps her edit
+// for her to shorten it there.
+void TestCoursesStandin::longSummaryIsWrittenOrToldTruly_data()
+{
+    QTest::addColumn<int>("length");   // Chinese characters
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("4,000 characters") << 4000 << true;
+    QTest::newRow("8,000 characters") << 8000 << false;
+}
+
+void TestCoursesStandin::longSummaryIsWrittenOrToldTruly()
+{
+    QFETCH(int, length);
+    QFETCH(bool, fits);
+    QTemporaryDir projects;
+    const int id = insertCourse(QString(), projects.path());
+    QVERIFY(id);
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
+    runSql(QStringLiteral("UPDATE js_course_t SET summary = REPEAT('课', %1) WHERE project_id = %2").arg(length).arg(id),
+           "3");
+
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *box) {
+        notices << box->findChild<QLabel *>("label_message")->text();
+        return 0;
+    });
+    const auto restore = qScopeGuard([] { DialogRunner::setRunner({}); });
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    CAddKeChengDialog *dialog = list->m_addKeChengDialog;
+    list->setCourseLayout();
+    const int before = lastSeq();
+    int room = -1;
+    int sentWhileTooLong = -1;
+    whenModal(dialog, [&]() {
+        QPlainTextEdit *summary = dialog->form()->textEdit_gaishu;
+        QCOMPARE(summary->toPlainText().size(), length);
+        dialog->form()->comboBox_nianji->setCurrentIndex(1);
+        press(dialog->form()->label_queren);
+        if (dialog->isVisible() && notices.size() == 1) {
+            sentWhileTooLong = 0;
+            for (const QJsonValue &v : requestLog())
+                sentWhileTooLong += v.toObject().value("seq").toInt() > before && v.toObject().value("code").toInt() == 6024;
+            // She cuts it to what she was told fits, and confirms again.
+            const QRegularExpressionMatch told = QRegularExpression(QStringLiteral("最多收下(\\d+)个字")).match(notices.first());
+            room = told.captured(1).toInt();
+            QTextCursor cut = summary->textCursor();
+            cut.setPosition(room);
+            cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cut.removeSelectedText();
+            press(dialog->form()->label_queren);
+        }
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+
+    const QJsonObject row = platformRow(id);
+    QCOMPARE(row.value("nianji_id").toInt(), 2);
+    if (fits) {
+        QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+        QCOMPARE(row.value("summary").toString(), QString(length, QChar(0x8BFE)));
+        return;
+    }
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().contains(QStringLiteral("课程详情太长")), qPrintable(notices.first()));
+    QVERIFY2(notices.first().contains(QStringLiteral("它有%1个字").arg(length)), qPrintable(notices.first()));
+    QCOMPARE(sentWhileTooLong, 0);
+    // It travels once: some 7,000 Chinese characters of nine address bytes each fill the request.
+    QVERIFY2(room > 6500 && room < length, qPrintable(QString::number(room)));
+    QCOMPARE(row.value("summary").toString(), QString(room, QChar(0x8BFE)));
+}
+
+// A save of the course's settings that gets no answer may have been written or not. The program
+// holds the course as it was read, and her next save starts from the row as the platform holds it
+// then: whichever it was, it asks nothing of her own edit and writes hers, the earlier edit kept
+// where it was written; a colleague's change meanwhile is still asked about, and only it. Where
+// that read gets no answer either, she is told and nothing is written until it does.
+void TestCoursesStandin::saveAfterOneUnansweredAsksNoFalseQuestion_data()
+{
+    QTest::addColumn<QString>("silent");      // what of the first save gets no answer
+    QTest::addColumn<bool>("written");        // the first save's row was written all the same
+    QTest::addColumn<bool>("colleague");      // a colleague saves the summary before her next save
+    QTest::addColumn<bool>("readAnswers");    // the platform answers the read before the next save
+    QTest::newRow("the change, not run") << "change" << false << false << true;
+    QTest::newRow("the change, run") << "change run" << true << false << true;
+    QTest::newRow("the read-back") << "read-back" << true << false << true;
+    QTest::newRow("the change, not run; a colleague's summary") << "change" << false << true << true;
+    QTest::newRow("the change, run; a colleague's summary") << "change run" << true << true << true;
+    QTest::newRow("the change, not run; the next read too") << "change" << false << false << false;
+}
+
+void TestCoursesStandin::saveAfterOneUnansweredAsksNoFalseQuestion()
+{
+    QFETCH(QString, silent);
+    QFETCH(bool, written);
+    QFETCH(bool, colleague);
+    QFETCH(bool, readAnswers);
+    QTemporaryDir projects;
+    const int id = insertCourse(QStringLiteral("概述"), projects.path());
+    QVERIFY(id);
+    const auto retire = qScopeGuard([id] { retireCourse(id); });
+    // A request unanswered is one whose answer does not come within the time limit.
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "5000");
+    ServiceSettings::instance().reload();
+    const auto restore = qScopeGuard([] {
+        qunsetenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS");
+        ServiceSettings::instance().reload();
+        DialogRunner::setRunner({});
+        for (const char *path : {"/api/Platform/ChangeData", "/api/Platform/QueryList"})
+            setFault(path, "none", QString());
+    });
+    const QString change = QStringLiteral("update js_course_t set `name`");
+    const QString row = QStringLiteral("t1.project_id = %1 ").arg(id);
+
+    QStringList notices;
+    QStringList questions;
+    takeBoxes(&notices, &questions);
+    CDzsCourseLayoutDialog *list = m_home->courseLayoutDialog();
+    CAddKeChengDialog *dialog = list->m_addKeChengDialog;
+    list->setCourseLayout();
+
+    // She sets the grade; the platform does not answer.
+    if (silent == QLatin1String("change"))
+        setFault("/api/Platform/ChangeData", "empty", change, 1);
+    else if (silent == QLatin1String("change run"))
+        setFault("/api/Platform/ChangeData", "slow", change, 1, 60000);
+    else
+        setFault("/api/Platform/QueryList", "empty", row, 1);
+    bool closed = false;
+    whenModal(dialog, [&]() {
+        dialog->form()->comboBox_nianji->setCurrentIndex(1);
+        press(dialog->form()->label_queren);
+        closed = !dialog->isVisible();
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+    QVERIFY(closed);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().contains(QStringLiteral("平台没有回应")), qPrintable(notices.first()));
+    QCOMPARE(platformRow(id).value("nianji_id").toInt(), written ? 2 : 1);
+    // The course as the program holds it (the list's entry) is the row as it was read.
+    QCOMPARE(projectCourse.project_id, id);
+    QCOMPARE(projectCourse.nianji_id, 1);
+
+    if (colleague)
+        runSql(QStringLiteral("UPDATE js_course_t SET summary = '同事的概述' WHERE project_id = %1").arg(id), "3");
+    if (!readAnswers)
+        setFault("/api/Platform/QueryList", "empty", row, 1);
+
+    // Her next save, from the list as it stands: she sets the subject, and confirms until the box
+    // closes (once more after she is told or keeps the colleague's version).
+    notices.clear();
+    const int before = lastSeq();
+    int changesWhileUnread = -1;
+    whenModal(dialog, [&]() {
+        dialog->form()->comboBox_kemu->setCurrentIndex(1);
+        for (int confirm = 0; confirm < 3 && dialog->isVisible(); ++confirm) {
+            press(dialog->form()->label_queren);
+            if (confirm == 0 && !readAnswers) {
+                changesWhileUnread = 0;
+                for (const QJsonValue &v : requestLog())
+                    changesWhileUnread += v.toObject().value("seq").toInt() > before
+                                          && v.toObject().value("code").toInt() == KEY_SQL_UPDATEPROJECTCOURSE;
+            }
+        }
+        if (dialog->isVisible())
+            press(dialog->form()->label_quxiao);
+    });
+    press(list->findChild<QLabel *>(QStringLiteral("label_4_3_%1").arg(id)));
+
+    const QJsonObject now = platformRow(id);
+    QCOMPARE(now.value("kemu_id").toInt(), 2);
+    QCOMPARE(now.value("nianji_id").toInt(), written ? 2 : 1);
+    QCOMPARE(now.value("summary").toString(), colleague ? QStringLiteral("同事的概述") : QStringLiteral("概述"));
+    QCOMPARE(projectCourse.kemu_id, 2);
+    QVERIFY2(questions.size() == (colleague ? 1 : 0), qPrintable(questions.join(QStringLiteral(" | "))));
+    if (colleague) {
+        QVERIFY2(questions.first().contains(QStringLiteral("课程详情")), qPrintable(questions.first()));
+        QVERIFY2(!questions.first().contains(QStringLiteral("所属年级")), qPrintable(questions.first()));
+    }
+    if (readAnswers) {
+        QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QStringLiteral(" | "))));
+    } else {
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().contains(QStringLiteral("平台没有回应")), qPrintable(notices.first()));
+        QCOMPARE(changesWhileUnread, 0);
+    }
 }
 
 int main(int argc, char *argv[])

@@ -91,23 +91,6 @@ QList<QUrlQuery> requestsTo(const QString &path, int afterSeq)
     return out;
 }
 
-// Sets a fault switch of the stand-in (fault "none" takes it away).
-void setFault(const QString &path, const QString &fault, const QString &match, int times = 0, int delayMs = 0)
-{
-    QUrl control(ServiceSettings::instance().apiBase() + "/_control");
-    QUrlQuery q;
-    q.addQueryItem("path", path);
-    q.addQueryItem("fault", fault);
-    if (!match.isEmpty())
-        q.addQueryItem("match", QString::fromLatin1(QUrl::toPercentEncoding(match)));
-    if (times > 0)
-        q.addQueryItem("times", QString::number(times));
-    if (delayMs > 0)
-        q.addQueryItem("delay_ms", QString::number(delayMs));
-    control.setQuery(q);
-    QVERIFY(httpGet(control).contains("\"Code\": 0"));
-}
-
 QString ftpRoot()
 {
     return QString::fromLocal8Bit(qgetenv("VEMO_STANDIN_DIR")) + "/ftp";

@@ -123,6 +123,8 @@ private slots:
     void separatorsInValuesKeepEveryRow_data();
     void separatorsInValuesKeepEveryRow();
     void largeReplyReadsEveryRow();
+    void lineBreaksByRequest_data();
+    void lineBreaksByRequest();
     void requestReachesServerAsBuilt_data();
     void requestReachesServerAsBuilt();
     void quoteInValueKeepsEveryRow();
@@ -250,6 +252,41 @@ void TestCDataInterfaceReplies::separatorsInValuesKeepEveryRow()
     QCOMPARE(words.size(), 3);
     QCOMPARE(words.at(1).shengci, value);
     QCOMPARE(words.at(2).shengci, QStringLiteral("词2"));
+}
+
+// A value's line breaks come as the platform holds them in a course row (its texts go back into
+// a statement's comparison), as "<br>" in a page text; escaped or raw in the reply alike.
+void TestCDataInterfaceReplies::lineBreaksByRequest_data()
+{
+    QTest::addColumn<QByteArray>("value");   // as the reply object's JSON text holds it
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("escaped LF") << QByteArray(R"(l1\nl2)") << "l1\nl2" << "l1<br>l2";
+    QTest::newRow("escaped CRLF") << QByteArray(R"(l1\r\nl2)") << "l1\r\nl2" << "l1\r<br>l2";
+    QTest::newRow("raw LF") << QByteArray("l1\nl2") << "l1\nl2" << "l1<br>l2";
+    QTest::newRow("raw CRLF") << QByteArray("l1\r\nl2") << "l1\r\nl2" << "l1\r<br>l2";
+    QTest::newRow("a backslash before n") << QByteArray(R"(C:\\new)") << "C:\\new" << "C:\\new";
+}
+
+void TestCDataInterfaceReplies::lineBreaksByRequest()
+{
+    QFETCH(QByteArray, value);
+    CannedServer server;
+    server.body = wrap(R"({"Code":0,"Info":[{"project_id":1,"summary":")" + value + R"(","Content":")" + value + R"("}]})");
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    ServiceSettings::instance().reload();
+
+    struSqlParam p;
+    p.iParam1 = 1;
+    QList<struProjectCourse> courses;
+    CDataInterface::QueryCourseList(CDataInterface::executePlatformSql(KEY_SQL_QUERYCOURSEROW, p), courses);
+    QCOMPARE(courses.size(), 1);
+    QTEST(courses.first().summary, "stored");
+    p.strParam2 = QStringLiteral("课文");
+    QList<struKeWenZiLiao> texts;
+    CDataInterface::QueryKeWenTxtList(CDataInterface::executePlatformSql(KEY_SQL_QUERYKEWENTXT, p), texts);
+    QCOMPARE(texts.size(), 1);
+    QTEST(texts.first().Content, "html");
 }
 
 // A reply of 600,000 rows is read whole.

@@ -10,6 +10,8 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 #include "../standinweb.h"
 #include "cdatainterface.h"
 #include "servicesettings.h"
@@ -75,6 +77,9 @@ private slots:
     void faultsGiveEmptyTextAndNoRows_data();
     void faultsGiveEmptyTextAndNoRows();
     void stalledServerEndsWithinTimeLimit();
+    void courseRowTextsAsStored_data();
+    void courseRowTextsAsStored();
+    void requestsPastTheServersBoundAreNotSent();
 };
 
 void TestCDataInterfaceStandin::initTestCase()
@@ -465,6 +470,107 @@ void TestCDataInterfaceStandin::stalledServerEndsWithinTimeLimit()
     const qint64 elapsed = clock.elapsed();
     QVERIFY(reply.isEmpty());
     QVERIFY2(elapsed >= 700 && elapsed < 4000, QByteArray::number(elapsed));
+}
+
+// A course row's texts are read as the platform holds them, whatever line breaks they hold, and
+// the settings' update compares them with the stored bytes: it is written over the row as read,
+// and over other bytes not at all.
+void TestCDataInterfaceStandin::courseRowTextsAsStored_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("LF") << QStringLiteral("一\n二\n");
+    QTest::newRow("CRLF") << QStringLiteral("\r\n一\r\n\r\n二");
+    QTest::newRow("CR alone") << QStringLiteral("一\r二");
+    QTest::newRow("a typed <br>") << QStringLiteral("一<br>二");
+    QTest::newRow("quotes, backslash, tab") << QStringLiteral("'\"\\\t%_");
+    QTest::newRow("emoji, outer blanks") << QStringLiteral("  \U0001F600 ");
+}
+
+void TestCDataInterfaceStandin::courseRowTextsAsStored()
+{
+    QFETCH(QString, text);
+    static int nextId = 78700;
+    const int id = ++nextId;
+    const int leader = 1090;
+    struSqlParam insert;
+    insert.iParam1 = id;
+    insert.strParam1 = QStringLiteral("课程") + text;
+    insert.strParam2 = text;
+    insert.strParam3 = text + QStringLiteral(".png");
+    insert.strParam4 = insert.strParam5 = QStringLiteral("2026-01-02 03:04:05");
+    insert.iParam3 = insert.iParam4 = leader;
+    insert.iParam5 = insert.iParam6 = insert.iParam7 = 1;
+    QVERIFY(CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_INSERTPROJECTCOURSE, insert)));
+
+    // The row alone (6058) and the teacher's list (6022).
+    struSqlParam one;
+    one.iParam1 = id;
+    struSqlParam list;
+    list.iParam2 = leader;
+    for (const auto &read : {CDataInterface::Request{KEY_SQL_QUERYCOURSEROW, one},
+                             CDataInterface::Request{KEY_SQL_QUERYPROJECTCOURSE, list}}) {
+        QList<struProjectCourse> rows;
+        CDataInterface::QueryCourseList(CDataInterface::executePlatformSql(read.code, read.param), rows);
+        const auto row = std::find_if(rows.begin(), rows.end(), [id](const struProjectCourse &c) { return c.project_id == id; });
+        QVERIFY2(row != rows.end(), qPrintable(QString::number(read.code)));
+        QCOMPARE(row->name, insert.strParam1);
+        QCOMPARE(row->summary, text);
+        QCOMPARE(row->pic, insert.strParam3);
+    }
+
+    // Her settings over the texts as read, then over other bytes.
+    auto update = [&](const QString &summary, const QString &readSummary) {
+        struSqlParam p;
+        p.strParam1 = insert.strParam1;
+        p.strParam2 = summary;
+        p.strParam3 = insert.strParam3;
+        p.strParam4 = insert.strParam1;
+        p.strParam5 = readSummary;
+        p.strParam6 = insert.strParam3;
+        p.iParam1 = p.iParam2 = leader;
+        p.iParam3 = p.iParam4 = p.iParam5 = p.iParam6 = p.iParam8 = p.iParam9 = 1;
+        p.iParam7 = id;
+        QVERIFY(CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTCOURSE, p)));
+    };
+    auto stored = [&]() {
+        QList<struProjectCourse> rows;
+        CDataInterface::QueryCourseList(CDataInterface::executePlatformSql(KEY_SQL_QUERYCOURSEROW, one), rows);
+        return rows.value(0).summary;
+    };
+    update(QStringLiteral("她的"), text);
+    QCOMPARE(stored(), QStringLiteral("她的"));
+    update(text, QStringLiteral("她的 "));
+    QCOMPARE(stored(), QStringLiteral("她的"));
+
+    struSqlParam gone;
+    gone.iParam2 = 1;
+    gone.iParam3 = id;
+    CDataInterface::executePlatformSql(KEY_SQL_UPDATECOURSESTATUS, gone);
+}
+
+// The gateway's bound of a request's address is one the platform's server takes: a request of
+// that length is answered, and a longer one is not sent at all.
+void TestCDataInterfaceStandin::requestsPastTheServersBoundAreNotSent()
+{
+    auto request = [](const QString &marker, int extra) {
+        struSqlParam p;
+        p.strParam2 = marker;
+        const CDataInterface::Statement statement = CDataInterface::buildStatement(KEY_SQL_QUERYKEWENTXT, p);
+        const int length = CDataInterface::requestUrl(statement, ServiceSettings::instance().apiBase()).toEncoded().size();
+        p.strParam2 += QString(CDataInterface::kMaxUrlBytes - length + extra, QLatin1Char('a'));
+        return p;
+    };
+    const QString atTheBound = unique("bound");
+    const struSqlParam fits = request(atTheBound, 0);
+    QVERIFY(CDataInterface::fits(KEY_SQL_QUERYKEWENTXT, fits));
+    QVERIFY(CDataInterface::answered(CDataInterface::executePlatformSql(KEY_SQL_QUERYKEWENTXT, fits)));
+    QCOMPARE(loggedStatements(atTheBound).size(), 1);
+
+    const QString past = unique("past");
+    const struSqlParam tooLong = request(past, 1);
+    QVERIFY(!CDataInterface::fits(KEY_SQL_QUERYKEWENTXT, tooLong));
+    QCOMPARE(CDataInterface::executePlatformSql(KEY_SQL_QUERYKEWENTXT, tooLong), QString());
+    QCOMPARE(loggedStatements(past).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCDataInterfaceStandin)

@@ -64,6 +64,8 @@ private slots:
     void escapeLikeText();
     void requestUrl_data();
     void requestUrl();
+    void roomForATextKeepsWithinTheBound_data();
+    void roomForATextKeepsWithinTheBound();
 };
 
 void TestCDataInterfaceStatements::statement_data()
@@ -246,9 +248,13 @@ void TestCDataInterfaceStatements::statement_data()
     row("6024", 6024, P({3, 4, 5, 6, 7, 8, 44, 9, 10}, {"n", "s", "p", "n0", "s'0", "p0"}), L, "3",
         "update js_course_t set `name` = 'n', summary = 's', pic= 'p',  created_user_id= 3, leader_user_id= 4,  "
         "nianji_id = 5, xueqi_id = 6, kemu_id = 7, complete_time = '', Member = 0 where project_id = 44 and "
-        "CAST(IFNULL(`name`, '') AS BINARY) = 'n0' and CAST(IFNULL(summary, '') AS BINARY) = 's\\'0' and "
-        "CAST(IFNULL(pic, '') AS BINARY) = 'p0' and IFNULL(nianji_id, 0) = 8 and IFNULL(xueqi_id, 0) = 9 and "
-        "IFNULL(kemu_id, 0) = 10 ");
+        "SHA2(CONVERT(IFNULL(`name`, '') USING utf8mb4), 256) = "
+        "'820d5d8baf762ec66dcd56fed15c78bf2798d4f9bd492f4553e99b4684865498' and "
+        "SHA2(CONVERT(IFNULL(summary, '') USING utf8mb4), 256) = "
+        "'b6ac5c72c2869b8cb5bec3c87d640d845cbeeb0c0797453656394f23542f9e12' and "
+        "SHA2(CONVERT(IFNULL(pic, '') USING utf8mb4), 256) = "
+        "'169b5b823c62b64ca7e5f8456a13c8d5d06f4ece522a58bc2b8a784dcf3609b0' and IFNULL(nianji_id, 0) = 8 and "
+        "IFNULL(xueqi_id, 0) = 9 and IFNULL(kemu_id, 0) = 10 ");
     row("6025", 6025, P({44}, {"/p"}), L, "3", "update js_course_t set project_path = '/p' where project_id = 44 ");
     row("6033", 6033, P({12, 44}, {"t"}), L, "3",
         "update js_course_t set leader_user_id = 12, leader_time = 't' where project_id = 44");
@@ -385,6 +391,35 @@ void TestCDataInterfaceStatements::requestUrl()
     if (!type.isEmpty())
         QCOMPARE(items.value("Type"), type);
     QCOMPARE(items.size(), type.isEmpty() ? 2 : 3);
+}
+
+// How much of a long text a request carries: the longest beginning whose address keeps within the
+// bound, never half a surrogate pair; a text that fits is carried whole.
+void TestCDataInterfaceStatements::roomForATextKeepsWithinTheBound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << QString(70000, QLatin1Char('a'));
+    QTest::newRow("Chinese") << QString(9000, QChar(0x8BFE));
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600").repeated(8000);
+    QTest::newRow("Chinese, then emoji") << QString(7000, QChar(0x8BFE)) + QStringLiteral("\U0001F600").repeated(100);
+    QTest::newRow("fits") << QStringLiteral("短\n概述");
+}
+
+void TestCDataInterfaceStatements::roomForATextKeepsWithinTheBound()
+{
+    QFETCH(QString, text);
+    struSqlParam p;
+    p.strParam1 = QStringLiteral("课程");
+    p.strParam2 = text;
+    const int room = CDataInterface::roomFor(KEY_SQL_INSERTPROJECTCOURSE, p, &struSqlParam::strParam2);
+    QVERIFY(room > 0 && room <= text.size());
+    QVERIFY(!text.at(room - 1).isHighSurrogate());
+    p.strParam2 = text.left(room);
+    QVERIFY(CDataInterface::fits(KEY_SQL_INSERTPROJECTCOURSE, p));
+    if (room == text.size())
+        return;
+    p.strParam2 = text.left(room + (text.at(room).isHighSurrogate() ? 2 : 1));
+    QVERIFY(!CDataInterface::fits(KEY_SQL_INSERTPROJECTCOURSE, p));
 }
 
 QTEST_GUILESS_MAIN(TestCDataInterfaceStatements)

@@ -490,6 +490,66 @@ private slots:
         QVERIFY(m_asked.isEmpty());
     }
 
+    // Two programs that take no lock save the page while her save replaces it: one right after
+    // her look, one right after her exchange of names. The page keeps the first; she is asked about
+    // it, and hers and the third are each kept as a copy of the page, the third told to her. Where
+    // no copy can be made, the third stays beside the page's file and she is told that too.
+    void threeSavesAtOnce_data()
+    {
+        QTest::addColumn<bool>("copies");   // the window makes copies of a page
+        QTest::newRow("kept as copies") << true;
+        QTest::newRow("no copy can be made") << false;
+    }
+    void threeSavesAtOnce()
+    {
+        QFETCH(bool, copies);
+        const QString key = QStringLiteral("wenzhang");
+        CPageEditorBase *a = nullptr;
+        CPageEditorBase *b = nullptr;
+        const QString file = twoEditors(key, &a, &b);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(PageTyping::typeInto(b, file, QStringLiteral("高山乙二")));
+        const QByteArray second = b->builtPage().value(file);
+        QVERIFY(PageTyping::typeInto(b, file, QStringLiteral("高山丙三")));
+        const QByteArray third = b->builtPage().value(file);
+        QVERIFY(PageTyping::typeInto(a, file, QStringLiteral("高山甲一")));
+        AtomicFile::setCheckedStepForTests([&](AtomicFile::CheckedStep step) {
+            QVERIFY(AtomicFile::writeBytes(file, step == AtomicFile::CheckedStep::Looked ? second : third));
+        });
+        if (!copies)
+            PageConflict::setCopies({});
+        const bool saved = a->save(key, file);
+        AtomicFile::setCheckedStepForTests({});
+        keepCopiesAsTheWindow();
+        QCOMPARE(saved, copies);
+        QCOMPARE(CommonFixture::readFile(file), second);
+        const QStringList left = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(m_notices.size(), 1);
+        const QString told = m_notices.first();
+        QVERIFY2(told.contains(PageDataFile::nameInCourse(file)) && told.contains(QStringLiteral("同一时刻")), qPrintable(told));
+        if (!copies) {
+            QVERIFY2(told.contains(QStringLiteral("留在这一页的文件夹里")), qPrintable(told));
+            QCOMPARE(left.size(), 2);
+            QCOMPARE(CommonFixture::readFile(QFileInfo(file).absolutePath() + QLatin1Char('/') + left.filter(QStringLiteral("saved")).value(0)),
+                     third);
+            return;
+        }
+        QCOMPARE(left, QStringList{QStringLiteral("json.js")});
+        QCOMPARE(m_asked.size(), 1);
+        // The page, her copy and the third's, each named where it went.
+        const QList<struKeWenNeiRongInfo> pages = columnPages();
+        QCOMPARE(pages.size(), 3);
+        QStringList held;
+        for (int i = 1; i < pages.size(); ++i) {
+            const QString copy = QString(file).replace(QStringLiteral("/page%1/").arg(kPage), QLatin1Char('/') + pages.at(i).strHtmlDir + QLatin1Char('/'));
+            held << QString::fromUtf8(CommonFixture::readFile(copy));
+            if (held.last().contains(QStringLiteral("高山丙三")))
+                QVERIFY2(told.contains(pages.at(i).strNeiRongText), qPrintable(told + " / " + pages.at(i).strNeiRongText));
+        }
+        QCOMPARE(held.filter(QStringLiteral("高山甲一")).size(), 1);
+        QCOMPARE(held.filter(QStringLiteral("高山丙三")).size(), 1);
+    }
+
     // A colleague's program saved the page over another save and so keeps a copy of it, "页面1
     // （副本）", in the course files; then her save over his asks, naming a copy of a title of its
     // own (her window has not read his copy), and makes it so: no two pages of the column share

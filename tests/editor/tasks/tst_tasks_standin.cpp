@@ -60,17 +60,6 @@ QStringList writesSince(int seq)
     return sqls;
 }
 
-void setFault(const QString &path, const QString &fault, const QString &match)
-{
-    QUrl url(ServiceSettings::instance().apiBase() + "/_control");
-    QUrlQuery q;
-    q.addQueryItem("path", path);
-    q.addQueryItem("fault", fault);
-    q.addQueryItem("match", match);
-    url.setQuery(q);
-    httpGet(url);
-}
-
 // The demo course of the team-work rows: unit 1 with lesson 1301000011 (project 5301's columns),
 // unit 2 with lesson 1301000012.
 void setUpCourse()

@@ -37,13 +37,28 @@ QByteArray pageText(int version)
 const int kSavesEach = 200;
 
 // The child: saves the page of the course. "hold": once, stopping with its temporary written and
-// held until its input closes ("holdcopy": its backup's temporary); "loop": again and again,
+// held until its input closes ("holdcopy": its backup's temporary; "holdlock": a checked save
+// holding the page's lock); "loop": again and again,
 // saying so after each save; "count": kSavesEach times, saying so after each save, then how many
 // failed.
 int saveInChild(const QString &course, const QString &how)
 {
     strCurProjectPath = course;
     const QString dataFile = course + QLatin1Char('/') + QLatin1String(kPage);
+    if (how == QLatin1String("holdlock")) {
+        // A checked save, stopped with the page's lock held right before its rename.
+        AtomicFile::setCheckedStepForTests([](AtomicFile::CheckedStep) {
+            std::cout << "held" << std::endl;
+            std::string line;
+            while (std::getline(std::cin, line)) {
+            }
+        });
+        AtomicFile::Check check;
+        check.over = PageDataFile::versionOnDisk(dataFile);
+        const bool saved = PageDataFile::writeBytes(dataFile, "lineData = {title:\"child\"}", nullptr, nullptr, nullptr, &check);
+        std::cout << (saved ? "saved" : "failed") << std::endl;
+        return saved ? 0 : 1;
+    }
     if (how == QLatin1String("hold") || how == QLatin1String("holdcopy")) {
         const auto hold = [] {
             std::cout << "held" << std::endl;
@@ -123,6 +138,14 @@ QStringList backupTemporaries(const QString &course)
         if (temporary.matches(name))
             found << name;
     return found;
+}
+
+// The page's lock, where a save left it.
+QStringList locks(const QString &course)
+{
+    const QFileInfo file(course + QLatin1Char('/') + QLatin1String(kPage));
+    const QString lock = AtomicFile::lockName(file.fileName());
+    return QFileInfo::exists(file.absolutePath() + QLatin1Char('/') + lock) ? QStringList{lock} : QStringList();
 }
 
 QStringList halfBackups(const QString &course)
@@ -218,6 +241,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("the page's") << "hold";
         QTest::newRow("its backup's") << "holdcopy";
+        QTest::newRow("the page's lock") << "holdlock";
     }
     void packageCarriesNoTemporary()
     {
@@ -227,12 +251,16 @@ private slots:
         QCOMPARE(nextLine(child), QByteArray("held"));
         child.kill();
         QVERIFY(child.waitForFinished(60000));
-        const QStringList left = how == "hold" ? temporaries(m_course) : backupTemporaries(m_course);
-        QCOMPARE(left.size(), 1);
+        const QStringList left = how == "holdcopy" ? backupTemporaries(m_course)
+                                 : how == "hold"   ? temporaries(m_course)
+                                                   : temporaries(m_course) + locks(m_course);
+        QCOMPARE(left.size(), how == "holdlock" ? 2 : 1);
         const QStringList entries = packed(m_course, m_dir->filePath("course.zip"));
         QVERIFY(entries.contains("course/" + QString(kPage)));
-        for (const QString &entry : entries)
-            QVERIFY2(!entry.endsWith(left.first()), qPrintable(entry));
+        for (const QString &entry : entries) {
+            for (const QString &name : left)
+                QVERIFY2(!entry.endsWith(name), qPrintable(entry));
+        }
     }
 
     // Another save of the page while one runs, on this computer or on another one that reaches
@@ -255,19 +283,16 @@ private slots:
     void saveThatRunsKeepsItsTemporary()
     {
         QFETCH(QString, how);
-        QFETCH(int, views);
-        QFETCH(bool, elsewhere);
         OtherComputer computer;
-        if (elsewhere && !computer.ready())
-            QSKIP(qPrintable(computer.why()));
         TwoEditors editors;
-        if (!placeCourse(views, &editors))
-            QSKIP(qPrintable(editors.mount.why()));
+        QString why;
+        if (!placeRow(&computer, &editors, &why))
+            QSKIP(qPrintable(why));
         const QString &child = editors.child;
         const QString &other = editors.other;
         const auto held = [&] { return how == "hold" ? temporaries(child) : backupTemporaries(child); };
         QProcess running;
-        QVERIFY(startChild(running, child, how, elsewhere ? &computer : nullptr));
+        QVERIFY(startChild(running, child, how, editors.elsewhere));
         QCOMPARE(nextLine(running), QByteArray("held"));
         QCOMPARE(held().size(), 1);
         strCurProjectPath = other;
@@ -289,27 +314,19 @@ private slots:
     // goes through, and nothing is left beside the page or its backups.
     void savesAtOnceAllGoThrough_data()
     {
-        QTest::addColumn<int>("views");
-        QTest::addColumn<bool>("elsewhere");   // the child saves on another computer
-        for (const bool elsewhere : {false, true}) {
-            for (int view = 0; view < viewNames().size(); ++view)
-                QTest::newRow(qPrintable((elsewhere ? "another computer, " : "") + viewNames().at(view))) << view << elsewhere;
-        }
+        viewRows();
     }
     void savesAtOnceAllGoThrough()
     {
-        QFETCH(int, views);
-        QFETCH(bool, elsewhere);
         OtherComputer computer;
-        if (elsewhere && !computer.ready())
-            QSKIP(qPrintable(computer.why()));
         TwoEditors editors;
-        if (!placeCourse(views, &editors))
-            QSKIP(qPrintable(editors.mount.why()));
+        QString why;
+        if (!placeRow(&computer, &editors, &why))
+            QSKIP(qPrintable(why));
         const QString &child = editors.child;
         const QString &other = editors.other;
         QProcess saving;
-        QVERIFY(startChild(saving, child, "count", elsewhere ? &computer : nullptr));
+        QVERIFY(startChild(saving, child, "count", editors.elsewhere));
         QCOMPARE(nextLine(saving), QByteArray("saved"));
         strCurProjectPath = other;
         int failed = 0;
@@ -331,6 +348,49 @@ private slots:
         QVERIFY(halfBackups(other).isEmpty());
         QVERIFY(temporaries(other).isEmpty());
         QVERIFY(backupTemporaries(other).isEmpty());
+    }
+
+    // Another save of the page holds its lock, on this computer or another, in this view of the
+    // folder or another: a save of hers waits a moment, then stops with nothing replaced and no
+    // backup of its own left, and she is told who is saving the page. Let go, the other goes through.
+    void aSaveHeldElsewhereIsToldBusy_data()
+    {
+        viewRows();
+    }
+    void aSaveHeldElsewhereIsToldBusy()
+    {
+        OtherComputer computer;
+        TwoEditors editors;
+        QString why;
+        if (!placeRow(&computer, &editors, &why))
+            QSKIP(qPrintable(why));
+        QProcess holding;
+        QVERIFY(startChild(holding, editors.child, "holdlock", editors.elsewhere));
+        QCOMPARE(nextLine(holding), QByteArray("held"));
+        strCurProjectPath = editors.other;
+        const QString page = pageOf(editors.other);
+        const QStringList backups = PageDataFile::backups(page);
+        AtomicFile::Check check;
+        check.over = PageDataFile::versionOnDisk(page);
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        int cause = 0;
+        QVERIFY(!PageDataFile::writeBytes(page, pageText(8), nullptr, &failure, &cause, &check));
+        QCOMPARE(failure, PageDataFile::Failure::Busy);
+        QCOMPARE(cause, EBUSY);
+        QVERIFY(!check.changed);
+        QCOMPARE(PageDataFile::read(page).bytes, pageText(0));
+        QCOMPARE(PageDataFile::backups(page), backups);
+        const QString told = PageDataFile::notSavedText(page, failure, cause);
+        QVERIFY2(told.contains(QStringLiteral("正在保存这一页")) && told.contains(QStringLiteral("你的修改还在屏幕上")), qPrintable(told));
+        if (!editors.elsewhere)
+            QVERIFY2(told.contains(QStringLiteral("（进程 %1）").arg(holding.processId())), qPrintable(told));
+        else
+            QVERIFY2(told.contains(computer.hostName()), qPrintable(told));
+        holding.closeWriteChannel();
+        QCOMPARE(nextLine(holding), QByteArray("saved"));
+        QVERIFY(holding.waitForFinished(60000));
+        QCOMPARE(PageDataFile::read(page).bytes, QByteArray("lineData = {title:\"child\"}"));
+        QTRY_VERIFY(locks(editors.other).isEmpty() && temporaries(editors.other).isEmpty());
     }
 
     // What a killed save of the version before left beside the page's file and its backups
@@ -434,13 +494,41 @@ private:
                 QStringLiteral("the running save below, the other through a bindfs mount")};
     }
 
+    // A row for each way the two editors reach the course, the child on this computer or another.
+    static void viewRows()
+    {
+        QTest::addColumn<int>("views");
+        QTest::addColumn<bool>("elsewhere");   // the child saves on another computer
+        for (const bool elsewhere : {false, true}) {
+            for (int view = 0; view < viewNames().size(); ++view)
+                QTest::newRow(qPrintable((elsewhere ? "another computer, " : "") + viewNames().at(view))) << view << elsewhere;
+        }
+    }
+
     // Where each of two editors reaches the course: the child (the running save) and the other.
     struct TwoEditors
     {
         TestMount mount;
         QString child;
         QString other;
+        const OtherComputer *elsewhere = nullptr;   // the computer the child saves on, if another
     };
+    // The editors of a row (its views and elsewhere); false with why where this machine cannot
+    // place them.
+    bool placeRow(OtherComputer *computer, TwoEditors *editors, QString *why)
+    {
+        QFETCH(int, views);
+        QFETCH(bool, elsewhere);
+        editors->elsewhere = elsewhere ? computer : nullptr;
+        if (elsewhere && !computer->ready()) {
+            *why = computer->why();
+            return false;
+        }
+        if (placeCourse(views, editors))
+            return true;
+        *why = editors->mount.why();
+        return false;
+    }
     // The course of init() for both editors (views 0), or one in a folder below a bindfs mount,
     // reached by the child through the mount and by the other editor below (views 1), or the
     // other way (views 2). False where no FUSE mount can be made here (mount.why()).
