@@ -21,6 +21,7 @@ using Kind = OwnWorkFiles::Kind;
 // The folders beneath a course folder where the program makes its work files (expressions
 // matching from the course folder's first name on, each ending in "/").
 const char kCourse[] = "vemoyw/";
+const char kRemoved[] = "vemoyw/removed/";
 const char kCourseFiles[] = "vemoyw/(?:frame/|minFrame/)?js/";
 const char kCourseFileBackups[] = "vemoyw/(?:frame/|minFrame/)?js/backup/";
 const char kPageData[] = "vemoyw/html/(?:[^/]+/)+js/";
@@ -65,6 +66,8 @@ const QVector<Row> &table()
         {Kind::CourseFilesLock, "coursefiles.lock", false, {{kCourse, ""}}},
         {Kind::CourseFilesJournal, "coursefiles.commit", false, {{kCourse, ""}}},
         {Kind::CourseCopyRecord, "coursecopy.record", false, {{kCourse, ""}}},
+        {Kind::RemovedItems, "removed", true, {{kCourse, ""}}},
+        {Kind::RemovedEntry, "%t-%r", true, {{kRemoved, ""}}},
         {Kind::LockMaking, "%o.new-%w-%r", false, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::LockLookedAt, "%o.stale-%w-%r", false, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::LockBreaker, "%o.breaking", false, {{kCourse, kLock}, {kPageData, kPageLock}}},

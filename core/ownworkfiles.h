@@ -25,6 +25,8 @@ enum class Kind {
     CourseFilesLock,      // "coursefiles.lock", in the course folder ("vemoyw")
     CourseFilesJournal,   // "coursefiles.commit", beside it
     CourseCopyRecord,     // "coursecopy.record", beside it: which publication the copy was made from, its own alone
+    RemovedItems,         // "removed", beside it: the folders of items the editor removed, for a while (RemovedFolders)
+    RemovedEntry,         // "<time>-<random>", in it: what one removal took
     LockMaking,           // "<lock>.new-<writer>-<random>": a lock file before it takes the lock's name
     LockLookedAt,         // "<lock>.stale-<writer>-<random>": a stale lock file moved aside to be looked at
     LockBreaker,          // "<lock>.breaking": held while a stale lock file is replaced

@@ -7,6 +7,7 @@
 #include "navigationfiles.h"
 #include "ownworkfiles.h"
 #include "renameset.h"
+#include "scriptdatareader.h"
 #include "sha256.h"
 
 #include <QDateTime>
@@ -427,54 +428,33 @@ bool stage(RenameSet &set, const QString &projectPath, const QString &name, cons
 
 } // namespace
 
-bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error,
-                          FileLock::Holder *blockedBy, bool *changedSince, bool overwrite, int *cause)
-{
-    const Why why{error, cause};
-    if (changedSince)
-        *changedSince = false;
-    QStringList names;
-    if (!courseNames(projectPath, files, &names, why))
-        return false;
-    if (files.isEmpty())
-        return true;
-    // The new files' digests (for the journal) are worked out beside the checks and backups
-    // below, and waited for on every way out: the bytes are the caller's.
-    QFuture<QStringList> newDigests = QtConcurrent::run([&files] {
-        QStringList digests;
-        for (const File &file : files)
-            digests << QString::fromLatin1(Sha256::hex(file.bytes));
-        return digests;
-    });
-    const auto waitForDigests = qScopeGuard([&newDigests] { newDigests.waitForFinished(); });
+namespace {
 
-    // A course folder that is not reached beneath the project (a link) gets not even a lock.
+// The course folder opened (made for a new course; a course folder that is not reached beneath
+// the project, a link, gets not even a lock), its lock taken, an earlier save made whole first so
+// that this one starts from one set; then body, the lock held and each folder of the course
+// files reached once.
+bool underLock(const QString &projectPath, const QStringList &names, const Why &why, FileLock::Holder *blockedBy,
+               const std::function<bool(RenameSet &)> &body)
+{
     RenameSet set(InsideFolder(), kJournalName);
     if (!openCourse(projectPath, names, &set, why))
         return false;
-    const InsideFolder &course = set.inside();
-    FileLock lock(lockPath(projectPath));
+    FileLock lock(CourseFileSet::lockPath(projectPath));
     if (!takeLock(lock, why, blockedBy))
         return false;
-    // Each folder of the course files is reached once for the whole save.
-    const InsideFolder::Hold held(course);
-    // What an earlier save left is made whole first, so that this one starts from one set.
-    if (repairHeld(set, why) == NotRepaired)
+    const InsideFolder::Hold held(set.inside());
+    if (repairHeld(set, why) == CourseFileSet::NotRepaired)
         return false;
+    return body(set);
+}
 
-    // Each course file on disk is read once: to see whether another writer changed it since this
-    // process read it, and as the old file the journal names.
-    QHash<QString, OnDisk> old;
-    for (const QString &name : listedNames())
-        old.insert(name, onDisk(course, name));
-    const QStringList changed = overwrite ? QStringList() : changedSinceRead(projectPath, old);
-    if (!changed.isEmpty()) {
-        if (changedSince)
-            *changedSince = true;
-        return why(QStringLiteral("%1 of %2 changed by another program since it was read")
-                       .arg(changed.join(QStringLiteral(", ")), projectPath),
-                   0);
-    }
+// With the lock held and the set made whole: each file replaced is backed up, then the files are
+// written as one set. digests: the new files' SHA-256, in the order of files.
+bool writeHeld(RenameSet &set, const QString &projectPath, const QList<CourseFileSet::File> &files,
+               const QStringList &names, const QHash<QString, OnDisk> &old, const QStringList &digests, const Why &why)
+{
+    const InsideFolder &course = set.inside();
     // A backup that fails fails the save, and the old set stays.
     std::vector<BackupFolder::Pending> backups;
     if (!backUpAll(course, names, &backups, why))
@@ -499,7 +479,7 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
         entry.staged = newName(name);
         entry.aside = oldName(name);
         entry.size = files.at(i).bytes.size();
-        entry.sha256 = newDigests.result().at(i);
+        entry.sha256 = digests.at(i);
         if (old.value(name).file) {
             entry.oldSize = old.value(name).size;
             entry.oldSha256 = old.value(name).sha256;
@@ -521,6 +501,96 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     for (const RenameSet::File &entry : qAsConst(entries))
         noteDigest(projectPath, entry.name, entry.sha256);
     return true;
+}
+
+} // namespace
+
+bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, QString *error,
+                          FileLock::Holder *blockedBy, bool *changedSince, bool overwrite, int *cause)
+{
+    const Why why{error, cause};
+    if (changedSince)
+        *changedSince = false;
+    QStringList names;
+    if (!courseNames(projectPath, files, &names, why))
+        return false;
+    if (files.isEmpty())
+        return true;
+    // The new files' digests (for the journal) are worked out beside the checks and backups
+    // below, and waited for on every way out: the bytes are the caller's.
+    QFuture<QStringList> newDigests = QtConcurrent::run([&files] {
+        QStringList digests;
+        for (const File &file : files)
+            digests << QString::fromLatin1(Sha256::hex(file.bytes));
+        return digests;
+    });
+    const auto waitForDigests = qScopeGuard([&newDigests] { newDigests.waitForFinished(); });
+
+    return underLock(projectPath, names, why, blockedBy, [&](RenameSet &set) {
+        // Each course file on disk is read once: to see whether another writer changed it since
+        // this process read it, and as the old file the journal names.
+        QHash<QString, OnDisk> old;
+        for (const QString &name : listedNames())
+            old.insert(name, onDisk(set.inside(), name));
+        const QStringList changed = overwrite ? QStringList() : changedSinceRead(projectPath, old);
+        if (!changed.isEmpty()) {
+            if (changedSince)
+                *changedSince = true;
+            return why(QStringLiteral("%1 of %2 changed by another program since it was read")
+                           .arg(changed.join(QStringLiteral(", ")), projectPath),
+                       0);
+        }
+        return writeHeld(set, projectPath, files, names, old, newDigests.result(), why);
+    });
+}
+
+bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QString *error, FileLock::Holder *blockedBy,
+                            int *cause)
+{
+    const Why why{error, cause};
+    return underLock(projectPath, listedNames(), why, blockedBy, [&](RenameSet &set) {
+        const InsideFolder &course = set.inside();
+        // The files as they lie, read once under the lock: what decide sees is what is replaced.
+        QHash<QString, OnDisk> old;
+        QList<File> onDisk;
+        for (const QString &name : listedNames()) {
+            QByteArray bytes;
+            const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes);
+            onDisk << File{listedPath(projectPath, name), read ? bytes : QByteArray()};
+            OnDisk was;
+            if (read) {
+                was.file = true;
+                was.size = bytes.size();
+                was.sha256 = QString::fromLatin1(Sha256::hex(bytes));
+            } else {
+                was = ::onDisk(course, name);
+            }
+            old.insert(name, was);
+        }
+        QList<File> files;
+        if (!decide(onDisk, &files))
+            return true;
+        // What decide went by is what this process read.
+        for (const QString &name : listedNames())
+            noteDigest(projectPath, name, old.value(name).sha256);
+        if (files.isEmpty())
+            return true;
+        QStringList names;
+        if (!courseNames(projectPath, files, &names, why))
+            return false;
+        QStringList digests;
+        for (const File &file : qAsConst(files))
+            digests << QString::fromLatin1(Sha256::hex(file.bytes));
+        return writeHeld(set, projectPath, files, names, old, digests, why);
+    });
+}
+
+QString CourseFileSet::digestRead(const QString &path)
+{
+    const auto found = readHashes().constFind(QDir::cleanPath(path));
+    if (found == readHashes().constEnd())
+        return QString();
+    return found->isEmpty() ? QStringLiteral("") : *found;
 }
 
 CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy,

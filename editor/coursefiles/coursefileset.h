@@ -52,6 +52,19 @@ public:
                       FileLock::Holder *blockedBy = nullptr, bool *changedSince = nullptr, bool overwrite = false,
                       int *cause = nullptr);
 
+    // Reads the three files under the set's lock (taken and waited for as write() takes it, an
+    // earlier save made whole first) and writes what decide makes of them as one set, the lock
+    // held all the while: nobody saves between the read and the write. onDisk: each file as it
+    // lies, in the order tree, frame, minFrame (null bytes where none is there or it cannot be
+    // read). decide puts the files to write into *write; false or none: nothing is written. False
+    // as write() is.
+    using Decide = std::function<bool(const QList<File> &onDisk, QList<File> *write)>;
+    static bool rewrite(const QString &projectPath, const Decide &decide, QString *error = nullptr,
+                        FileLock::Holder *blockedBy = nullptr, int *cause = nullptr);
+    // The SHA-256 of a course file as this process last read or wrote it: empty where there was
+    // none, null where this process never looked at it.
+    static QString digestRead(const QString &path);
+
     enum Repair
     {
         NothingToRepair,

@@ -6,6 +6,7 @@
 #include "cdatainterface.h"
 #include "cmethodjiexi.h"
 #include "courseidsource.h"
+#include "coursetreefolders.h"
 #include "coursenames.h"
 #include "courserowrequests.h"
 #include "cyulanpicturedialog.h"
@@ -307,6 +308,16 @@ QList<struKeWenNeiRongInfo> CMuBanXuanZeDialog::makePages(int lessonId, int colu
             problems.append(problem);
             continue;
         }
+        // The page's folder is made here first: another program's page of the same second takes
+        // another id.
+        const QString word = page.strHtmlDir.chopped(QString::number(id).size());
+        const int claimed = CourseTreeFolders::newPageId(strCurProjectPath, lessonId, columnId, word, taken, id);
+        taken.insert(claimed);
+        if (claimed != id) {
+            page.iNeiRongId = claimed;
+            page.strHtmlDir = word + QString::number(claimed);
+            page.strObjName = QStringLiteral("label_tupian_") + key + QLatin1Char('_') + QString::number(claimed);
+        }
         page.iKeWenId = lessonId;
         page.iLanMuId = columnId;
         pages.append(page);
@@ -361,7 +372,7 @@ void CMuBanXuanZeDialog::onPushButtonQueDingSlot()
     }
 
     QSet<int> taken = CourseIdSource::idsOf(course);
-    const int columnId = newColumn ? CourseIdSource::nextId(taken) : iCurLanMuId;
+    const int columnId = newColumn ? CourseTreeFolders::newColumnId(strCurProjectPath, lessonId, taken) : iCurLanMuId;
     taken.insert(columnId);
     QStringList problems;
     QString lastKey;
@@ -370,6 +381,8 @@ void CMuBanXuanZeDialog::onPushButtonQueDingSlot()
         DialogRunner::showNotice(problems.join(QLatin1Char('\n')));
     // Nothing made: nothing to tell the editor window.
     if (m_keWenNeiRongList.isEmpty()) {
+        if (newColumn)
+            CourseTreeFolders::letGoOfNewColumn(strCurProjectPath, lessonId, columnId);
         reject();
         return;
     }

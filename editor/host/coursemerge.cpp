@@ -1,239 +1,278 @@
 #include "coursemerge.h"
 
+#include "courseidsource.h"
+#include "coursemergeitems.h"
 #include "coursetreefile.h"
 #include "framefile.h"
 #include "minframefile.h"
 #include "scriptdatareader.h"
 
 #include <QHash>
-#include <QSet>
-#include <QStringList>
 
 #include <algorithm>
-#include <functional>
+#include <QStringList>
 
 namespace {
 
-// How the items of one kind are merged: known by key, the same where the files hold them alike,
-// and made one where both sides have them (base null where base has none).
-template <typename T>
-struct Items
+using Event = CourseMerge::Event;
+using Level = CourseMerge::Level;
+using Place = CourseMerge::Place;
+using Side = CourseMerge::Side;
+using Lesson = CourseMergeItems::Lesson;
+
+// One side's course as a tree: its units by key (base's "b<n>", a unit only this side has
+// "<side><n>") in their order, its lessons by id text, and the unit each lesson stands in (its
+// first place, where a file lists it twice).
+struct Tree
 {
-    std::function<QString(const T &)> key;
-    std::function<bool(const T &, const T &)> same;
-    std::function<T(const T *base, const T &mine, const T &theirs)> both;
+    QStringList unitOrder;
+    QHash<QString, CourseOutline::Unit> units;
+    QHash<QString, Lesson> lessons;
+    QHash<QString, QString> unitOf;
 };
 
-// The value one side changed since base; hers where both did (or base has none).
-template <typename V>
-V pick(const V *base, const V &mine, const V &theirs)
+// Which of base's units each unit of a side is (-1: one the side added). A unit is base's of the
+// same title (of several, the one sharing the most lessons), else the one holding the most of its
+// lessons, else the one at its place among the units neither matched.
+QVector<int> matchUnits(const QList<CourseOutline::Unit> &base, const QList<CourseOutline::Unit> &side)
 {
-    return !base || !(mine == *base) ? mine : theirs;
+    QVector<int> match(side.size(), -1);
+    QVector<bool> used(base.size(), false);
+    const auto shared = [&](int b, int s) {
+        int n = 0;
+        for (const CourseOutline::Lesson &lesson : side.at(s).lessons) {
+            for (const CourseOutline::Lesson &there : base.at(b).lessons) {
+                if (there.idText == lesson.idText) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        return n;
+    };
+    const auto best = [&](int s, bool byTitle) {
+        int found = -1;
+        int most = byTitle ? -1 : 0;
+        for (int b = 0; b < base.size(); ++b) {
+            if (used.at(b) || (byTitle && base.at(b).title != side.at(s).title))
+                continue;
+            const int n = shared(b, s);
+            if (n > most) {
+                most = n;
+                found = b;
+            }
+        }
+        return found;
+    };
+    for (const bool byTitle : {true, false}) {
+        for (int s = 0; s < side.size(); ++s) {
+            if (match.at(s) >= 0)
+                continue;
+            const int b = best(s, byTitle);
+            if (b >= 0) {
+                match[s] = b;
+                used[b] = true;
+            }
+        }
+    }
+    int b = 0;
+    for (int s = 0; s < side.size(); ++s) {
+        if (match.at(s) >= 0)
+            continue;
+        while (b < base.size() && used.at(b))
+            ++b;
+        if (b == base.size())
+            break;
+        match[s] = b;
+        used[b] = true;
+    }
+    return match;
 }
 
-template <typename T>
-QStringList keysOf(const QList<T> &list, const Items<T> &items)
+Tree treeOf(const CourseMerge::Course &course, const QVector<int> &match, const QString &side)
+{
+    Tree tree;
+    QHash<int, int> recordOf;
+    for (int i = course.lessons.size() - 1; i >= 0; --i)
+        recordOf.insert(course.lessons.at(i).iKeWenId, i);
+    for (int u = 0; u < course.outline.units.size(); ++u) {
+        const CourseOutline::Unit &unit = course.outline.units.at(u);
+        const QString key = match.value(u, -1) >= 0 ? QStringLiteral("b%1").arg(match.at(u)) : side + QString::number(u);
+        tree.unitOrder << key;
+        tree.units.insert(key, unit);
+        for (const CourseOutline::Lesson &lesson : unit.lessons) {
+            if (tree.lessons.contains(lesson.idText))
+                continue;
+            Lesson node;
+            node.outline = lesson;
+            const int record = recordOf.value(lesson.id(), -1);
+            if (record >= 0)
+                node.record = course.lessons.at(record);
+            node.record.iKeWenId = lesson.id();
+            tree.lessons.insert(lesson.idText, node);
+            tree.unitOf.insert(lesson.idText, key);
+        }
+    }
+    return tree;
+}
+
+QStringList lessonKeys(const CourseOutline::Unit &unit)
 {
     QStringList keys;
-    for (const T &item : list)
-        keys << items.key(item);
+    for (const CourseOutline::Lesson &lesson : unit.lessons)
+        keys << lesson.idText;
     return keys;
 }
 
-// Whether list's keys that base has too stand in another order than base's.
-bool reordered(const QStringList &base, const QStringList &list)
+// A unit as the files hold it: its title, kept entries, and its lessons whole.
+bool sameUnit(const Tree &a, const QString &key, const Tree &b)
 {
-    const QSet<QString> inBase(base.cbegin(), base.cend());
-    const QSet<QString> inList(list.cbegin(), list.cend());
-    QStringList a;
-    QStringList b;
-    for (const QString &key : list) {
-        if (inBase.contains(key))
-            a << key;
+    const CourseOutline::Unit &x = a.units.value(key);
+    const CourseOutline::Unit &y = b.units.value(key);
+    if (x.title != y.title || !(x.kept == y.kept) || lessonKeys(x) != lessonKeys(y))
+        return false;
+    for (const QString &lesson : lessonKeys(x)) {
+        if (!CourseMergeItems::sameLesson(a.lessons.value(lesson), b.lessons.value(lesson)))
+            return false;
     }
-    for (const QString &key : base) {
-        if (inList.contains(key))
-            b << key;
-    }
-    return a != b;
+    return true;
 }
 
-template <typename T>
-QList<T> mergeList(const QList<T> &base, const QList<T> &mine, const QList<T> &theirs, const Items<T> &items)
+Place unitPlace(const CourseOutline::Unit &unit)
 {
-    const QStringList baseKeys = keysOf(base, items);
-    const QStringList mineKeys = keysOf(mine, items);
-    const QStringList theirKeys = keysOf(theirs, items);
-    QHash<QString, T> kept;
-    QStringList all = theirKeys + mineKeys;
-    all.removeDuplicates();
-    for (const QString &key : qAsConst(all)) {
-        const int b = baseKeys.indexOf(key);
-        const int m = mineKeys.indexOf(key);
-        const int t = theirKeys.indexOf(key);
-        const T *inBase = b >= 0 ? &base.at(b) : nullptr;
-        if (m >= 0 && t >= 0)
-            kept.insert(key, items.both(inBase, mine.at(m), theirs.at(t)));
-        // Added by one side, or removed by the other after this one changed it: it stays.
-        else if (m >= 0 && (!inBase || !items.same(*inBase, mine.at(m))))
-            kept.insert(key, mine.at(m));
-        else if (t >= 0 && (!inBase || !items.same(*inBase, theirs.at(t))))
-            kept.insert(key, theirs.at(t));
+    Place place;
+    place.level = Level::Unit;
+    place.unitTitle = unit.title;
+    return place;
+}
+
+Place lessonPlace(const Tree &tree, const QString &key)
+{
+    const Lesson &lesson = tree.lessons.value(key);
+    Place place;
+    place.level = Level::Lesson;
+    place.unitTitle = tree.units.value(tree.unitOf.value(key)).title;
+    place.lessonId = lesson.outline.id();
+    place.lessonTitle = lesson.outline.title;
+    return place;
+}
+
+QSet<int> columnIdsOf(const Tree &tree)
+{
+    QSet<int> ids;
+    for (const Lesson &lesson : tree.lessons) {
+        for (const struKeWenLanMu &column : lesson.record.lanMuList)
+            ids.insert(column.iLanMuId);
     }
-    // The order of the side that reordered (theirs where both or neither did); what the other
-    // side alone has follows the item it follows there.
-    const bool mineOrder = reordered(baseKeys, mineKeys) && !reordered(baseKeys, theirKeys);
-    const QStringList &first = mineOrder ? mineKeys : theirKeys;
-    const QStringList &second = mineOrder ? theirKeys : mineKeys;
-    QStringList order;
-    for (const QString &key : first) {
-        if (kept.contains(key))
-            order << key;
+    return ids;
+}
+
+// Both sides added a lesson of one id, not alike: hers takes a new id, in every place of hers, and
+// her columns whose ids the others use take new ones too.
+void renumberLesson(Tree &mine, const QString &key, const QSet<int> &othersColumns, CourseMergeItems::Context &context)
+{
+    const Place was = lessonPlace(mine, key);
+    const int id = context.take(was);
+    const QString idText = QString::number(id);
+    Lesson lesson = mine.lessons.take(key);
+    lesson.outline.idText = idText;
+    lesson.record.iKeWenId = id;
+    QList<QPair<int, int>> columnIds;
+    for (struKeWenLanMu &column : lesson.record.lanMuList) {
+        column.iKeWenId = id;
+        const int before = column.iLanMuId;
+        if (othersColumns.contains(before)) {
+            Place where = was;
+            where.level = Level::Column;
+            where.lessonId = id;
+            where.columnId = before;
+            where.columnName = column.strLanMuText;
+            CourseMergeItems::giveColumnId(column, context.take(where));
+        }
+        columnIds << qMakePair(before, column.iLanMuId);
+        column.strLanMuObjName = QStringLiteral("label_lanmu_%1_%2").arg(id).arg(column.iLanMuId);
+        for (struKeWenNeiRongInfo &page : column.neiRongList)
+            page.iKeWenId = id;
     }
-    for (int i = 0; i < second.size(); ++i) {
-        const QString &key = second.at(i);
-        if (!kept.contains(key) || order.contains(key))
+    mine.lessons.insert(idText, lesson);
+    mine.unitOf.insert(idText, mine.unitOf.take(key));
+    for (CourseOutline::Unit &unit : mine.units) {
+        for (CourseOutline::Lesson &listed : unit.lessons) {
+            if (listed.idText == key)
+                listed.idText = idText;
+        }
+    }
+    Event &event = CourseMergeItems::tell(context, Event::Renumbered, Side::Mine, was);
+    event.newId = id;
+    event.columnIds = columnIds;
+}
+
+// A column id in two lessons (both sides added one apart): the column theirs has there keeps it
+// (else the first), the others take new ids.
+void columnsOnce(CourseMerge::Course &course, const Tree &theirs, CourseMergeItems::Context &context)
+{
+    const auto theirsHas = [&theirs](int lesson, int column) {
+        const Lesson found = theirs.lessons.value(QString::number(lesson));
+        return std::any_of(found.record.lanMuList.cbegin(), found.record.lanMuList.cend(),
+                           [column](const struKeWenLanMu &c) { return c.iLanMuId == column; });
+    };
+    QHash<int, QList<QPair<int, int>>> places;   // column id -> (lesson index, column index)
+    for (int l = 0; l < course.lessons.size(); ++l) {
+        for (int c = 0; c < course.lessons.at(l).lanMuList.size(); ++c)
+            places[course.lessons.at(l).lanMuList.at(c).iLanMuId] << qMakePair(l, c);
+    }
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        QSet<int> lessons;
+        for (const auto &at : it.value())
+            lessons.insert(at.first);
+        if (lessons.size() < 2)
             continue;
-        int place = 0;
-        for (int j = i - 1; j >= 0; --j) {
-            const int at = order.indexOf(second.at(j));
-            if (at >= 0) {
-                place = at + 1;
+        int keeper = course.lessons.at(it.value().first().first).iKeWenId;
+        for (const auto &at : it.value()) {
+            if (theirsHas(course.lessons.at(at.first).iKeWenId, it.key())) {
+                keeper = course.lessons.at(at.first).iKeWenId;
                 break;
             }
         }
-        order.insert(place, key);
-    }
-    QList<T> merged;
-    for (const QString &key : qAsConst(order))
-        merged << kept.value(key);
-    return merged;
-}
-
-// Two lists of the same items, in the same order, alike as the files hold them.
-template <typename T>
-bool sameList(const QList<T> &a, const QList<T> &b, const Items<T> &items)
-{
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [&items](const T &x, const T &y) {
-        return items.key(x) == items.key(y) && items.same(x, y);
-    });
-}
-
-// ---- pages, columns, lessons
-
-const Items<struKeWenNeiRongInfo> &pages()
-{
-    static const Items<struKeWenNeiRongInfo> items{
-        [](const struKeWenNeiRongInfo &p) { return p.strHtmlDir; },
-        [](const struKeWenNeiRongInfo &a, const struKeWenNeiRongInfo &b) {
-            return a.strNeiRongText == b.strNeiRongText && a.strHtmlSubDir == b.strHtmlSubDir && a.iVariant == b.iVariant;
-        },
-        [](const struKeWenNeiRongInfo *base, const struKeWenNeiRongInfo &mine, const struKeWenNeiRongInfo &theirs) {
-            struKeWenNeiRongInfo page = mine;
-            page.strNeiRongText = pick(base ? &base->strNeiRongText : nullptr, mine.strNeiRongText, theirs.strNeiRongText);
-            // A page moved to another template folder: its folder and variant go together.
-            const bool mineMoved = !base || mine.strHtmlSubDir != base->strHtmlSubDir || mine.iVariant != base->iVariant;
-            if (!mineMoved) {
-                page.strHtmlSubDir = theirs.strHtmlSubDir;
-                page.iVariant = theirs.iVariant;
-            }
-            return page;
-        }};
-    return items;
-}
-
-const Items<struKeWenLanMu> &columns()
-{
-    static const Items<struKeWenLanMu> items{
-        [](const struKeWenLanMu &c) { return QString::number(c.iLanMuId); },
-        [](const struKeWenLanMu &a, const struKeWenLanMu &b) {
-            return a.strLanMuText == b.strLanMuText && a.strLanMuImg == b.strLanMuImg && sameList(a.neiRongList, b.neiRongList, pages());
-        },
-        [](const struKeWenLanMu *base, const struKeWenLanMu &mine, const struKeWenLanMu &theirs) {
-            struKeWenLanMu column = mine;
-            column.strLanMuText = pick(base ? &base->strLanMuText : nullptr, mine.strLanMuText, theirs.strLanMuText);
-            column.strLanMuImg = pick(base ? &base->strLanMuImg : nullptr, mine.strLanMuImg, theirs.strLanMuImg);
-            column.neiRongList = mergeList(base ? base->neiRongList : QList<struKeWenNeiRongInfo>(), mine.neiRongList,
-                                           theirs.neiRongList, pages());
-            return column;
-        }};
-    return items;
-}
-
-const Items<struKeWenNeiRong> &lessons()
-{
-    static const Items<struKeWenNeiRong> items{
-        [](const struKeWenNeiRong &l) { return QString::number(l.iKeWenId); },
-        [](const struKeWenNeiRong &a, const struKeWenNeiRong &b) {
-            return a.keptItems == b.keptItems && sameList(a.lanMuList, b.lanMuList, columns());
-        },
-        [](const struKeWenNeiRong *base, const struKeWenNeiRong &mine, const struKeWenNeiRong &theirs) {
-            struKeWenNeiRong lesson = mine;
-            lesson.keptItems = pick(base ? &base->keptItems : nullptr, mine.keptItems, theirs.keptItems);
-            lesson.lanMuList = mergeList(base ? base->lanMuList : QList<struKeWenLanMu>(), mine.lanMuList,
-                                         theirs.lanMuList, columns());
-            return lesson;
-        }};
-    return items;
-}
-
-// ---- the tree: units and their lessons
-
-bool sameLesson(const CourseOutline::Lesson &a, const CourseOutline::Lesson &b)
-{
-    return a.title == b.title && a.idText == b.idText;
-}
-
-const Items<CourseOutline::Lesson> &outlineLessons()
-{
-    static const Items<CourseOutline::Lesson> items{
-        [](const CourseOutline::Lesson &l) { return l.idText; },
-        &sameLesson,
-        [](const CourseOutline::Lesson *base, const CourseOutline::Lesson &mine, const CourseOutline::Lesson &theirs) {
-            CourseOutline::Lesson lesson = mine;
-            lesson.title = pick(base ? &base->title : nullptr, mine.title, theirs.title);
-            return lesson;
-        }};
-    return items;
-}
-
-const Items<CourseOutline::Unit> &units()
-{
-    static const Items<CourseOutline::Unit> items{
-        [](const CourseOutline::Unit &u) { return u.title; },
-        [](const CourseOutline::Unit &a, const CourseOutline::Unit &b) { return sameList(a.lessons, b.lessons, outlineLessons()) && a.kept == b.kept; },
-        [](const CourseOutline::Unit *base, const CourseOutline::Unit &mine, const CourseOutline::Unit &theirs) {
-            CourseOutline::Unit unit = mine;
-            unit.kept = pick(base ? &base->kept : nullptr, mine.kept, theirs.kept);
-            unit.lessons = mergeList(base ? base->lessons : QList<CourseOutline::Lesson>(), mine.lessons, theirs.lessons,
-                                     outlineLessons());
-            return unit;
-        }};
-    return items;
-}
-
-// A lesson moved to another unit (or a unit renamed) by one side while the other changed the
-// unit it was in would stand twice: it stays where it comes first, and a unit left without any
-// of its lessons (the same unit under its old title) goes.
-void listEachLessonOnce(CourseOutline &outline)
-{
-    QSet<QString> listed;
-    QList<CourseOutline::Unit> once;
-    for (CourseOutline::Unit unit : qAsConst(outline.units)) {
-        const bool had = !unit.lessons.isEmpty();
-        QList<CourseOutline::Lesson> lessons;
-        for (const CourseOutline::Lesson &lesson : qAsConst(unit.lessons)) {
-            if (!listed.contains(lesson.idText)) {
-                listed.insert(lesson.idText);
-                lessons << lesson;
-            }
+        for (const auto &at : it.value()) {
+            struKeWenNeiRong &lesson = course.lessons[at.first];
+            if (lesson.iKeWenId == keeper)
+                continue;
+            struKeWenLanMu &column = lesson.lanMuList[at.second];
+            Place where;
+            where.level = Level::Column;
+            where.lessonId = lesson.iKeWenId;
+            where.columnId = column.iLanMuId;
+            where.columnName = column.strLanMuText;
+            CourseMergeItems::giveColumnId(column, context.take(where));
+            CourseMergeItems::tell(context, Event::Renumbered, Side::Mine, where).newId = column.iLanMuId;
         }
-        unit.lessons = lessons;
-        if (had && lessons.isEmpty() && unit.kept.isEmpty())
-            continue;
-        once << unit;
     }
-    outline.units = once;
+}
+
+// A side removed a unit that the other changed (a unit or a lesson in it): the unit stays whole,
+// so the removing side is taken to have left it and its lessons as base had them (those it moved
+// out before stay where it moved them).
+void restoreUnit(Tree &removing, const Tree &base, const QString &key)
+{
+    CourseOutline::Unit unit = base.units.value(key);
+    QList<CourseOutline::Lesson> lessons;
+    for (const CourseOutline::Lesson &lesson : unit.lessons) {
+        if (removing.lessons.contains(lesson.idText))
+            continue;
+        lessons << lesson;
+        removing.lessons.insert(lesson.idText, base.lessons.value(lesson.idText));
+        removing.unitOf.insert(lesson.idText, key);
+    }
+    unit.lessons = lessons;
+    removing.units.insert(key, unit);
+}
+
+QStringList allKeys(const QStringList &a, const QStringList &b, const QStringList &c)
+{
+    QStringList keys = a + b + c;
+    keys.removeDuplicates();
+    return keys;
 }
 
 } // namespace
@@ -266,13 +305,197 @@ CourseMerge::Course CourseMerge::read(const QString &tree, const QString &frame,
     return course;
 }
 
-CourseMerge::Course CourseMerge::merge(const Course &base, const Course &mine, const Course &theirs)
+CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, const Course &theirs, const NewId &newId)
 {
-    Course merged;
-    merged.bg = pick(&base.bg, mine.bg, theirs.bg);
-    merged.aboutUs = pick(&base.aboutUs, mine.aboutUs, theirs.aboutUs);
-    merged.outline.units = mergeList(base.outline.units, mine.outline.units, theirs.outline.units, units());
-    listEachLessonOnce(merged.outline);
-    merged.lessons = mergeList(base.lessons, mine.lessons, theirs.lessons, lessons());
-    return merged;
+    Result result;
+    CourseMergeItems::Context context;
+    context.events = &result.events;
+    context.newId = newId ? newId : NewId([](const Place &, const QSet<int> &taken) { return CourseIdSource::nextIdAvoiding(taken); });
+    for (const Course *course : {&base, &mine, &theirs})
+        context.taken.unite(CourseIdSource::idsOf(course->lessons));
+    for (const Course *course : {&base, &mine, &theirs}) {
+        for (const CourseOutline::Unit &unit : course->outline.units) {
+            for (const CourseOutline::Lesson &lesson : unit.lessons)
+                context.taken.insert(lesson.id());
+        }
+    }
+
+    const QVector<int> none;
+    QVector<int> itself(base.outline.units.size());
+    for (int i = 0; i < itself.size(); ++i)
+        itself[i] = i;
+    const Tree b = treeOf(base, itself, QStringLiteral("b"));
+    Tree m = treeOf(mine, matchUnits(base.outline.units, mine.outline.units), QStringLiteral("m"));
+    Tree t = treeOf(theirs, matchUnits(base.outline.units, theirs.outline.units), QStringLiteral("t"));
+
+    // Lessons both added under one id, not alike, are two.
+    const QSet<int> othersColumns = columnIdsOf(t) + columnIdsOf(b);
+    for (const QString &key : m.lessons.keys()) {
+        if (!b.lessons.contains(key) && t.lessons.contains(key)
+            && !CourseMergeItems::sameLesson(m.lessons.value(key), t.lessons.value(key)))
+            renumberLesson(m, key, othersColumns, context);
+    }
+
+    // Units: kept, removed, or kept whole where the other side changed what one removed.
+    const QStringList unitKeys = allKeys(b.unitOrder, m.unitOrder, t.unitOrder);
+    QSet<QString> keptUnits;
+    for (const QString &key : unitKeys) {
+        const bool inBase = b.units.contains(key);
+        const bool inMine = m.units.contains(key);
+        const bool inTheirs = t.units.contains(key);
+        if (inMine && inTheirs) {
+            keptUnits.insert(key);
+        } else if (inMine || inTheirs) {
+            const Side remover = inMine ? Side::Theirs : Side::Mine;
+            Tree &keeper = inMine ? m : t;
+            Tree &removing = inMine ? t : m;
+            if (!inBase) {
+                keptUnits.insert(key);
+            } else if (sameUnit(b, key, keeper)) {
+                CourseMergeItems::tell(context, Event::Removed, remover, unitPlace(b.units.value(key)));
+            } else {
+                CourseMergeItems::tell(context, Event::KeptOverRemoval, remover, unitPlace(keeper.units.value(key)));
+                restoreUnit(removing, b, key);
+                keptUnits.insert(key);
+            }
+        }
+    }
+
+    // Lessons: each once, wherever a side moved it.
+    const QStringList keys = allKeys(b.lessons.keys(), m.lessons.keys(), t.lessons.keys());
+    QHash<QString, Lesson> kept;
+    QHash<QString, QString> placedIn;
+    for (const QString &key : keys) {
+        const bool inBase = b.lessons.contains(key);
+        const bool inMine = m.lessons.contains(key);
+        const bool inTheirs = t.lessons.contains(key);
+        const Lesson *was = inBase ? &b.lessons.find(key).value() : nullptr;
+        if (inMine && inTheirs) {
+            kept.insert(key, CourseMergeItems::mergeLesson(was, m.lessons.value(key), t.lessons.value(key), context,
+                                                           lessonPlace(m, key)));
+        } else if (inMine || inTheirs) {
+            const Tree &keeper = inMine ? m : t;
+            const Side remover = inMine ? Side::Theirs : Side::Mine;
+            if (!was) {
+                kept.insert(key, keeper.lessons.value(key));
+            } else if (CourseMergeItems::sameLesson(*was, keeper.lessons.value(key))) {
+                CourseMergeItems::tell(context, Event::Removed, remover, lessonPlace(b, key));
+                continue;
+            } else {
+                CourseMergeItems::tell(context, Event::KeptOverRemoval, remover, lessonPlace(keeper, key));
+                kept.insert(key, keeper.lessons.value(key));
+            }
+        } else {
+            continue;
+        }
+        // Its unit: where one side moved it, there; else where base had it.
+        const QString inB = b.unitOf.value(key);
+        const QString inM = m.unitOf.value(key);
+        const QString inT = t.unitOf.value(key);
+        QStringList choices;
+        if (!inM.isEmpty() && inM != inB)
+            choices << inM;
+        if (!inT.isEmpty() && inT != inB)
+            choices << inT;
+        choices << inB << inM << inT;
+        QString unit;
+        for (const QString &choice : qAsConst(choices)) {
+            if (!choice.isEmpty() && keptUnits.contains(choice)) {
+                unit = choice;
+                break;
+            }
+        }
+        placedIn.insert(key, unit);
+    }
+
+    // The tree: units in order, each with its fields merged and its lessons in order.
+    const QStringList unitOrder = CourseMergeItems::order(b.unitOrder, m.unitOrder, t.unitOrder, keptUnits);
+    for (const QString &key : unitOrder) {
+        const CourseOutline::Unit *inBase = b.units.contains(key) ? &b.units.find(key).value() : nullptr;
+        const CourseOutline::Unit *inMine = m.units.contains(key) ? &m.units.find(key).value() : nullptr;
+        const CourseOutline::Unit *inTheirs = t.units.contains(key) ? &t.units.find(key).value() : nullptr;
+        CourseOutline::Unit unit = inMine ? *inMine : *inTheirs;
+        if (inMine && inTheirs) {
+            unit.title = CourseMergeItems::pickName(inBase ? &inBase->title : nullptr, inMine->title, inTheirs->title,
+                                                   context, unitPlace(*inMine));
+            unit.kept = CourseMergeItems::pick(inBase ? &inBase->kept : nullptr, inMine->kept, inTheirs->kept);
+        }
+        QSet<QString> here;
+        for (auto it = placedIn.cbegin(); it != placedIn.cend(); ++it) {
+            if (it.value() == key)
+                here.insert(it.key());
+        }
+        const QStringList order = CourseMergeItems::order(inBase ? lessonKeys(*inBase) : QStringList(),
+                                                          inMine ? lessonKeys(*inMine) : QStringList(),
+                                                          inTheirs ? lessonKeys(*inTheirs) : QStringList(), here);
+        unit.lessons.clear();
+        for (const QString &lessonKey : order) {
+            const Lesson &lesson = kept.value(lessonKey);
+            unit.lessons << lesson.outline;
+            result.course.lessons << lesson.record;
+        }
+        result.course.outline.units << unit;
+    }
+    columnsOnce(result.course, t, context);
+    result.course.bg = CourseMergeItems::pick(&base.bg, mine.bg, theirs.bg);
+    result.course.aboutUs = CourseMergeItems::pick(&base.aboutUs, mine.aboutUs, theirs.aboutUs);
+    return result;
+}
+
+QString CourseMerge::folderWord(const QString &pageDir)
+{
+    int end = pageDir.size();
+    while (end > 0 && pageDir.at(end - 1).isDigit())
+        --end;
+    return pageDir.left(end);
+}
+
+CourseMerge::Course CourseMerge::renumbered(const Course &course, const QList<Event> &events)
+{
+    Course changed = course;
+    for (const Event &event : events) {
+        if (event.kind != Event::Renumbered || event.by != Side::Mine)
+            continue;
+        const Place &place = event.place;
+        if (place.level == Level::Lesson) {
+            for (CourseOutline::Unit &unit : changed.outline.units) {
+                for (CourseOutline::Lesson &lesson : unit.lessons) {
+                    if (lesson.id() == place.lessonId)
+                        lesson.idText = QString::number(event.newId);
+                }
+            }
+        }
+        for (struKeWenNeiRong &lesson : changed.lessons) {
+            if (lesson.iKeWenId != place.lessonId)
+                continue;
+            if (place.level == Level::Lesson) {
+                lesson.iKeWenId = event.newId;
+                for (struKeWenLanMu &column : lesson.lanMuList) {
+                    for (const auto &ids : event.columnIds) {
+                        if (ids.first == column.iLanMuId && ids.second != ids.first) {
+                            CourseMergeItems::giveColumnId(column, ids.second);
+                            break;
+                        }
+                    }
+                    column.iKeWenId = event.newId;
+                    for (struKeWenNeiRongInfo &page : column.neiRongList)
+                        page.iKeWenId = event.newId;
+                }
+                continue;
+            }
+            for (struKeWenLanMu &column : lesson.lanMuList) {
+                if (column.iLanMuId != place.columnId)
+                    continue;
+                if (place.level == Level::Column) {
+                    CourseMergeItems::giveColumnId(column, event.newId);
+                    continue;
+                }
+                for (struKeWenNeiRongInfo &page : column.neiRongList) {
+                    if (page.strHtmlDir == place.pageDir)
+                        CourseMergeItems::givePageFolder(page, event.newId, event.newDir);
+                }
+            }
+        }
+    }
+    return changed;
 }

@@ -28,13 +28,27 @@ QString CourseRowRequests::insertLesson(int lessonId, const QString &name, const
     return reply;
 }
 
-QString CourseRowRequests::retireLesson(int lessonId, const QString &name)
+namespace {
+
+QString markLesson(int lessonId, const QString &name, int status)
 {
     struSqlParam param;
     param.strParam1 = name;
-    param.iParam1 = 0;
+    param.iParam1 = status;
     param.iParam2 = lessonId;
     return CDataInterface::executePlatformSql(KEY_SQL_UPDATEPROJECTDANYUAN, param);
+}
+
+} // namespace
+
+QString CourseRowRequests::retireLesson(int lessonId, const QString &name)
+{
+    return markLesson(lessonId, name, 0);
+}
+
+QString CourseRowRequests::restoreLesson(int lessonId, const QString &name)
+{
+    return markLesson(lessonId, name, 1);
 }
 
 QString CourseRowRequests::insertColumn(const struKeWenLanMu &column)

@@ -21,6 +21,8 @@ public:
     static QString insertLesson(int lessonId, const QString &name, const QString &createTime);
     // The lesson row keeps its name and is marked 0 (request 6036).
     static QString retireLesson(int lessonId, const QString &name);
+    // A lesson brought back: its row marked 1 again, under its name (request 6036).
+    static QString restoreLesson(int lessonId, const QString &name);
     // Column row (request 6037) from the record's lesson, id, name, status, remarks,
     // creation time and stage, made by the signed-in user.
     static QString insertColumn(const struKeWenLanMu &column);

@@ -3,6 +3,11 @@
 #include "cmethodjiexi.h"
 #include "coursefoldername.h"
 #include "coursemerge.h"
+#include "coursemergefolders.h"
+#include "coursemergenotice.h"
+#include "courseidsource.h"
+#include "courserowrequests.h"
+#include "coursetreefolders.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -20,6 +25,7 @@
 #include "pagekeytable.h"
 #include "requestdeadline.h"
 #include "scriptdatareader.h"
+#include "sha256.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -157,11 +163,50 @@ CourseMerge::Course CourseSaver::shownCourse() const
     return course;
 }
 
+QStringList CourseSaver::digestsOf(const QList<CourseFileSet::File> &files)
+{
+    QStringList digests;
+    for (const CourseFileSet::File &file : files)
+        digests << (file.bytes.isNull() ? QStringLiteral("") : QString::fromLatin1(Sha256::hex(file.bytes)));
+    return digests;
+}
+
+QStringList CourseSaver::knownDigests(const QString &project) const
+{
+    if (!m_known.isEmpty() && QDir::cleanPath(project) == m_knownProject)
+        return m_known;
+    // A window that read nothing yet goes by what this program read.
+    QStringList digests;
+    for (const QString &path : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                                NavigationFiles::minFrameFilePath(project)})
+        digests << CourseFileSet::digestRead(path);
+    return digests;
+}
+
 void CourseSaver::noteCourseRead()
 {
-    m_base = courseOf(filesOf(*m_currentPath, shownCourse()));
+    // The course the window read is the open one (the path it saves to is set at its saves).
+    const QString project = strCurProjectPath;
+    m_base = courseOf(filesOf(project, shownCourse()));
+    m_known.clear();
+    m_known = knownDigests(project);
+    m_knownProject = QDir::cleanPath(project);
     m_mergedUnread = false;
+    m_renumbered.clear();
+    m_told.clear();
 }
+
+struct CourseSaver::Round
+{
+    enum What { Nothing, Wrote, Merged, AskWriteOver, AskMissing } what = Nothing;
+    bool writeOver = false;                       // her answer: hers over theirs
+    std::optional<bool> letMissingGo;             // her answer where kept items miss folders
+    CourseMerge::Course mine;                     // what the window showed, as merged
+    CourseMerge::Result result;
+    QList<CourseMerge::Place> missing;
+    CourseMergeFolders::Done folders;
+    QList<CourseFileSet::File> files;             // the three files as they are now
+};
 
 bool CourseSaver::writeCourseFiles(bool checkFolder)
 {
@@ -169,8 +214,6 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     if (checkFolder && !courseFolderThere(project, true))
         return false;
     const QList<CourseFileSet::File> files = filesOf(project, shownCourse());
-    // Only the files that differ are written: an unchanged course does not touch (or fail on) them.
-    QList<CourseFileSet::File> changed;
     int cause = 0;
     for (const CourseFileSet::File &file : files) {
         QFile current(file.path);
@@ -179,49 +222,172 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         // A read-only course keeps its course files as it keeps its pages, whoever runs the
         // editor; the others are not written without it either, or the set would be split.
         if (PageDataFile::isReadOnly(file.path)) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course file is read-only: %1").arg(file.path));
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files are read-only: %1").arg(file.path));
             cause = EACCES;
         }
-        changed.append(file);
     }
-    // Merged with another program's save but not read again yet: the window still shows what it
-    // started from, so its edits since go into the files by a merge again.
-    std::optional<SetWrite> merged;
-    if (cause == 0 && m_mergedUnread && m_base)
-        merged = writeMerged(project, &cause);
-    const SetWrite written = cause != 0 ? SetWrite::Failed : merged ? *merged : writeSet(project, changed, &cause);
-    if (written == SetWrite::Failed)
+    if (cause != 0) {
         DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
-    // What the files hold now is what the next save starts from (after a merge: what the window
-    // read before, until it reads the course again).
-    if (written == SetWrite::Written)
-        m_base = courseOf(files);
-    return written == SetWrite::Written || written == SetWrite::Merged;
-}
-
-CourseSaver::SetWrite CourseSaver::writeSet(const QString &project, const QList<CourseFileSet::File> &changed,
-                                            int *cause)
-{
-    QString error;
-    FileLock::Holder blockedBy;
-    bool changedSince = false;
-    bool ok = CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince, false, cause);
-    if (!ok && changedSince && m_base) {
-        const std::optional<SetWrite> merged = writeMerged(project, cause);
-        if (merged)
-            return *merged;
+        return false;
     }
-    if (!ok && changedSince) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program: %1").arg(project));
-        if (!askWriteOver(project)) {
+    const QStringList known = knownDigests(project);
+    Round round;
+    // Her answers are asked outside the lock, and the save is done again with them.
+    for (;;) {
+        const Round::What before = round.what;
+        round.what = Round::Nothing;
+        QString error;
+        FileLock::Holder blockedBy;
+        const bool ok = CourseFileSet::rewrite(
+            project,
+            [&](const QList<CourseFileSet::File> &onDisk, QList<CourseFileSet::File> *write) {
+                return decide(project, files, known, onDisk, &round, write);
+            },
+            &error, &blockedBy, &cause);
+        if (!ok) {
+            if (ended(project, ok, error, blockedBy) == SetWrite::Failed)
+                DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
+            return false;
+        }
+        if (round.what == Round::AskWriteOver && before != Round::AskWriteOver) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program: %1").arg(project));
+            if (askWriteOver(project)) {
+                round.writeOver = true;
+                continue;
+            }
             CMethodJieXi::writeSystemLog(QStringLiteral("course files of the other program kept: %1").arg(project));
             if (m_hooks.reloadCourse)
                 m_hooks.reloadCourse();
-            return SetWrite::Told;
+            return false;
         }
-        ok = CourseFileSet::write(project, changed, &error, &blockedBy, nullptr, true, cause);
+        if (round.what == Round::AskMissing && !round.letMissingGo) {
+            round.letMissingGo = askLetMissingGo(project, round.missing);
+            continue;
+        }
+        break;
     }
-    return ended(project, ok, error, blockedBy);
+    if (round.what == Round::Merged) {
+        merged(project, round);
+        return true;
+    }
+    // What the files hold now is what the next save starts from.
+    if (round.what == Round::Wrote && !m_mergedUnread) {
+        m_base = courseOf(files);
+        m_known = digestsOf(files);
+        m_knownProject = QDir::cleanPath(project);
+    }
+    return round.what == Round::Wrote || round.what == Round::Nothing;
+}
+
+bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File> &files, const QStringList &known,
+                         const QList<CourseFileSet::File> &onDisk, Round *round, QList<CourseFileSet::File> *write)
+{
+    const auto changedOf = [&onDisk](const QList<CourseFileSet::File> &all) {
+        QList<CourseFileSet::File> changed;
+        for (int i = 0; i < all.size(); ++i) {
+            if (onDisk.value(i).bytes.isNull() || all.at(i).bytes != onDisk.value(i).bytes)
+                changed << all.at(i);
+        }
+        return changed;
+    };
+    // Nobody saved since this window read or wrote them (a file it never looked at counts as
+    // read, and a file that is gone holds nothing of anyone's to keep), or she writes hers over
+    // theirs.
+    const QStringList now = digestsOf(onDisk);
+    bool unchanged = true;
+    for (int i = 0; i < now.size(); ++i)
+        unchanged = unchanged && (known.value(i).isNull() || onDisk.at(i).bytes.isNull() || known.value(i) == now.at(i));
+    if (round->writeOver || (!m_mergedUnread && unchanged)) {
+        *write = changedOf(files);
+        round->what = Round::Wrote;
+        return true;
+    }
+    bool whole = false;
+    const CourseMerge::Course theirs = CourseMerge::read(QString::fromUtf8(onDisk.value(0).bytes), QString::fromUtf8(onDisk.value(1).bytes),
+                                                         QString::fromUtf8(onDisk.value(2).bytes), iMuBanType, &whole);
+    // Files that cannot be read whole are never merged: she chooses (askWriteOver).
+    if (!m_base || !whole) {
+        if (m_base)
+            CMethodJieXi::writeSystemLog(QStringLiteral("course files of another program not merged, not read whole: %1").arg(project));
+        round->what = Round::AskWriteOver;
+        return false;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program, merged: %1").arg(project));
+    round->mine = CourseMerge::renumbered(courseOf(files), m_renumbered);
+    // A new id for hers is one whose folder this program made first.
+    round->result = CourseMerge::merge(*m_base, round->mine, theirs, [&project](const CourseMerge::Place &where, const QSet<int> &taken) {
+        switch (where.level) {
+        case CourseMerge::Level::Lesson:
+            return CourseTreeFolders::newLessonId(project, taken);
+        case CourseMerge::Level::Column:
+            return CourseTreeFolders::newColumnId(project, where.lessonId, taken);
+        case CourseMerge::Level::Page:
+            return CourseTreeFolders::newPageId(project, where.lessonId, where.columnId, where.pageDir, taken);
+        case CourseMerge::Level::Unit:
+            break;
+        }
+        return CourseIdSource::nextIdAvoiding(taken);
+    });
+    round->missing = CourseMergeFolders::missing(project, round->result);
+    if (!round->missing.isEmpty()) {
+        if (!round->letMissingGo) {
+            CourseMergeFolders::letGo(project, round->result);
+            round->what = Round::AskMissing;
+            return false;
+        }
+        QList<CourseMerge::Place> places = round->missing;
+        if (*round->letMissingGo) {
+            // The items go as the removal had them: told as removed.
+            places.clear();
+            QList<CourseMerge::Event> events;
+            for (CourseMerge::Event event : qAsConst(round->result.events)) {
+                if (event.kind == CourseMerge::Event::KeptOverRemoval) {
+                    places << event.place;
+                    event.kind = CourseMerge::Event::Removed;
+                }
+                events << event;
+            }
+            round->result.events = events;
+            round->missing.clear();
+        }
+        round->result.course = CourseMergeFolders::withoutMissing(project, round->result.course, places, *round->letMissingGo);
+    }
+    round->folders = CourseMergeFolders::apply(project, round->result);
+    round->files = filesOf(project, round->result.course);
+    *write = changedOf(round->files);
+    round->what = Round::Merged;
+    return true;
+}
+
+void CourseSaver::merged(const QString &project, const Round &round)
+{
+    for (const auto &lesson : round.folders.lessonsBack)
+        CourseRowRequests::restoreLesson(lesson.first, lesson.second);
+    for (const CourseMerge::Event &event : round.result.events) {
+        if (event.kind == CourseMerge::Event::Renumbered)
+            m_renumbered << event;
+    }
+    // Until the window reads the course again, it shows what it showed when it merged: that is
+    // what the next merge starts from, with the merged files as what it read.
+    m_base = CourseMerge::renumbered(round.mine, round.result.events);
+    m_known = digestsOf(round.files);
+    m_knownProject = QDir::cleanPath(project);
+    const bool first = !std::exchange(m_mergedUnread, true);
+    // Until the course is read again each merge meets the other side's changes anew: what she
+    // was told already is not told again.
+    QList<CourseMerge::Event> fresh;
+    for (const CourseMerge::Event &event : round.result.events) {
+        const QString said = CourseMergeNotice::place(event.place) + QString::number(event.kind) + QString::number(int(event.by));
+        if (!m_told.contains(said)) {
+            m_told.insert(said);
+            fresh << event;
+        }
+    }
+    if (first || CourseMergeNotice::tellsMore(fresh) || !round.missing.isEmpty())
+        DialogRunner::showNotice(CourseMergeNotice::text(CourseOpener::projectName(QDir::cleanPath(project)), fresh,
+                                                         round.missing));
+    if (first && m_hooks.reloadCourse)
+        m_hooks.reloadCourse();
 }
 
 CourseSaver::SetWrite CourseSaver::ended(const QString &project, bool ok, const QString &error,
@@ -234,67 +400,6 @@ CourseSaver::SetWrite CourseSaver::ended(const QString &project, bool ok, const 
         return SetWrite::Failed;
     DialogRunner::showNotice(courseFilesBusyText(blockedBy, project, true));
     return SetWrite::Told;
-}
-
-std::optional<CourseSaver::SetWrite> CourseSaver::writeMerged(const QString &project, int *cause)
-{
-    CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program, merged: %1").arg(project));
-    const CourseMerge::Course mine = courseOf(filesOf(project, shownCourse()));
-    const InsideFolder folder(QDir::cleanPath(project));
-    bool read = true;
-    const auto onDisk = [&folder, &project, &read](const QString &path) {
-        QByteArray bytes;
-        read = folder.read(InsideFolder::nameBeneath(QDir::cleanPath(project), path), ScriptDataReader::kDefaultMaxBytes, &bytes)
-               && read;
-        return bytes;
-    };
-    QString error;
-    FileLock::Holder blockedBy;
-    for (int round = 0; round < kMergeRounds; ++round) {
-        // Noted before they are read: a save between the two is met by the write's check.
-        CourseFileSet::noteRead(NavigationFiles::treeFilePath(project));
-        read = true;
-        QList<CourseFileSet::File> theirs;
-        for (const QString &path : {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
-                                    NavigationFiles::minFrameFilePath(project)})
-            theirs << CourseFileSet::File{path, onDisk(path)};
-        bool whole = false;
-        const CourseMerge::Course theirCourse = CourseMerge::read(QString::fromUtf8(theirs.value(0).bytes),
-                                                                  QString::fromUtf8(theirs.value(1).bytes),
-                                                                  QString::fromUtf8(theirs.value(2).bytes), iMuBanType, &whole);
-        // Files that cannot be read whole are never merged: she chooses (askWriteOver).
-        if (!read || !whole) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course files of another program not merged, not read whole: %1").arg(project));
-            return std::nullopt;
-        }
-        const QList<CourseFileSet::File> merged = filesOf(project, CourseMerge::merge(*m_base, mine, theirCourse));
-        QList<CourseFileSet::File> changed;
-        for (int i = 0; i < merged.size(); ++i) {
-            if (merged.at(i).bytes != theirs.at(i).bytes)
-                changed << merged.at(i);
-        }
-        bool changedSince = false;
-        if (CourseFileSet::write(project, changed, &error, &blockedBy, &changedSince, false, cause)) {
-            // The window shows the course as its files hold it now, once it read them again; what
-            // it saves before starts from what it read before.
-            if (!std::exchange(m_mergedUnread, true)) {
-                DialogRunner::showNotice(mergedText(project));
-                if (m_hooks.reloadCourse)
-                    m_hooks.reloadCourse();
-            }
-            return SetWrite::Merged;
-        }
-        if (!changedSince)
-            return ended(project, false, error, blockedBy);
-    }
-    return ended(project, false, error, blockedBy);
-}
-
-QString CourseSaver::mergedText(const QString &project)
-{
-    return QCoreApplication::translate("CourseSaver", "你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了"
-                                                      "（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。")
-        .arg(CourseOpener::projectName(QDir::cleanPath(project)));
 }
 
 QString CourseSaver::courseFilesNotSavedText(const QString &project, int cause)
@@ -374,4 +479,17 @@ bool CourseSaver::askWriteOver(const QString &project)
     const bool writeOver = box->confirmed();
     delete box;
     return writeOver;
+}
+
+bool CourseSaver::askLetMissingGo(const QString &project, const QList<CourseMerge::Place> &missing)
+{
+    g_messageBoxCode = -1;   // no action of its own: the answer is read below
+    auto *box = new FrmMessageBoxDialog();
+    box->setMessage(CourseMergeNotice::missingQuestion(CourseOpener::projectName(QDir::cleanPath(project)), missing), 0);
+    box->setButtonText(QCoreApplication::translate("CourseSaver", "保留找得到的部分"));
+    box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "删除它"));
+    DialogRunner::exec(box);
+    const bool letGo = !box->confirmed();
+    delete box;
+    return letGo;
 }

@@ -6,6 +6,7 @@
 #include "coursefileset.h"
 #include "filelock.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +27,12 @@ class CPageEditorBase;
 // whether all it had to write was written; a failed write keeps the old file and is told in
 // Chinese; a read-only file or folder is refused whoever runs the editor; a course folder that
 // is gone is not made again: nothing is saved and the teacher is told. Course files another
-// editor saved since this one read them are not written over: what each changed since this one
-// read or wrote them is kept (CourseMerge), she is told, and the course is read again; where
-// nothing is known of what it read, she chooses to keep theirs (the course is read again) or to
-// write over them.
+// editor saved since this one read them are not written over: under the course files' lock (so
+// that nobody saves in between, however often others save) they are read and what each changed
+// since this one read or wrote them is kept (CourseMerge), with the folders of what was kept
+// (CourseMergeFolders); she is told truly what was kept and what went (CourseMergeNotice), and the
+// course is read again. Where nothing is known of what it read, she chooses to keep theirs (the
+// course is read again) or to write over them.
 class CourseSaver
 {
 public:
@@ -86,31 +89,39 @@ private:
     bool courseFolderThere(const QString &project, bool tell) const;
     bool savePage(const struKeWenNeiRongInfo &page, bool tell);
     bool writeCourseFiles(bool checkFolder);
-    // Written, merged with another program's save (the course is read again), failed (*cause:
-    // why), or told otherwise (the teacher kept another editor's save, or another save holds the
-    // files).
-    enum class SetWrite { Written, Merged, Failed, Told };
-    SetWrite writeSet(const QString &project, const QList<CourseFileSet::File> &changed, int *cause);
+    // What the save under the course files' lock came to.
+    struct Round;
+    bool decide(const QString &project, const QList<CourseFileSet::File> &files, const QStringList &known,
+                const QList<CourseFileSet::File> &onDisk, Round *round, QList<CourseFileSet::File> *write);
+    // After a merge was written: rows of lessons brought back, what she is told, what the next save
+    // starts from.
+    void merged(const QString &project, const Round &round);
+    // The digests of the three course files as this window read or wrote them last.
+    QStringList knownDigests(const QString &project) const;
+    enum class SetWrite { Written, Failed, Told };
     SetWrite ended(const QString &project, bool ok, const QString &error, const FileLock::Holder &blockedBy);
-    // Another program saved the course files since this window read or wrote them: what each
-    // changed since then is kept (read again and merged as often as others save meanwhile).
-    // Nothing where their files cannot be read whole (they are not merged then).
-    std::optional<SetWrite> writeMerged(const QString &project, int *cause);
-    static constexpr int kMergeRounds = 5;
-    static QString mergedText(const QString &project);
     // The teacher's answer when another program saved the course files since they were read and
     // nothing is known of what this window started from: true to write over them.
     static bool askWriteOver(const QString &project);
+    // The teacher's answer where items kept over a removal miss folders: true to let them go.
+    static bool askLetMissingGo(const QString &project, const QList<CourseMerge::Place> &missing);
     // The course the window shows, its three files, and the course those files hold.
     CourseMerge::Course shownCourse() const;
     static QList<CourseFileSet::File> filesOf(const QString &project, const CourseMerge::Course &course);
     static CourseMerge::Course courseOf(const QList<CourseFileSet::File> &files);
+    static QStringList digestsOf(const QList<CourseFileSet::File> &files);
 
     Hooks m_hooks;
     QString *m_currentPath;
     int *m_lastSaveTime;
     struKeWenNeiRongInfo m_openPage;
     bool m_debounced = false;
-    std::optional<CourseMerge::Course> m_base;   // the course files as read or written last
+    // What the next merge starts from: the course files as read or written last, or after a merge
+    // the course as the window showed it then (her items renumbered as the merge gave them).
+    std::optional<CourseMerge::Course> m_base;
+    QStringList m_known;                          // the files' digests as read or written last
+    QString m_knownProject;                       // of this course folder
     bool m_mergedUnread = false;                  // merged with another's save, not read again yet
+    QList<CourseMerge::Event> m_renumbered;       // her items the merges since renumbered
+    QSet<QString> m_told;                         // what the notices since told
 };

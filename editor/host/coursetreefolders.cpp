@@ -2,8 +2,14 @@
 
 #include "cmethodjiexi.h"
 #include "coursefoldername.h"
+#include "courseidsource.h"
+#include "coursetreefile.h"
+#include "editorglobals.h"
+#include "framefile.h"
 #include "courseplace.h"
 #include "insidefolder.h"
+#include "removedfolders.h"
+#include "scriptdatareader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +33,9 @@ QString projectFolder(const QString &projectPath)
     return QDir::cleanPath(QDir(projectPath).absolutePath());
 }
 
-CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QString &name)
+// The folders go where a merge can bring them back (RemovedFolders). A link on the way to one
+// refuses them all, unless nothing lies beyond it; a link at a folder's own place goes itself.
+CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QStringList &names)
 {
     CourseTreeFolders::Removal removal;
     const InsideFolder project(projectFolder(projectPath));
@@ -35,25 +43,54 @@ CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QStri
         removal.done = true;   // the course's folder itself is gone
         return removal;
     }
-    QString reason;
-    if (project.removeTree(name, &reason) || errno == ENOENT) {
-        removal.done = true;
+    QStringList taken;
+    for (const QString &name : names) {
+        const QString link = project.linkOnTheWay(name);
+        if (link.isEmpty() || link == name) {
+            taken << name;
+            continue;
+        }
+        // Nothing there even beyond the link: nothing to remove.
+        if (!QFileInfo::exists(project.filePath(name)) && !QFileInfo(project.filePath(name)).isSymLink())
+            continue;
+        removal.link = link;
+        removal.reason = QStringLiteral("%1 lies beyond the link %2").arg(project.filePath(name), project.filePath(link));
+        removal.linkPlace = CoursePlace::of(project.path(), link);
+        CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(removal.reason));
         return removal;
     }
-    removal.link = project.linkOnTheWay(name);
-    // Nothing there even beyond the link: nothing to remove.
-    if (!removal.link.isEmpty() && !QFileInfo::exists(project.filePath(name)) && !QFileInfo(project.filePath(name)).isSymLink()) {
+    QString reason;
+    if (RemovedFolders::put(project.path(), taken, &reason)) {
         removal.done = true;
-        removal.link.clear();
         return removal;
     }
     removal.reason = project.isOpen() ? reason : project.openError();
-    if (!removal.link.isEmpty()) {
-        removal.reason = QStringLiteral("%1 lies beyond the link %2").arg(project.filePath(name), project.filePath(removal.link));
-        removal.linkPlace = CoursePlace::of(project.path(), removal.link);
-    }
     CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(removal.reason));
     return removal;
+}
+
+// An id whose folder "<parent>/<word><id>" this program made first.
+int claim(const QString &projectPath, const QString &parent, const QString &word, QSet<int> taken, int first)
+{
+    taken.unite(CourseIdSource::idsOf(keWenNeiRongList));
+    taken.unite(CourseTreeFolders::idsOnDisk(projectPath));
+    const InsideFolder project(projectFolder(projectPath));
+    QString reason;
+    if (projectPath.trimmed().isEmpty() || !project.isOpen() || !project.makePath(parent, 0777, &reason)) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("new id without its folder: %1").arg(reason));
+        return first > 0 && !taken.contains(first) ? first : CourseIdSource::nextIdAvoiding(taken);
+    }
+    for (;;) {
+        const int id = first > 0 && !taken.contains(first) ? first : CourseIdSource::nextIdAvoiding(taken);
+        first = 0;
+        if (project.makeFolder(parent + QLatin1Char('/') + word + QString::number(id), 0777, &reason))
+            return id;
+        if (errno != EEXIST) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("new id without its folder: %1").arg(reason));
+            return id;
+        }
+        taken.insert(id);
+    }
 }
 
 } // namespace
@@ -67,16 +104,35 @@ QString CourseTreeFolders::itemFolder(const QString &projectPath, const QString 
 
 CourseTreeFolders::Removal CourseTreeFolders::removeItemFolder(const QString &projectPath, const QString &idText)
 {
-    if (itemFolder(projectPath, idText).isEmpty())
+    return removeItemFolders(projectPath, {idText});
+}
+
+CourseTreeFolders::Removal CourseTreeFolders::removeItemFolders(const QString &projectPath, const QStringList &idTexts)
+{
+    QStringList names;
+    for (const QString &idText : idTexts) {
+        if (!itemFolder(projectPath, idText).isEmpty())
+            names << kLessons + QLatin1Char('/') + idText;
+    }
+    if (names.isEmpty())
         return Removal();
-    return removeBeneath(projectPath, kLessons + QLatin1Char('/') + idText);
+    return removeBeneath(projectPath, names);
 }
 
 CourseTreeFolders::Removal CourseTreeFolders::removeColumnFolder(const QString &projectPath, int lessonId, int columnId)
 {
     if (projectPath.trimmed().isEmpty() || lessonId <= 0 || columnId <= 0)
         return Removal();
-    return removeBeneath(projectPath, QStringLiteral("%1/%2/%3").arg(kLessons).arg(lessonId).arg(columnId));
+    return removeBeneath(projectPath, {QStringLiteral("%1/%2/%3").arg(kLessons).arg(lessonId).arg(columnId)});
+}
+
+CourseTreeFolders::Removal CourseTreeFolders::removePageFolder(const QString &projectPath, int lessonId, int columnId,
+                                                               const QString &dirPart1)
+{
+    const QString name = pageFolderName(lessonId, columnId, dirPart1);
+    if (projectPath.trimmed().isEmpty() || name.isEmpty())
+        return Removal();
+    return removeBeneath(projectPath, {name});
 }
 
 QString CourseTreeFolders::refusedText(const QString &what, const Removal &removal)
@@ -150,4 +206,50 @@ bool CourseTreeFolders::copyPageFolder(const QString &projectPath, const QString
             linksLeft->append(from + QLatin1Char('/') + link);
     }
     return copied;
+}
+
+int CourseTreeFolders::newLessonId(const QString &projectPath, const QSet<int> &taken)
+{
+    return claim(projectPath, kLessons, QString(), taken, 0);
+}
+
+int CourseTreeFolders::newColumnId(const QString &projectPath, int lessonId, const QSet<int> &taken)
+{
+    return claim(projectPath, QStringLiteral("%1/%2").arg(kLessons).arg(lessonId), QString(), taken, 0);
+}
+
+int CourseTreeFolders::newPageId(const QString &projectPath, int lessonId, int columnId, const QString &word,
+                                 const QSet<int> &taken, int first)
+{
+    if (!word.isEmpty() && !CourseFolderName::isPlainName(word))
+        return first > 0 ? first : CourseIdSource::nextId(taken);
+    return claim(projectPath, QStringLiteral("%1/%2/%3").arg(kLessons).arg(lessonId).arg(columnId), word, taken, first);
+}
+
+void CourseTreeFolders::letGoOfNewColumn(const QString &projectPath, int lessonId, int columnId)
+{
+    const InsideFolder column(InsideFolder(projectFolder(projectPath)), QStringLiteral("%1/%2/%3").arg(kLessons).arg(lessonId).arg(columnId));
+    QStringList names;
+    if (column.isOpen() && column.list(&names) && names.isEmpty())
+        InsideFolder(projectFolder(projectPath)).removeTree(QStringLiteral("%1/%2/%3").arg(kLessons).arg(lessonId).arg(columnId));
+}
+
+QSet<int> CourseTreeFolders::idsOnDisk(const QString &projectPath)
+{
+    QSet<int> ids;
+    const InsideFolder project(projectFolder(projectPath));
+    if (!project.isOpen())
+        return ids;
+    const auto text = [&project](const QString &name) {
+        QByteArray bytes;
+        project.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes);
+        return QString::fromUtf8(bytes);
+    };
+    for (const CourseTreeFile::Unit &unit : CourseTreeFile::readText(text(QStringLiteral("vemoyw/js/json.js"))).units) {
+        for (const CourseTreeFile::Lesson &lesson : unit.lessons)
+            ids.insert(lesson.id);
+    }
+    ids.unite(CourseIdSource::idsOf(
+        FrameFile::readText(FrameFile::variantOf(iMuBanType), text(QStringLiteral("vemoyw/frame/js/json.js")), nullptr)));
+    return ids;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,11 +28,15 @@ public:
         QString linkPlace;   // the link's place in the course, in the teacher's words
         QString reason;      // for the log
     };
-    // Removes the folder of a tree item (unit or lesson) with everything in it. A link in its
-    // place is removed itself; a link on the way to it refuses the removal.
+    // Removes the folder of a tree item (unit or lesson) with everything in it: it goes where a
+    // merge can bring it back (RemovedFolders). A link in its place is removed itself; a link on
+    // the way to it refuses the removal.
     static Removal removeItemFolder(const QString &projectPath, const QString &idText);
-    // The same for the folder of a column of a lesson.
+    // The same for the folders of several items as one removal (a unit and its lessons).
+    static Removal removeItemFolders(const QString &projectPath, const QStringList &idTexts);
+    // The same for the folder of a column of a lesson, and for a page's folder.
     static Removal removeColumnFolder(const QString &projectPath, int lessonId, int columnId);
+    static Removal removePageFolder(const QString &projectPath, int lessonId, int columnId, const QString &dirPart1);
     // The teacher's words for a removal refused; what is "课文", "单元" or "栏目“…”".
     static QString refusedText(const QString &what, const Removal &removal);
 
@@ -42,6 +47,22 @@ public:
     enum class Making { Copy, New };
     // The teacher's words for a making refused by the link (its name beneath the project).
     static QString makingRefusedText(Making making, const QString &projectPath, const QString &link);
+
+    // Ids of new items of the course: two programs saving one course folder (two computers on a
+    // share) never hand out one id into one folder. An id is taken only where this program made
+    // its folder first (mkdir: a folder there is another program's, and the next id is tried),
+    // and never one the open course or its tree and frame files on disk name. Where no folder can
+    // be made (a read-only course, a link on the way) the id source's next id is given as it is.
+    // first: the id to try first (one handed out already).
+    static int newLessonId(const QString &projectPath, const QSet<int> &taken = {});
+    static int newColumnId(const QString &projectPath, int lessonId, const QSet<int> &taken = {});
+    // A page's folder is "<word><id>" in its column's folder.
+    static int newPageId(const QString &projectPath, int lessonId, int columnId, const QString &word,
+                         const QSet<int> &taken = {}, int first = 0);
+    // A new column's folder made by newColumnId() goes again where nothing was put in it.
+    static void letGoOfNewColumn(const QString &projectPath, int lessonId, int columnId);
+    // The lesson and column ids the course's tree and frame files on disk name.
+    static QSet<int> idsOnDisk(const QString &projectPath);
 
     // "vemoyw/html/<lesson>/<column>/<folder part 1>", or "" when a part is not plain.
     static QString pageFolderName(int lessonId, int columnId, const QString &dirPart1);

@@ -35,6 +35,8 @@
 #include <QMimeData>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcTree, "vemo.editor.tree", QtInfoMsg)
 
 namespace {
@@ -551,7 +553,7 @@ void CTreeWidget::addKeWenNameItemSlot(QString keWenItemText)
     auto *lesson = new QTreeWidgetItem(KeWenItem);
     lesson->setText(0, keWenItemText);
     lesson->setToolTip(0, ToolTipText::plain(keWenItemText));
-    const int id = CourseIdSource::nextId();
+    const int id = CourseTreeFolders::newLessonId(strCurProjectPath);
     lesson->setData(0, Qt::UserRole, QString::number(id));
     unit->addChild(lesson);
     unit->setExpanded(true);
@@ -627,57 +629,89 @@ void CTreeWidget::deleteTreeItem()
         return;
     qCDebug(lcTree) << "deleteTreeItem type:" << item->type();
 
-    const QString idText = item->data(0, Qt::UserRole).toString();
-    // A unit's own folder only: the folders of its lessons stay, and so does the folder of a
-    // lesson that happens to carry the same number. A lesson's folder goes only when no other
-    // lesson names it (a course made elsewhere may give two lessons one id: their pages are
-    // one folder).
-    bool namedElsewhere = false;
-    for (QTreeWidgetItemIterator it(this); *it && !namedElsewhere; ++it) {
-        if (*it != item && (*it)->type() == KeWenItem && (*it)->data(0, Qt::UserRole).toString() == idText)
-            namedElsewhere = true;
+    // The item goes with everything under it: a unit with its lessons. A lesson's folder goes only
+    // when no other lesson names it (a course made elsewhere may give two lessons one id: their
+    // pages are one folder); a unit's own folder only when no lesson of the course names its
+    // number (a unit's id is this window's alone, a colleague's lesson may carry it).
+    QList<QTreeWidgetItem *> lessons;
+    if (item->type() == DanYuanItem) {
+        for (int i = 0; i < item->childCount(); ++i)
+            lessons << item->child(i);
+    } else {
+        lessons << item;
     }
-    const QString folder = CourseTreeFolders::itemFolder(strCurProjectPath, idText);
-    if (namedElsewhere)
-        CMethodJieXi::writeSystemLog(QStringLiteral("folder kept, another lesson names it:%1").arg(folder));
-    if (!folder.isEmpty() && !namedElsewhere) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name1:%1").arg(folder));
-        const CourseTreeFolders::Removal removal = CourseTreeFolders::removeItemFolder(strCurProjectPath, idText);
-        // The tree keeps listing what is still on the disk.
-        if (!removal.done) {
-            m_bDeleteArmed = false;
-            DialogRunner::showNotice(
-                CourseTreeFolders::refusedText((item->type() == DanYuanItem ? tr("单元“%1”") : tr("课文“%1”")).arg(item->text(0)),
-                                               removal));
-            return;
+    const auto namedElsewhere = [this, &item](const QString &idText) {
+        for (QTreeWidgetItemIterator it(this); *it; ++it) {
+            if (*it != item && (*it)->parent() != item && (*it)->type() == KeWenItem
+                && (*it)->data(0, Qt::UserRole).toString() == idText)
+                return true;
         }
+        return false;
+    };
+    QStringList folders;
+    QList<QPair<int, QString>> retired;
+    for (QTreeWidgetItem *lesson : qAsConst(lessons)) {
+        const QString idText = lesson->data(0, Qt::UserRole).toString();
+        if (namedElsewhere(idText)) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("folder kept, another lesson names it:%1")
+                                             .arg(CourseTreeFolders::itemFolder(strCurProjectPath, idText)));
+            continue;
+        }
+        if (!folders.contains(idText)) {
+            folders << idText;
+            retired << qMakePair(idText.toInt(), lesson->text(0));
+        }
+    }
+    if (item->type() == DanYuanItem) {
+        const QString unitId = item->data(0, Qt::UserRole).toString();
+        const bool lessonsId = namedElsewhere(unitId) || folders.contains(unitId)
+                               || CourseTreeFolders::idsOnDisk(strCurProjectPath).contains(unitId.toInt());
+        if (!lessonsId)
+            folders << unitId;
+    }
+    CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name1:%1").arg(folders.join(QLatin1Char(','))));
+    const CourseTreeFolders::Removal removal = CourseTreeFolders::removeItemFolders(strCurProjectPath, folders);
+    // The tree keeps listing what is still on the disk.
+    if (!folders.isEmpty() && !removal.done) {
+        m_bDeleteArmed = false;
+        DialogRunner::showNotice(
+            CourseTreeFolders::refusedText((item->type() == DanYuanItem ? tr("单元“%1”") : tr("课文“%1”")).arg(item->text(0)),
+                                           removal));
+        return;
     }
     emit clearFlowLayoutNeiRong();
     emit toNoContentPage();
 
-    if (m_pDraggedItem == item)
+    if (m_pDraggedItem == item || lessons.contains(m_pDraggedItem))
         endDrag();
     m_bItemDeleted = true;
+    // The course model names none of its lessons any more: the course files list no column or
+    // page whose folder went.
+    QSet<int> gone;
+    for (const auto &lesson : qAsConst(retired))
+        gone.insert(lesson.first);
+    QList<struKeWenNeiRong> model = keWenNeiRongList;
+    model.erase(std::remove_if(model.begin(), model.end(), [&gone](const struKeWenNeiRong &l) { return gone.contains(l.iKeWenId); }),
+                model.end());
+    setKeWenNeiRongList(model);
+    m_keWenNeiRongList = model;
     if (item->type() == DanYuanItem) {
         qCDebug(lcTree) << "delete unit at row:" << indexOfTopLevelItem(item);
         delete takeTopLevelItem(indexOfTopLevelItem(item));
         pCurrentItem = currentItem();
     } else {
-        const int lessonId = item->data(0, Qt::UserRole).toInt();
-        const QString name = item->text(0);
         if (QTreeWidgetItem *unit = item->parent())
             unit->removeChild(item);
         delete item;
-        qCDebug(lcTree) << "delete empty name2221122:deleteTreeItem" << lessonId;
-        // The row stands for the id, which the other lesson still uses.
-        if (!namedElsewhere)
-            CourseRowRequests::retireLesson(lessonId, name);
         // The item the view made current in place of the deleted one.
         pCurrentItem = currentItem();
         m_iNextCurrentJieDian = pCurrentItem ? pCurrentItem->data(0, Qt::UserRole).toInt() : 0;
         qCDebug(lcTree) << "m_iNextCurrentJieDian:" << m_iNextCurrentJieDian;
         iCurKeWenId = m_iNextCurrentJieDian;
     }
+    // A row stands for an id, which a twin lesson may still use.
+    for (const auto &lesson : qAsConst(retired))
+        CourseRowRequests::retireLesson(lesson.first, lesson.second);
     m_pNextCurrentItem = pCurrentItem;
     m_bDeleteArmed = false;
     emit treeItemDeleted();
@@ -699,7 +733,7 @@ void CTreeWidget::copyDanYuanItem(QTreeWidgetItem *unit)
         const QTreeWidgetItem *lesson = unit->child(i);
         const int oldId = lesson->data(0, Qt::UserRole).toInt();
         const QString text = lesson->text(0) + tr("-复制");
-        const int newId = CourseIdSource::nextId();
+        const int newId = CourseTreeFolders::newLessonId(strCurProjectPath);
         auto *newLesson = new QTreeWidgetItem(KeWenItem);
         newLesson->setText(0, text);
         newLesson->setToolTip(0, ToolTipText::plain(text));
@@ -732,7 +766,7 @@ void CTreeWidget::copyKeWenItem(QTreeWidgetItem *lesson)
     setCurrentItem(newLesson);
     newLesson->setSelected(true);
 
-    const int newId = CourseIdSource::nextId();
+    const int newId = CourseTreeFolders::newLessonId(strCurProjectPath);
     newLesson->setData(0, Qt::UserRole, QString::number(newId));
     iCurKeWenId = newId;
     emit clearFlowLayoutNeiRong();

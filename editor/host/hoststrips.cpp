@@ -379,6 +379,37 @@ void HostStrips::deleteNeiRong(QLabel *label)
     const bool openDeleted = name == h->m_strPreObjName;
     if (!openDeleted && !h->leavePage())
         return;
+    // The folder first, where a merge can bring it back: a page whose folder stays (a link on the
+    // way, a folder that cannot be written) stays in the strip and the course files. Another page
+    // of the column in the same folder (a course made elsewhere) keeps it.
+    int columnId = 0;
+    QString folder;
+    int sharing = 0;
+    for (const struKeWenNeiRong &keWen : qAsConst(keWenNeiRongList)) {
+        for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
+            for (const struKeWenNeiRongInfo &page : lanMu.neiRongList) {
+                if (keWen.iKeWenId == iCurKeWenId && page.iNeiRongId == pageId) {
+                    columnId = lanMu.iLanMuId;
+                    folder = page.strHtmlDir;
+                }
+            }
+        }
+    }
+    for (const struKeWenNeiRong &keWen : qAsConst(keWenNeiRongList)) {
+        for (const struKeWenLanMu &lanMu : keWen.lanMuList) {
+            for (const struKeWenNeiRongInfo &page : lanMu.neiRongList)
+                sharing += keWen.iKeWenId == iCurKeWenId && lanMu.iLanMuId == columnId && page.strHtmlDir == folder ? 1 : 0;
+        }
+    }
+    if (!strCurProjectPath.isEmpty() && columnId > 0 && sharing == 1) {
+        const CourseTreeFolders::Removal removal =
+            CourseTreeFolders::removePageFolder(strCurProjectPath, iCurKeWenId, columnId, folder);
+        if (!removal.done) {
+            DialogRunner::showNotice(CourseTreeFolders::refusedText(
+                QCoreApplication::translate("HostStrips", "页面“%1”").arg(label->text()), removal));
+            return;
+        }
+    }
 
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
@@ -418,6 +449,11 @@ void HostStrips::deleteNeiRong(QLabel *label)
     }
     h->showNoContentPage();
     setNeiRongStripWidth(h->neiRongLayout()->count() * 110);
+    // The course files must not keep naming a page whose folder is gone.
+    if (!strCurProjectPath.isEmpty()) {
+        h->strCurrentPath = strCurProjectPath;
+        h->saveJsonFile();
+    }
 }
 
 bool HostStrips::danYuanSaveNeiRong()

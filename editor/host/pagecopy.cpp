@@ -19,9 +19,6 @@
 
 namespace {
 
-// Ids tried for a copy's folder before the copy is given up.
-const int kFolderTries = 20;
-
 bool fail(QString *error, int *cause, const QString &why, int errorCause)
 {
     if (error)
@@ -155,21 +152,15 @@ bool PageCopy::make(const QString &file, const QByteArray &bytes, const QString 
     // take (page ids are not in the course files), and a folder is never filled twice.
     struKeWenNeiRongInfo copy = page;
     copy.strNeiRongText = named;
-    QString to;
     QString reason;
-    QSet<int> taken;
-    for (;;) {
-        copy.iNeiRongId = CourseIdSource::nextId(taken);
-        copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
-        to = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, copy.strHtmlDir);
-        if (to.isEmpty() || !CourseFolderName::isPlainName(copy.strHtmlDir))
-            return fail(error, cause, QStringLiteral("page folder %1 cannot be copied").arg(page.strHtmlDir), EINVAL);
-        if (project.makeFolder(to, 0777, &reason))
-            break;
-        if (errno != EEXIST || taken.size() >= kFolderTries)
-            return fail(error, cause, reason, errno);
-        taken.insert(copy.iNeiRongId);
-    }
+    copy.iNeiRongId = CourseTreeFolders::newPageId(strCurProjectPath, lesson, column.iLanMuId, folderWord(page));
+    copy.strHtmlDir = folderWord(page) + QString::number(copy.iNeiRongId);
+    const QString to = CourseTreeFolders::pageFolderName(lesson, column.iLanMuId, copy.strHtmlDir);
+    if (to.isEmpty() || !CourseFolderName::isPlainName(copy.strHtmlDir))
+        return fail(error, cause, QStringLiteral("page folder %1 cannot be copied").arg(page.strHtmlDir), EINVAL);
+    // Made by the id's claim; where it could not be made, the reason is asked again.
+    if (!project.isFolder(to) && !project.makeFolder(to, 0777, &reason))
+        return fail(error, cause, reason, errno);
     copy.strObjName = page.strObjName.left(page.strObjName.lastIndexOf(QLatin1Char('_')) + 1) + QString::number(copy.iNeiRongId);
     // The page as it is, without its backups (they belong to the page they were made of).
     const auto take = [](const QString &name) {

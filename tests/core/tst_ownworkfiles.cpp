@@ -34,6 +34,8 @@ private slots:
         const QString page = "vemoyw/html/1001/2001/line/";
         QTest::newRow("lock") << Kind::CourseFilesLock << "" << "vemoyw/" << page << false << false;
         QTest::newRow("journal") << Kind::CourseFilesJournal << "" << "vemoyw/" << page << false << false;
+        QTest::newRow("removed items") << Kind::RemovedItems << "" << "vemoyw/" << page << true << false;
+        QTest::newRow("one removal") << Kind::RemovedEntry << "" << "vemoyw/removed/" << "vemoyw/" << true << false;
         QTest::newRow("lock being made") << Kind::LockMaking << "coursefiles.lock" << "vemoyw/" << page << false << true;
         QTest::newRow("mark being made") << Kind::LockMaking << "coursefiles.lock.breaking" << "vemoyw/" << "" << false << true;
         QTest::newRow("lock looked at") << Kind::LockLookedAt << "coursefiles.lock" << "vemoyw/" << "vemoyw/js/" << false << true;

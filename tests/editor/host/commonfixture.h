@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,6 +25,16 @@
 #include <functional>
 
 namespace CommonFixture {
+
+// The next line a child process writes, without its end; "" where it ended first.
+inline QByteArray lineOf(QProcess &child)
+{
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(120000))
+            return QByteArray();
+    }
+    return child.readLine().trimmed();
+}
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -120,7 +120,7 @@ private slots:
             const QList<std::tuple<const char *, bool, bool>> acts = {
                 {"delete lesson", depth <= 1, depth <= 1},
                 {"delete column", depth <= 2, depth <= 2},
-                {"delete page", false, false},
+                {"delete page", depth <= 3, depth <= 3},
                 {"copy lesson", depth <= 1, true},
                 {"new page", depth <= 3, depth <= 3},
             };
@@ -173,7 +173,10 @@ private slots:
                         && !QFileInfo(f.project + "/vemoyw/html/1001/2002").isSymLink());
         } else if (act == "delete page") {
             menu(f.pageLabel("wNull1"), "删除");
-            QVERIFY(!f.pageLabel("wNull1"));
+            QCOMPARE(bool(f.pageLabel("wNull1")), refused);
+            if (!refused)
+                QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/2002/wNull13004")
+                        && !QFileInfo(f.project + "/vemoyw/html/1001/2002/wNull13004").isSymLink());
         } else if (act == "copy lesson") {
             treeAction(lessonItem(f.tree(), 1001), f.tree()->m_pCopyAction);
             QTreeWidgetItem *unit = f.tree()->topLevelItem(0);

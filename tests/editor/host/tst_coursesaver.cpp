@@ -17,6 +17,7 @@
 #include "failureadvice.h"
 #include "navigationfiles.h"
 #include "pagedatafile.h"
+#include "removedfolders.h"
 #include "testmount.h"
 
 using namespace HostFixture;
@@ -544,30 +545,37 @@ private slots:
         QTest::addColumn<QStringList>("frame");     // the frame file
         QTest::addColumn<QStringList>("minFrame");  // the minFrame file
         QTest::addColumn<QStringList>("gone");      // texts no file holds
+        QTest::addColumn<QString>("told");          // what the notice says of it
+        const QString both = QStringLiteral("两边对课文、栏目和页面的修改都保留下来了");
         QTest::newRow("both rename") << "rename lesson 11 and column 21" << "rename lesson 10 and column 20"
                                      << QStringList{"秋色/10", "冬日/11"} << QStringList{"课文朗读/20", "练一练/21"}
-                                     << QStringList{} << QStringList{"秋天/", "冬天/", "课文/", "练习/"};
+                                     << QStringList{} << QStringList{"秋天/", "冬天/", "课文/", "练习/"} << both;
         QTest::newRow("the same name") << "rename column 20" << "rename column 20" << QStringList{}
-                                       << QStringList{"课文朗读/20"} << QStringList{} << QStringList{"课文诵读"};
+                                       << QStringList{"课文朗读/20"} << QStringList{} << QStringList{"课文诵读"}
+                                       << "课文“秋天”的栏目“课文朗读”：两边都改了名字，用的是你的，另一边改成的是“课文诵读”。";
         QTest::newRow("a page each") << "add a page to column 21" << "add a page to column 20" << QStringList{}
-                                     << QStringList{} << QStringList{"line3", "line4", "line1"} << QStringList{};
+                                     << QStringList{} << QStringList{"line3", "line4", "line1"} << QStringList{} << both;
         QTest::newRow("a column removed, another renamed") << "remove column 21" << "rename column 20" << QStringList{}
-                                                           << QStringList{"课文朗读/20"} << QStringList{} << QStringList{"练习", "line2"};
+                                                           << QStringList{"课文朗读/20"} << QStringList{} << QStringList{"练习", "line2"}
+                                                           << "课文“秋天”的栏目“练习”：另一边删除了它，这里也去掉了。";
         QTest::newRow("a lesson added, a page renamed") << "add lesson 12" << "rename page line1"
                                                         << QStringList{"春天/12", "冬天/11"} << QStringList{}
-                                                        << QStringList{"读一读"} << QStringList{"连一连"};
+                                                        << QStringList{"读一读"} << QStringList{"连一连"} << both;
         QTest::newRow("a page renamed that the other removed") << "remove page line1" << "rename page line1"
                                                                << QStringList{} << QStringList{} << QStringList{"读一读"}
-                                                               << QStringList{};
+                                                               << QStringList{}
+                                                               << "课文“秋天”栏目“课文”的页面“读一读”：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。";
     }
     void twoEditorsKeepEachOthersChanges()
     {
+        const QString both = QStringLiteral("两边对课文、栏目和页面的修改都保留下来了");
         QFETCH(QString, theirs);
         QFETCH(QString, mine);
         QFETCH(QStringList, tree);
         QFETCH(QStringList, frame);
         QFETCH(QStringList, minFrame);
         QFETCH(QStringList, gone);
+        QFETCH(QString, told);
         // One unit with lessons 10 "秋天" (columns 20 "课文" with a page "连一连", 21 "练习" with a
         // page "做一做") and 11 "冬天".
         CourseOutline::Unit unit;
@@ -589,7 +597,9 @@ private slots:
         struKeWenNeiRong winter;
         winter.iKeWenId = 11;
         keWenNeiRongList = {lesson, winter};
-        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        // Each item has its folder, as the window makes them.
+        for (const QString &folder : {"10/20/line1/line", "10/21/line2/line", "11"})
+            QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/" + folder));
         QVERIFY(m_saver->saveJsonFile());
         m_saver->noteCourseRead();
         const CourseOutline readOutline = m_outline;
@@ -611,6 +621,7 @@ private slots:
                 columns[what.endsWith("20") ? 0 : 1].neiRongList << p;
             } else if (what == "remove column 21") {
                 columns.removeAt(1);
+                QVERIFY(RemovedFolders::put(strCurProjectPath, {"vemoyw/html/10/21"}));
             } else if (what == "add lesson 12") {
                 outline.units[0].lessons.insert(0, {QStringLiteral("春天"), QStringLiteral("12")});
                 struKeWenNeiRong spring;
@@ -620,6 +631,7 @@ private slots:
                 columns[0].neiRongList[0].strNeiRongText = QStringLiteral("读一读");
             } else if (what == "remove page line1") {
                 columns[0].neiRongList.clear();
+                QVERIFY(RemovedFolders::put(strCurProjectPath, {"vemoyw/html/10/20/line1"}));
             }
         };
         // The other editor's save, as another program writes the course files.
@@ -635,8 +647,12 @@ private slots:
         change(mine, m_outline, keWenNeiRongList, true);
         QVERIFY(m_saver->saveJsonFile());
         QCOMPARE(m_boxes.messages.size(), 1);
-        QVERIFY2(m_boxes.messages.first().contains("两边对课文、栏目和页面的修改都保留下来了"), qPrintable(m_boxes.messages.first()));
+        QVERIFY2(m_boxes.messages.first().contains(told), qPrintable(m_boxes.messages.first()));
+        // Nothing that went is told as kept.
+        QCOMPARE(m_boxes.messages.first().contains(both), told == both);
         QCOMPARE(m_reloads, 1);
+        // A page kept over the other's removal is back in its folder.
+        QVERIFY(QFileInfo(m_currentPath + "/vemoyw/html/10/20/line1/line").isDir());
         const auto holds = [this](const QString &path, const QStringList &texts) {
             const QString text = QString::fromUtf8(readFile(path));
             for (const QString &t : texts) {
@@ -659,6 +675,73 @@ private slots:
         QCOMPARE(holds(NavigationFiles::frameFilePath(m_currentPath), frame), QString());
         QCOMPARE(holds(NavigationFiles::minFrameFilePath(m_currentPath), minFrame), QString());
         QCOMPARE(m_boxes.messages.size(), 1);
+    }
+
+    // A lesson another program removed with its folders gone for good (no removal of this program
+    // kept them), while she renamed a page in it and added a column: she is asked, and either what
+    // is still there stays (her new column) or the lesson goes with it; no entry is left without
+    // its folder, nor a folder without its entry.
+    void keptItemWithoutItsFoldersIsAsked_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("keep what is there") << true;
+        QTest::newRow("let it go") << false;
+    }
+    void keptItemWithoutItsFoldersIsAsked()
+    {
+        QFETCH(bool, keep);
+        CourseOutline::Unit unit;
+        unit.title = QStringLiteral("第一单元");
+        unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
+        m_outline.units = {unit};
+        struKeWenNeiRong autumn;
+        autumn.iKeWenId = 10;
+        for (const int id : {20, 21}) {
+            struKeWenLanMu column;
+            column.iKeWenId = 10;
+            column.iLanMuId = id;
+            column.strLanMuText = QStringLiteral("栏目%1").arg(id);
+            column.neiRongList << page(id * 100, "lianyilian", QStringLiteral("line%1").arg(id), "/line/");
+            autumn.lanMuList << column;
+            QVERIFY(QDir().mkpath(m_currentPath + QStringLiteral("/vemoyw/html/10/%1/line%1/line").arg(id)));
+        }
+        struKeWenNeiRong winter;
+        winter.iKeWenId = 11;
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/11"));
+        keWenNeiRongList = {autumn, winter};
+        QVERIFY(m_saver->saveJsonFile());
+        m_saver->noteCourseRead();
+
+        // The other program: lesson 10 gone from its files and from the disk.
+        CourseOutline theirs = m_outline;
+        theirs.units[0].lessons.removeFirst();
+        QVERIFY(writeFile(NavigationFiles::treeFilePath(m_currentPath), CourseTreeFile::write(theirs, projectCourse.name, QString(), QString()).toUtf8()));
+        QVERIFY(writeFile(NavigationFiles::frameFilePath(m_currentPath), FrameFile::write(FrameFile::Pc, theirs, {winter}, QString()).toUtf8()));
+        QVERIFY(writeFile(NavigationFiles::minFrameFilePath(m_currentPath), MinFrameFile::write({winter}).toUtf8()));
+        QVERIFY(QDir(m_currentPath + "/vemoyw/html/10").removeRecursively());
+
+        // Hers: a page renamed, a column added with its folder.
+        keWenNeiRongList[0].lanMuList[0].neiRongList[0].strNeiRongText = QStringLiteral("读读");
+        struKeWenLanMu added;
+        added.iKeWenId = 10;
+        added.iLanMuId = 22;
+        added.strLanMuText = QStringLiteral("写话");
+        added.neiRongList << page(2200, "lianyilian", "line22", "/line/");
+        keWenNeiRongList[0].lanMuList << added;
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/10/22/line22/line"));
+
+        m_boxes.answerOk = keep;
+        QVERIFY(m_saver->saveJsonFile());
+        QVERIFY2(m_boxes.messages.size() == 2 && m_boxes.messages.first().contains("它的文件找不到了"),
+                 qPrintable(m_boxes.messages.join('\n')));
+        const QString minFrame = QString::fromUtf8(readFile(NavigationFiles::minFrameFilePath(m_currentPath)));
+        const QString frame = QString::fromUtf8(readFile(NavigationFiles::frameFilePath(m_currentPath)));
+        QVERIFY2(!minFrame.contains("line20") && !minFrame.contains("line21"), qPrintable(minFrame));
+        QCOMPARE(frame.contains("写话/22"), keep);
+        QCOMPARE(minFrame.contains("line22"), keep);
+        QCOMPARE(QFileInfo(m_currentPath + "/vemoyw/html/10/22/line22").isDir(), keep);
+        QCOMPARE(QString::fromUtf8(readFile(NavigationFiles::treeFilePath(m_currentPath))).contains("秋天/10"), keep);
+        QVERIFY2(m_boxes.messages.last().contains(keep ? "没有保留" : "另一边删除了它，这里也去掉了"), qPrintable(m_boxes.messages.last()));
     }
 
     // Course files another program saved that do not read whole as data (cut short, or another

@@ -380,7 +380,11 @@ private slots:
             theirs = namesOf(course.lessons);
         }));
         f.press(f.child<QLabel>("label_baocun"));
-        QVERIFY2(m_boxes.filter("两边对课文、栏目和页面的修改都保留下来了").size() == 1, qPrintable(m_boxes.join("\n----\n")));
+        // Told once, and truly: what the colleague removed is told as gone, not as kept.
+        const bool removed = change.startsWith("remove");
+        QVERIFY2(m_boxes.filter("另一个程序也保存了它的课程文件").size() == 1
+                     && m_boxes.filter(removed ? "另一边删除了它" : "两边对课文、栏目和页面的修改都保留下来了").size() == 1,
+                 qPrintable(m_boxes.join("\n----\n")));
 
         // Read again: the window's course is the one the files hold.
         QTRY_COMPARE(namesOf(keWenNeiRongList), theirs);

@@ -6,6 +6,7 @@
 
 #include "cnobianjidialog.h"
 #include "navigationfiles.h"
+#include "removedfolders.h"
 
 #include <QStackedLayout>
 
@@ -216,8 +217,11 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(WindowFixture::textsOf(f.pageLabels()), (QStringList{"课文", "连线"}));
         QCOMPARE(WindowFixture::pagesOf(1001, 2001), (QStringList{"课文", "连线"}));
-        // The page's folder stays on disk.
-        QVERIFY(QFileInfo(f.project + "/vemoyw/html/1001/2001/wNull13102/wNull1/js/json.js").isFile());
+        // The page's folder goes with it, where a merge with a colleague's save can bring it back,
+        // and the course files no longer name it, without a save.
+        QVERIFY(!QFileInfo::exists(f.project + "/vemoyw/html/1001/2001/wNull13102"));
+        QVERIFY(RemovedFolders::holds(f.project, "vemoyw/html/1001/2001/wNull13102/wNull1/js"));
+        QVERIFY2(!minFrameFile().contains("wNull13102"), qPrintable(minFrameFile()));
         QCOMPARE(f.window->currentPage(), f.window->noContentPage());
     }
 

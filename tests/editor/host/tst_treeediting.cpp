@@ -14,6 +14,7 @@
 #include "editorwindowfixture.h"
 #include "framefile.h"
 #include "navigationfiles.h"
+#include "removedfolders.h"
 #include "treeeditfixture.h"
 
 #include <QAction>
@@ -92,7 +93,7 @@ private slots:
     void renameChangesOnlyTheItem();
     void deleteLessonAfterConfirmation_data();
     void deleteLessonAfterConfirmation();
-    void deleteUnitRemovesOnlyItsOwnFolder();
+    void deleteUnitTakesItsLessons();
     void deleteKeepsTheFolderAnotherLessonNames_data();
     void deleteKeepsTheFolderAnotherLessonNames();
     void deleteDoesNotFollowALink();
@@ -346,7 +347,7 @@ void TestTreeEditing::deleteLessonAfterConfirmation()
     QCOMPARE(deleted.size(), 1);
 }
 
-void TestTreeEditing::deleteUnitRemovesOnlyItsOwnFolder()
+void TestTreeEditing::deleteUnitTakesItsLessons()
 {
     m_dialogs.answerOk = true;
     QTreeWidgetItem *unit = m_tree->topLevelItem(0);
@@ -356,9 +357,16 @@ void TestTreeEditing::deleteUnitRemovesOnlyItsOwnFolder()
 
     QCOMPARE(m_dialogs.messages, QStringList{"删除单元将会删除单元内的全部内容，\n是否删除？"});
     QCOMPARE(shape(*m_tree), QStringLiteral("第二单元:1003"));
+    // The unit goes with its lessons, their folders and their rows; the folders where a merge with
+    // a colleague's save can bring them back.
     QVERIFY(!QFileInfo::exists(unitFolder));
-    QVERIFY(QFileInfo(m_project + "/vemoyw/html/1001/2001").isDir());
-    QVERIFY(m_platform.codes.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_project + "/vemoyw/html/1001"));
+    QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/1001/2001"));
+    QCOMPARE(m_platform.codes, (QList<int>{KEY_SQL_UPDATEPROJECTDANYUAN, KEY_SQL_UPDATEPROJECTDANYUAN}));
+    QCOMPARE((QList<int>{m_platform.params[0].iParam2, m_platform.params[1].iParam2}), (QList<int>{1001, 1002}));
+    QCOMPARE(m_platform.params[0].iParam1, 0);
+    for (const struKeWenNeiRong &lesson : keWenNeiRongList)
+        QVERIFY(lesson.iKeWenId != 1001 && lesson.iKeWenId != 1002);
     QCOMPARE(m_tree->pCurrentItem, m_tree->currentItem());
 
     // The about-us item is never deleted.
@@ -427,11 +435,11 @@ void TestTreeEditing::deleteDoesNotFollowALink()
     QVERIFY(QFileInfo::exists(outside.path() + "/keep.txt"));
 }
 
-// A lesson whose folder cannot be removed whole (an immutable column folder stops root too)
-// stays in the tree with its row, and the teacher is told.
+// A lesson whose folder cannot be moved away (an immutable folder stops root too) stays in the
+// tree with its row, and the teacher is told.
 void TestTreeEditing::deleteThatFailsKeepsTheLesson()
 {
-    const QString column = m_project + "/vemoyw/html/1001/2001";
+    const QString column = m_project + "/vemoyw/html/1001";
     auto mutableAgain = qScopeGuard([&] { HostFixture::setImmutable(column, false); });
     if (!HostFixture::setImmutable(column, true))
         QSKIP(qPrintable("this file system keeps no immutable folder: " + QString::fromLocal8Bit(strerror(errno))));

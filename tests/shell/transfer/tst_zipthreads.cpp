@@ -294,8 +294,11 @@ void TestZipThreads::packingLeavesTheProgramsWorkFilesOut_data()
         QTest::newRow(own) << QString::fromLatin1(own) << false << false;
     for (const char *own : {"vemoyw/coursefiles.lock.notalock-20260101120000",
                             "vemoyw/html/1/2/line/js/backUp.unexpected-20260101120000",
-                            "vemoyw/frame/js/json.js.new.unexpected-20260101120000"})
+                            "vemoyw/frame/js/json.js.new.unexpected-20260101120000",
+                            // The folders of removed lessons, columns and pages, kept for a while.
+                            "vemoyw/removed", "vemoyw/removed/20260101120000-k3j9x2/html/1/2/line/js"})
         QTest::newRow(qPrintable(QStringLiteral("folder ") + own)) << QString::fromLatin1(own) << true << false;
+    QTest::newRow("folder vemoyw/html/1/removed") << "vemoyw/html/1/removed" << true << true;
     // A teacher's files that only look alike, or lie where the program makes no such file.
     for (const char *mine :
          {"vemoyw/notes.lock", "vemoyw/js/json.js.bak", "vemoyw/js/json.js.abcdefg", "vemoyw/js/json.js.0A3F9C",

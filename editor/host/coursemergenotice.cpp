@@ -1,0 +1,113 @@
+#include "coursemergenotice.h"
+
+#include "removedfolders.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+using Event = CourseMerge::Event;
+using Level = CourseMerge::Level;
+using Place = CourseMerge::Place;
+using Side = CourseMerge::Side;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CourseMergeNotice", text);
+}
+
+QString quoted(const QString &name, const char *withName, const char *without)
+{
+    return name.isEmpty() ? tr(without) : tr(withName).arg(name);
+}
+
+// A lesson told gone with its unit is told as the unit.
+bool goneWithItsUnit(const Event &event, const QList<Event> &events)
+{
+    return event.kind == Event::Removed && event.place.level == Level::Lesson
+           && std::any_of(events.cbegin(), events.cend(), [&event](const Event &other) {
+                  return other.kind == Event::Removed && other.by == event.by && other.place.level == Level::Unit
+                         && other.place.unitTitle == event.place.unitTitle;
+              });
+}
+
+QString line(const Event &event)
+{
+    const QString where = CourseMergeNotice::place(event.place);
+    switch (event.kind) {
+    case Event::KeptOverRemoval:
+        return (event.by == Side::Mine ? tr("%1：你删除了它，但另一边改过它或它里面的内容，所以它整个保留了下来，文件也放回了原处。")
+                                       : tr("%1：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。"))
+            .arg(where);
+    case Event::Removed:
+        return tr("%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。")
+            .arg(where)
+            .arg(RemovedFolders::kKeepDays);
+    case Event::Renumbered:
+        return tr("%1：两边各自新建了编号相同的一项，现在两项都在，你的这一项换了新的编号和文件夹。").arg(where);
+    case Event::NameOverridden:
+        return tr("%1：两边都改了名字，用的是你的，另一边改成的是“%2”。").arg(where, event.otherName);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString CourseMergeNotice::place(const Place &place)
+{
+    const QString unit = quoted(place.unitTitle, QT_TRANSLATE_NOOP("CourseMergeNotice", "单元“%1”"),
+                                QT_TRANSLATE_NOOP("CourseMergeNotice", "一个单元"));
+    const QString lesson = quoted(place.lessonTitle, QT_TRANSLATE_NOOP("CourseMergeNotice", "课文“%1”"),
+                                  QT_TRANSLATE_NOOP("CourseMergeNotice", "一个课文"));
+    const QString column = quoted(place.columnName, QT_TRANSLATE_NOOP("CourseMergeNotice", "栏目“%1”"),
+                                  QT_TRANSLATE_NOOP("CourseMergeNotice", "一个栏目"));
+    const QString page = quoted(place.pageTitle, QT_TRANSLATE_NOOP("CourseMergeNotice", "页面“%1”"),
+                                QT_TRANSLATE_NOOP("CourseMergeNotice", "一个页面"));
+    switch (place.level) {
+    case Level::Unit:
+        return unit;
+    case Level::Lesson:
+        return lesson;
+    case Level::Column:
+        return tr("%1的%2").arg(lesson, column);
+    case Level::Page:
+        return tr("%1%2的%3").arg(lesson, column, page);
+    }
+    return QString();
+}
+
+bool CourseMergeNotice::tellsMore(const QList<Event> &events)
+{
+    return std::any_of(events.cbegin(), events.cend(),
+                       [](const Event &event) { return !(event.kind == Event::Removed && event.by == Side::Mine); });
+}
+
+QString CourseMergeNotice::text(const QString &course, const QList<Event> &events, const QList<Place> &lost)
+{
+    const QString opening = tr("你打开课程“%1”以后，另一个程序也保存了它的课程文件。").arg(course);
+    if (!tellsMore(events) && lost.isEmpty())
+        return opening + tr("两边对课文、栏目和页面的修改都保留下来了，课程会按保存后的样子重新读入。");
+    QStringList lines;
+    for (const Event &event : events) {
+        if ((event.kind == Event::Removed && event.by == Side::Mine) || goneWithItsUnit(event, events))
+            continue;
+        lines << line(event);
+    }
+    for (const Place &item : lost)
+        lines << tr("%1：它的文件找不到了，没有保留。").arg(place(item));
+    return opening + tr("两边的修改合在了一起，课程会按保存后的样子重新读入：") + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
+QString CourseMergeNotice::missingQuestion(const QString &course, const QList<Place> &missing)
+{
+    QStringList items;
+    for (const Place &item : missing)
+        items << place(item);
+    items.removeDuplicates();
+    return tr("你打开课程“%1”以后，另一个程序也保存了它的课程文件。一边删除了%2，另一边改过它，"
+              "本应整个保留下来，但它的文件找不到了。保留还找得到的部分，还是把它删除？")
+        .arg(course, items.join(tr("、")));
+}

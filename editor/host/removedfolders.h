@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class InsideFolder;
+
+// The folders of the items the window removes (a unit, a lesson, a column, a page) stay a while in
+// the course folder, where a merge with a colleague's save can bring them back: in
+// "vemoyw/removed", one of the program's own work folders (OwnWorkFiles: no package or
+// publication carries it). One removal is one entry "<yyyyMMddHHmmss>-<random>" that holds each
+// folder it took at its name below "vemoyw" ("html/<lesson>/<column>"). An entry goes at a
+// removal once it is kKeepDays old by its name and by its folder's time alike. Every name is
+// reached beneath the course folder, never through a link; a link at an item's place is removed
+// itself, as before.
+class RemovedFolders
+{
+public:
+    RemovedFolders() = delete;
+
+    static constexpr int kKeepDays = 30;
+
+    // Takes the folders at names (beneath the project folder, "vemoyw/html/…") into a new entry;
+    // a name with nothing there is passed over. False, with the reason (and errno), where one was
+    // not taken: those before it are taken.
+    static bool put(const QString &projectPath, const QStringList &names, QString *error = nullptr);
+
+    enum class Back {
+        Missing,       // no entry holds it (nothing was taken there, or it is gone)
+        BroughtBack,   // it is at its place again (into what lay there: that stays)
+        Failed         // an entry holds it and it could not be moved back
+    };
+    // The folder at name as the newest entry holding it (or a folder it lay in) has it.
+    static Back bringBack(const QString &projectPath, const QString &name, QString *error = nullptr);
+
+    // Whether an entry holds the folder at name (or a folder it lay in).
+    static bool holds(const QString &projectPath, const QString &name);
+
+    // The entries older than kKeepDays at now go.
+    static void prune(const InsideFolder &project, const QDateTime &now);
+
+    // The folder of the entries, beneath the project folder.
+    static QString folderName();
+};

@@ -1,0 +1,223 @@
+// The merge of two editors' course files works on the course as one tree: each item is kept or
+// removed once with everything under it, two items added apart are two even with one id, a
+// removal meets a change below it as a change of the whole, a unit keeps its identity across a
+// rename, and the order of the side that reordered a list holds. Each case runs in both orders
+// (teacher A's save as hers, then teacher B's).
+
+#include <QtTest>
+
+#include "coursemerge.h"
+#include "coursenotation.h"
+
+namespace {
+
+using Event = CourseMerge::Event;
+
+// An event as a row names it: what, the item, and which teacher's save (A or B) did it.
+QString described(const Event &event, bool aIsMine)
+{
+    static const char *kinds[] = {"removed", "kept", "renumbered", "overridden"};
+    static const char *levels[] = {"unit", "lesson", "column", "page"};
+    const CourseMerge::Place &p = event.place;
+    const QString item = p.level == CourseMerge::Level::Unit     ? p.unitTitle
+                         : p.level == CourseMerge::Level::Lesson ? QString::number(p.lessonId)
+                         : p.level == CourseMerge::Level::Column ? QString::number(p.columnId)
+                                                                 : p.pageDir;
+    const bool byA = (event.by == CourseMerge::Side::Mine) == aIsMine;
+    QString text = QStringLiteral("%1 %2 %3").arg(QLatin1String(kinds[event.kind]), QLatin1String(levels[int(p.level)]), item);
+    if (event.kind == Event::Removed || event.kind == Event::KeptOverRemoval)
+        text += byA ? " by A" : " by B";
+    if (event.kind == Event::Renumbered)
+        text += " to " + (event.newDir.isEmpty() ? QString::number(event.newId) : event.newDir);
+    return text;
+}
+
+CourseMerge::Result merged(const QString &base, const QString &mine, const QString &theirs)
+{
+    int next = 900;
+    return CourseMerge::merge(Notation::parse(base), Notation::parse(mine), Notation::parse(theirs),
+                              [&next](const CourseMerge::Place &, const QSet<int> &taken) {
+                                  while (taken.contains(next))
+                                      ++next;
+                                  return next;
+                              });
+}
+
+const char kBase[] = "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]";
+
+} // namespace
+
+class TstCourseMerge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Two teachers' saves of one course (base), A's and B's, each merged as hers and as theirs.
+    // expected: the course when A's save is hers; swapped: when B's is ("" where the same).
+    void oneTree_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("swapped");
+        QTest::addColumn<QStringList>("events");   // as with A's save hers; swapped: the by's trade
+
+        QTest::newRow("lessons added in the same second are two")
+            << kBase << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,春天#12{朗读#30(读@line12)}];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,夏天#12{写话#31(写@write12)}];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,春天#900{朗读#30(读@line12)},夏天#12{写话#31(写@write12)}];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,夏天#900{写话#31(写@write12)},春天#12{朗读#30(读@line12)}];第二单元[春雨#13]"
+            << QStringList{"renumbered lesson 12 to 900"};
+        QTest::newRow("several lessons added, one of them in the other's second")
+            << "第一单元[秋天#10]" << "第一单元[秋天#10,一#12,二#13,三#14]" << "第一单元[秋天#10,四#14]"
+            << "第一单元[秋天#10,一#12,二#13,三#900,四#14]" << "第一单元[秋天#10,四#900,一#12,二#13,三#14]"
+            << QStringList{"renumbered lesson 14 to 900"};
+        QTest::newRow("columns and pages added apart under one id are two")
+            << "第一单元[秋天#10{课文#20(连一连@line1)}]" << "第一单元[秋天#10{课文#20(连一连@line1,甲@line5),朗读#22}]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,乙@line5),写话#22}]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,甲@line901,乙@line5),朗读#900,写话#22}]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,乙@line901,甲@line5),写话#900,朗读#22}]"
+            << QStringList{"renumbered column 22 to 900", "renumbered page line5 to line901"};
+        QTest::newRow("lessons and their columns added apart under one id")
+            << "一[甲#1]" << "一[甲#1,乙#2{朗读#5}]" << "一[甲#1,丙#2{写话#5}]" << "一[甲#1,乙#900{朗读#901},丙#2{写话#5}]"
+            << "一[甲#1,丙#900{写话#901},乙#2{朗读#5}]" << QStringList{"renumbered lesson 2 to 900"};
+        QTest::newRow("columns added apart under one id in two lessons")
+            << "一[甲#1,乙#2]" << "一[甲#1{朗读#5},乙#2]" << "一[甲#1,乙#2{写话#5}]" << "一[甲#1{朗读#900},乙#2{写话#5}]"
+            << "一[甲#1{朗读#5},乙#2{写话#900}]" << QStringList{"renumbered column 5 to 900"};
+        QTest::newRow("the same lesson added by both is one")
+            << "第一单元[秋天#10]" << "第一单元[秋天#10,春天#12{朗读#30}]" << "第一单元[秋天#10,春天#12{朗读#30}]"
+            << "第一单元[秋天#10,春天#12{朗读#30}]" << "" << QStringList{};
+        QTest::newRow("a column removed that the other renamed stays")
+            << kBase << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练一练#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练一练#21(做一做@line3)},冬天#11];第二单元[春雨#13]" << ""
+            << QStringList{"kept column 21 by A"};
+        QTest::newRow("a page removed that the other renamed stays")
+            << kBase << "第一单元[秋天#10{课文#20(连一连@line1),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]" << ""
+            << QStringList{"kept page line2 by A"};
+        QTest::newRow("a lesson removed whose page the other renamed stays whole")
+            << kBase << "第一单元[冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连连看@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连连看@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]" << ""
+            << QStringList{"kept lesson 10 by A"};
+        QTest::newRow("a lesson removed that the other renamed stays whole")
+            << kBase << "第一单元[冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋色#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋色#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]" << ""
+            << QStringList{"kept lesson 10 by A"};
+        QTest::newRow("a column added to a lesson the other removed")
+            << kBase
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3),写话#22(写@write22)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3),写话#22(写@write22)},冬天#11];第二单元[春雨#13]" << ""
+            << QStringList{"kept lesson 10 by B"};
+        QTest::newRow("a lesson removed that the other left")
+            << kBase << "第一单元[冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[冬天#11];第二单元[春雨#13]" << "" << QStringList{"removed lesson 10 by A"};
+        QTest::newRow("a unit removed whose lesson the other renamed stays whole")
+            << kBase << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春风#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春风#13]" << ""
+            << QStringList{"kept unit 第二单元 by A"};
+        QTest::newRow("a unit removed that the other left goes with its lessons")
+            << kBase << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14]" << ""
+            << QStringList{"removed unit 第二单元 by A", "removed lesson 13 by A"};
+        QTest::newRow("a unit renamed that the other added a lesson to")
+            << kBase << "第一组[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14];第二单元[春雨#13]"
+            << "第一组[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14];第二单元[春雨#13]" << ""
+            << QStringList{};
+        QTest::newRow("an empty unit renamed, a unit added after it")
+            << "第一单元[];第二单元[春雨#13]" << "第一组[];第二单元[春雨#13]" << "第一单元[];新单元[];第二单元[春雨#13]"
+            << "第一组[];新单元[];第二单元[春雨#13]" << "" << QStringList{};
+        QTest::newRow("a unit renamed while the other moved its lessons out")
+            << "第一单元[秋天#10,冬天#11];第二单元[春雨#13]" << "一[秋天#10,冬天#11];第二单元[春雨#13]"
+            << "第一单元[];第二单元[春雨#13,秋天#10,冬天#11]" << "一[];第二单元[春雨#13,秋天#10,冬天#11]" << ""
+            << QStringList{};
+        QTest::newRow("a lesson moved to another unit that the other renamed")
+            << kBase << "第一单元[冬天#11];第二单元[春雨#13,秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)}]"
+            << "第一单元[秋色#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[冬天#11];第二单元[春雨#13,秋色#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)}]" << ""
+            << QStringList{};
+        QTest::newRow("lessons reordered, a lesson added after the first")
+            << "第一单元[秋天#10,冬天#11]" << "第一单元[冬天#11,秋天#10]" << "第一单元[秋天#10,大雪#14,冬天#11]"
+            << "第一单元[冬天#11,秋天#10,大雪#14]" << "" << QStringList{};
+        QTest::newRow("columns reordered, one renamed")
+            << kBase << "第一单元[秋天#10{练习#21(做一做@line3),课文#20(连一连@line1,读一读@line2)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文朗读#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{练习#21(做一做@line3),课文朗读#20(连一连@line1,读一读@line2)},冬天#11];第二单元[春雨#13]" << ""
+            << QStringList{};
+        QTest::newRow("pages reordered, a page added at the end")
+            << kBase << "第一单元[秋天#10{课文#20(读一读@line2,连一连@line1),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2,写一写@line4),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋天#10{课文#20(读一读@line2,写一写@line4,连一连@line1),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]" << ""
+            << QStringList{};
+        QTest::newRow("units reordered, one renamed")
+            << kBase << "第二单元[春雨#13];第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]"
+            << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二组[春雨#13]"
+            << "第二组[春雨#13];第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]" << ""
+            << QStringList{};
+        QTest::newRow("both renamed one column")
+            << "第一单元[秋天#10{课文#20}]" << "第一单元[秋天#10{课文朗读#20}]" << "第一单元[秋天#10{课文诵读#20}]"
+            << "第一单元[秋天#10{课文朗读#20}]" << "第一单元[秋天#10{课文诵读#20}]" << QStringList{"overridden column 20"};
+    }
+    void oneTree()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, expected);
+        QFETCH(QString, swapped);
+        QFETCH(QStringList, events);
+        for (const bool aIsMine : {true, false}) {
+            const CourseMerge::Result result = aIsMine ? merged(base, a, b) : merged(base, b, a);
+            QCOMPARE(Notation::print(result.course), aIsMine || swapped.isEmpty() ? expected : swapped);
+            QStringList told;
+            for (const Event &event : result.events)
+                told << described(event, aIsMine);
+            told.sort();
+            QStringList want = events;
+            want.sort();
+            QCOMPARE(told, want);
+            // The lessons' records are the outline's, once each, in its order.
+            QStringList outline;
+            for (const CourseOutline::Unit &unit : result.course.outline.units) {
+                for (const CourseOutline::Lesson &lesson : unit.lessons)
+                    outline << lesson.idText;
+            }
+            QStringList records;
+            for (const struKeWenNeiRong &record : result.course.lessons)
+                records << QString::number(record.iKeWenId);
+            QCOMPARE(records, outline);
+        }
+    }
+
+    // Where both reordered one list, theirs holds; what hers alone added follows its neighbour.
+    void bothReorderedTakesTheirs()
+    {
+        const CourseMerge::Result result = merged("一[甲#1,乙#2,丙#3]", "一[丙#3,乙#2,甲#1,丁#4]", "一[乙#2,甲#1,丙#3]");
+        QCOMPARE(Notation::print(result.course), QStringLiteral("一[乙#2,甲#1,丁#4,丙#3]"));
+    }
+
+    // Hers as the merge left her items, for her next save before she reads the course again.
+    void renumberedMovesHerItems()
+    {
+        const CourseMerge::Result result = merged("一[甲#1]", "一[甲#1,乙#2{朗读#5(读@line5)}]", "一[甲#1,丙#2{写话#6}]");
+        const CourseMerge::Course mine = CourseMerge::renumbered(Notation::parse("一[甲#1,乙#2{朗读#5(读@line5)}]"), result.events);
+        QCOMPARE(Notation::print(mine), QStringLiteral("一[甲#1,乙#900{朗读#5(读@line5)}]"));
+        QCOMPARE(mine.lessons.at(1).lanMuList.at(0).neiRongList.at(0).iKeWenId, 900);
+        // A second merge of the same saves from there finds nothing new.
+        const CourseMerge::Result again = merged(Notation::print(mine), Notation::print(mine), Notation::print(result.course));
+        QCOMPARE(Notation::print(again.course), Notation::print(result.course));
+        QVERIFY(again.events.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstCourseMerge)
+#include "tst_coursemerge.moc"

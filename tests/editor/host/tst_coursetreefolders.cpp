@@ -1,0 +1,175 @@
+// The folders of the course tree: a new lesson, column or page takes an id only where its folder
+// was made here first (two programs on one course folder never share one), the window's removals
+// keep the folders where a merge can bring them back, and old removals go.
+
+#include <QtTest>
+
+#include "commonfixture.h"
+#include "courseidsource.h"
+#include "coursetreefolders.h"
+#include "editorglobals.h"
+#include "navigationfiles.h"
+#include "removedfolders.h"
+
+#include <iostream>
+#include <string>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+// A program of its own taking n lesson ids in project, as fast as it can; prints them.
+int claimInChild(const QString &project, int n)
+{
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    QStringList ids;
+    for (int i = 0; i < n; ++i)
+        ids << QString::number(CourseTreeFolders::newLessonId(project));
+    std::cout << ids.join(' ').toStdString() << std::endl;
+    return 0;
+}
+
+} // namespace
+
+class TstCourseTreeFolders : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_project;
+    int m_runs = 0;
+
+private slots:
+    void init()
+    {
+        m_project = m_dir.filePath(QStringLiteral("course%1").arg(++m_runs));
+        QVERIFY(QDir().mkpath(m_project + "/vemoyw/html"));
+        keWenNeiRongList.clear();
+        strCurProjectPath = m_project;
+        iMuBanType = 1;
+    }
+
+    // The ids another program took (their folders are there) and those the course files on disk
+    // name (an item without a folder yet) are passed over; the id given has its folder.
+    void newIdsTakeTheirFolderFirst_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("lesson") << "lesson";
+        QTest::newRow("column") << "column";
+        QTest::newRow("page") << "page";
+    }
+    void newIdsTakeTheirFolderFirst()
+    {
+        QFETCH(QString, level);
+        const int probe = CourseIdSource::nextIdAvoiding({});
+        const QString parent = level == "lesson" ? "vemoyw/html/" : level == "column" ? "vemoyw/html/7/" : "vemoyw/html/7/8/line";
+        for (int id = probe + 1; id <= probe + 20; ++id)
+            QVERIFY(QDir().mkpath(m_project + '/' + parent + QString::number(id)));
+        // The files on disk name the next one, whose folder is not there.
+        QVERIFY(CommonFixture::writeFile(NavigationFiles::treeFilePath(m_project),
+                                         QStringLiteral("mlData = {xx_data:[{title:'一',content:['甲/%1']}]}").arg(probe + 21).toUtf8()));
+        QVERIFY(CommonFixture::writeFile(NavigationFiles::frameFilePath(m_project),
+                                         QStringLiteral("frameHref={href:[{time:\"7\",item:[\"乙/%1\"]}]}").arg(probe + 22).toUtf8()));
+        const int id = level == "lesson"   ? CourseTreeFolders::newLessonId(m_project)
+                       : level == "column" ? CourseTreeFolders::newColumnId(m_project, 7)
+                                           : CourseTreeFolders::newPageId(m_project, 7, 8, "line");
+        QVERIFY2(id > probe + (level == "page" ? 20 : 22), qPrintable(QString::number(id - probe)));
+        QVERIFY(QFileInfo(m_project + '/' + parent + QString::number(id)).isDir());
+    }
+
+    // Two programs taking lesson ids in one course folder at once (the same seconds) never take
+    // the same one.
+    void twoProgramsNeverShareAnId()
+    {
+        QProcess first;
+        QProcess second;
+        for (QProcess *child : {&first, &second}) {
+            child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--claim"), m_project, QStringLiteral("30")});
+            QVERIFY(child->waitForStarted());
+            QCOMPARE(CommonFixture::lineOf(*child), QByteArray("ready"));
+        }
+        first.write("go\n");
+        second.write("go\n");
+        const QStringList a = QString::fromUtf8(CommonFixture::lineOf(first)).split(' ', Qt::SkipEmptyParts);
+        const QStringList b = QString::fromUtf8(CommonFixture::lineOf(second)).split(' ', Qt::SkipEmptyParts);
+        QVERIFY(first.waitForFinished() && second.waitForFinished());
+        QCOMPARE(a.size(), 30);
+        QCOMPARE(b.size(), 30);
+        QSet<QString> all(a.cbegin(), a.cend());
+        all.unite(QSet<QString>(b.cbegin(), b.cend()));
+        QCOMPARE(all.size(), 60);
+        for (const QString &id : qAsConst(all))
+            QVERIFY(QFileInfo(m_project + "/vemoyw/html/" + id).isDir());
+    }
+
+    // A removed folder leaves its place and can come back, also into a folder made there since
+    // (what is there stays).
+    void removalsCanComeBack_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("lesson") << "lesson";
+        QTest::newRow("column") << "column";
+        QTest::newRow("page") << "page";
+    }
+    void removalsCanComeBack()
+    {
+        QFETCH(QString, level);
+        const QString page = "vemoyw/html/10/20/line1";
+        QVERIFY(CommonFixture::writeFile(m_project + '/' + page + "/line/js/json.js", "old"));
+        QVERIFY(CommonFixture::writeFile(m_project + "/vemoyw/html/10/21/line2/line/js/json.js", "other"));
+        const CourseTreeFolders::Removal removal = level == "lesson"   ? CourseTreeFolders::removeItemFolder(m_project, "10")
+                                                   : level == "column" ? CourseTreeFolders::removeColumnFolder(m_project, 10, 20)
+                                                                       : CourseTreeFolders::removePageFolder(m_project, 10, 20, "line1");
+        QVERIFY(removal.done);
+        QVERIFY(!QFileInfo::exists(m_project + '/' + page));
+        QVERIFY(RemovedFolders::holds(m_project, page));
+        // Something new where it was.
+        QVERIFY(CommonFixture::writeFile(m_project + '/' + page + "/line/js/new.js", "new"));
+        const QString name = level == "lesson" ? "vemoyw/html/10" : level == "column" ? "vemoyw/html/10/20" : page;
+        QCOMPARE(RemovedFolders::bringBack(m_project, name), RemovedFolders::Back::BroughtBack);
+        QCOMPARE(CommonFixture::readFile(m_project + '/' + page + "/line/js/json.js"), QByteArray("old"));
+        QCOMPARE(CommonFixture::readFile(m_project + '/' + page + "/line/js/new.js"), QByteArray("new"));
+        QCOMPARE(CommonFixture::readFile(m_project + "/vemoyw/html/10/21/line2/line/js/json.js"), QByteArray("other"));
+        QVERIFY(!RemovedFolders::holds(m_project, page));
+        QCOMPARE(RemovedFolders::bringBack(m_project, name), RemovedFolders::Back::Missing);
+    }
+
+    // Removals older than the days they are kept go at the next removal, by their name's time and
+    // their folder's alike; what else lies there is not the program's and stays.
+    void oldRemovalsGo()
+    {
+        const QString bin = m_project + '/' + RemovedFolders::folderName();
+        const QDateTime old = QDateTime::currentDateTime().addDays(-RemovedFolders::kKeepDays - 1);
+        const QString oldEntry = bin + '/' + old.toString("yyyyMMddHHmmss") + "-abc123";
+        const QString oldNameNewFolder = bin + '/' + old.toString("yyyyMMddHHmmss") + "-def456";
+        const QString hers = bin + "/mine";
+        for (const QString &folder : {oldEntry, oldNameNewFolder, hers})
+            QVERIFY(QDir().mkpath(folder + "/html/1"));
+        for (const QString &folder : {oldEntry, hers}) {
+            struct utimbuf times{old.toSecsSinceEpoch(), old.toSecsSinceEpoch()};
+            QCOMPARE(::utime(QFile::encodeName(folder).constData(), &times), 0);
+        }
+        QVERIFY(QDir().mkpath(m_project + "/vemoyw/html/5"));
+        QVERIFY(CourseTreeFolders::removeItemFolder(m_project, "5").done);
+        QVERIFY(!QFileInfo::exists(oldEntry));
+        QVERIFY(QFileInfo::exists(oldNameNewFolder));
+        QVERIFY(QFileInfo::exists(hers));
+        QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/5"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--claim")
+        return claimInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
+    TstCourseTreeFolders test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_coursetreefolders.moc"
