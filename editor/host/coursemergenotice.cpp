@@ -14,14 +14,9 @@ using Level = CourseMerge::Level;
 using Place = CourseMerge::Place;
 using Side = CourseMerge::Side;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CourseMergeNotice", text);
-}
-
 QString quoted(const QString &name, const char *withName, const char *without)
 {
-    return name.isEmpty() ? tr(without) : tr(withName).arg(name);
+    return name.isEmpty() ? CourseMergeNotice::tr(without) : CourseMergeNotice::tr(withName).arg(name);
 }
 
 // A lesson told gone with its unit is told as the unit.
@@ -39,17 +34,17 @@ QString line(const Event &event)
     const QString where = CourseMergeNotice::place(event.place);
     switch (event.kind) {
     case Event::KeptOverRemoval:
-        return (event.by == Side::Mine ? tr("%1：你删除了它，但另一边改过它或它里面的内容，所以它整个保留了下来，文件也放回了原处。")
-                                       : tr("%1：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。"))
+        return (event.by == Side::Mine ? CourseMergeNotice::tr("%1：你删除了它，但另一边改过它或它里面的内容，所以它整个保留了下来，文件也放回了原处。")
+                                       : CourseMergeNotice::tr("%1：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。"))
             .arg(where);
     case Event::Removed:
-        return tr("%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。")
+        return CourseMergeNotice::tr("%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。")
             .arg(where)
             .arg(RemovedFolders::kKeepDays);
     case Event::Renumbered:
-        return tr("%1：两边各自新建了编号相同的一项，现在两项都在，你的这一项换了新的编号和文件夹。").arg(where);
+        return CourseMergeNotice::tr("%1：两边各自新建了编号相同的一项，现在两项都在，你的这一项换了新的编号和文件夹。").arg(where);
     case Event::NameOverridden:
-        return tr("%1：两边都改了名字，用的是你的，另一边改成的是“%2”。").arg(where, event.otherName);
+        return CourseMergeNotice::tr("%1：两边都改了名字，用的是你的，另一边改成的是“%2”。").arg(where, event.otherName);
     }
     return QString();
 }

@@ -2,6 +2,7 @@
 
 #include "coursemerge.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,8 @@
 // nothing of either side went.
 class CourseMergeNotice
 {
+    Q_DECLARE_TR_FUNCTIONS(CourseMergeNotice)
+
 public:
     CourseMergeNotice() = delete;
 

@@ -498,6 +498,93 @@
     </message>
 </context>
 <context>
+    <name>CourseMergeNotice</name>
+    <message>
+        <source>%1：你删除了它，但另一边改过它或它里面的内容，所以它整个保留了下来，文件也放回了原处。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：两边各自新建了编号相同的一项，现在两项都在，你的这一项换了新的编号和文件夹。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：两边都改了名字，用的是你的，另一边改成的是“%2”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个单元</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课文“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个课文</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>栏目“%1”</source>
+        <translation type="unfinished">栏目“%1”</translation>
+    </message>
+    <message>
+        <source>一个栏目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页面“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个页面</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1的%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%2的%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你打开课程“%1”以后，另一个程序也保存了它的课程文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>两边对课文、栏目和页面的修改都保留下来了，课程会按保存后的样子重新读入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：它的文件找不到了，没有保留。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>两边的修改合在了一起，课程会按保存后的样子重新读入：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你打开课程“%1”以后，另一个程序也保存了它的课程文件。一边删除了%2，另一边改过它，本应整个保留下来，但它的文件找不到了。保留还找得到的部分，还是把它删除？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CourseOpener</name>
     <message>
         <source>The course %1 held a record of an interrupted save that does not match its files, so it was not followed.
@@ -567,15 +654,19 @@ The record was put aside and nothing in the course was changed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</source>
-        <translation>你打开课程“%1”以后，另一个程序也保存了它的课程文件。两边对课文、栏目和页面的修改都保留下来了（两边改了同一处的，用的是你的），课程会按保存后的样子重新读入。</translation>
-    </message>
-    <message>
         <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再保存。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再打开这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保留找得到的部分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除它</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -633,6 +724,10 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>栏目“%1”</source>
         <translation>栏目“%1”</translation>
+    </message>
+    <message>
+        <source>页面“%1”</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,26 @@
         <source>%1是一个指向别处的链接，或者是一个文件而不是文件夹。为了不改动其他课程，程序不会通过它读写。请删除这个链接，换成真正的文件夹（它在课程文件夹里的位置写在当天的日志里），然后重试。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>所选的文件夹在不能写入的位置（光盘、写保护的U盘，或以只读方式打开的共享文件夹）。请选择一个你可以写入的文件夹，再试一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你不能在所选的文件夹里写入（它被设为只读，或属于其他用户）。请让文件夹的所有者允许你写入，或者选择一个你自己的文件夹，再试一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选文件夹所在的磁盘已满。请在磁盘上腾出空间，或者选择另一个磁盘上的文件夹，再试一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选文件夹的路径上有一个指向别处的链接，或者应是文件夹的地方是一个文件。请选择另一个文件夹，再试一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选的文件夹已经不在了（被删除或移走）。请重新选择一个文件夹，再试一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmMessageBoxDialog</name>

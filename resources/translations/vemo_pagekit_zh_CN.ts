@@ -152,6 +152,14 @@
         <source>另一个程序或另一台电脑</source>
         <translation>另一个程序或另一台电脑</translation>
     </message>
+    <message>
+        <source>%1在你保存的同一时刻，还被%2保存过一次。那次保存的内容没能放进新的一页，它留在这一页的文件夹里（位置写在当天的日志里）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1在你保存的同一时刻，还被%2保存过一次，那次保存的内容放进了新的一页：%3。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PageDataFile</name>
@@ -203,6 +211,18 @@
     <message>
         <source>%1没有保存：你打开这一页以后，它又被别人保存过，而你的修改没能另存为新的一页，所以这一页仍是那次保存的内容，你的修改只在屏幕上。%2</source>
         <translation>%1没有保存：你打开这一页以后，它又被别人保存过，而你的修改没能另存为新的一页，所以这一页仍是那次保存的内容，你的修改只在屏幕上。%2</translation>
+    </message>
+    <message>
+        <source>用户 %3 在电脑 %4 上的 %1（进程 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另一个程序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1没有保存：%2正在保存这一页。这一页的文件保留不变，你的修改还在屏幕上；请等它保存完，再保存一次。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
