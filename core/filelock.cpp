@@ -1,6 +1,7 @@
 #include "filelock.h"
 
 #include "grouprights.h"
+#include "mountabilities.h"
 #include "ownworkfiles.h"
 #include "wholewrite.h"
 #include "workfilewriter.h"
@@ -47,19 +48,6 @@ bool sameEntry(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// File systems that answer a flock with these have no locks of their own.
-bool noNativeLocks(int error)
-{
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
-}
-
-// Where the folder lies on a file system shared over the network, the locks that other computers
-// hold on its files are not in this computer's table of locks.
-bool locksSeenHere(int folderFd)
-{
-    return !WorkFileWriter::mayBeShared(folderFd);
-}
-
 enum class LockState { Free, Held, Unknown };
 
 // Whether a process of this computer holds a lock on the file, by the system's table of locks
@@ -95,8 +83,8 @@ LockState lockState(const struct stat &file, qint64 *pid)
     return state;
 }
 
-// How long a lock file whose flock is free is kept for a holder that may still hold it elsewhere
-// (another computer, another view of the folder): a holder keeps its file fresher than that.
+// How long a lock file whose holder nobody here can tell about is kept (another computer, another
+// view of the folder, one being made): a holder keeps its file fresher than that.
 qint64 heldAgeMs(int staleAgeMs)
 {
     return staleAgeMs > 0 ? staleAgeMs : WorkFileWriter::kUntoldAgeSecs * 1000;
@@ -109,12 +97,23 @@ struct Pin
     Pin() = default;
     Pin(const Pin &) = delete;
     Pin &operator=(const Pin &) = delete;
-    ~Pin()
+    ~Pin() { close(); }
+    void close()
     {
         if (fd >= 0)
             ::close(fd);
+        fd = -1;
     }
 };
+
+// The file moved aside is the one judged: the same content, size and time of the same mount. Its
+// number is compared only where names keep it (a FUSE mount that goes by paths numbers a file
+// anew at each name), and its change time never (a rename changes it).
+bool sameFile(const LockHolder::Stamp &a, const LockHolder::Stamp &b, bool byNumber)
+{
+    return a.device == b.device && (!byNumber || a.inode == b.inode) && a.size == b.size && a.text == b.text
+           && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
 
 // A process holds "<lock>.breaking" only while it replaces a stale lock file: a mark stale after
 // this long (judged as a lock's holder is) was left by a process killed meanwhile.
@@ -167,70 +166,35 @@ FileLock::Attempt FileLock::cannotMake(int cause, const QString &text)
     return Attempt::Failed;
 }
 
-int FileLock::makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt)
+bool FileLock::flocksDecide() const
 {
-    const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::LockMaking, name);
-    const QByteArray text = LockHolder::textOfThisProcess();
-    if (!writePrivate(temp, text))
-        return -1;
-    const bool ok = giveName(temp, name, how);
-    const int cause = errno;
-    m_folder.remove(temp);
-    if (!ok) {
-        errno = cause;
-        return -1;
-    }
-    return openMade(name, text, lockIt);
+    return nativeLocks() && !m_shared && MountAbilities::has(m_folder.fd(), MountAbilities::Ability::Flocks);
 }
 
-bool FileLock::giveName(const QString &temp, const QString &name, InsideFolder::Rename how)
+int FileLock::makeExclusive(const QString &name)
 {
-    if (how == InsideFolder::Rename::IfFree && m_hardLinks) {
-        if (m_folder.link(temp, name))
-            return true;
-        if (errno == EEXIST)
-            return false;
-        m_hardLinks = false;   // none here (FAT)
-    }
-    return m_folder.rename(temp, name, how);
-}
-
-bool FileLock::writePrivate(const QString &temp, const QByteArray &text)
-{
-    const int fd = m_folder.open(temp, O_RDWR | O_CREAT | O_EXCL, 0644);
+    // Written for, never read back through this descriptor: a share that opens no file for reading
+    // and writing at once (gvfs) makes it all the same.
+    const int fd = m_folder.open(name, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, 0644);
     if (fd < 0)
-        return false;
+        return -1;
     GroupRights::takeFrom(m_folder.fd(), fd);
-    const bool ok = WholeWrite::writeAll(fd, text);   // a new file: written from its start
-    const int cause = ok ? 0 : errno;
-    ::close(fd);
-    if (!ok) {
-        m_folder.remove(temp);
+    // Locked before it is written: where flocks decide, a file being made is never taken for one
+    // left empty by a killed maker.
+    bool ours = !nativeLocks() || lockMade(fd);
+    if (ours && !WholeWrite::writeAll(fd, LockHolder::textOfThisProcess())) {
+        const int cause = errno;
+        removeAndClose(name, fd);
         errno = cause;
+        return -1;
     }
-    return ok;
-}
-
-int FileLock::openMade(const QString &name, const QByteArray &text, bool lockIt)
-{
-    // On a FUSE mount that goes by paths (ntfs-3g, bindfs) each name of a hard link is a node of
-    // its own: only a lock on what the lock's name opens excludes anyone. A process may lock the
-    // file in the moment before we do: one that only looks lets go at once (it finds us fresh),
-    // one that takes the file over (this process's own, or a version before's) keeps it, and we
-    // take nothing.
-    const int fd = m_folder.open(name, O_RDWR | O_NONBLOCK);
-    bool ours = fd >= 0 && (!lockIt || lockMade(fd) || noNativeLocks(errno));
-    if (ours) {
-        QByteArray found(text.size() + 1, Qt::Uninitialized);
-        struct stat opened;
-        struct stat named;
-        ours = ::pread(fd, found.data(), size_t(found.size()), 0) == text.size() && found.startsWith(text)
-               && ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named);
-    }
+    // Whoever judged it left empty in the moment before the lock took it away: then it is no lock.
+    struct stat opened;
+    struct stat named;
+    ours = ours && ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named);
     if (!ours) {
-        if (fd >= 0)
-            ::close(fd);
-        errno = EEXIST;   // the name holds another's file, or another holds ours
+        ::close(fd);
+        errno = EEXIST;
         return -1;
     }
     return fd;
@@ -241,173 +205,155 @@ bool FileLock::lockMade(int fd)
     for (int tries = 1;; ++tries) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return true;
+        if (MountAbilities::learnt(fd, MountAbilities::Ability::Flocks, errno))
+            return true;   // no flocks here: the text alone names the holder
         if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kMadeTries)
             return false;
         QThread::msleep(1);
     }
 }
 
-bool FileLock::removeIfSame(const QString &name, int fd)
+bool FileLock::removeAndClose(const QString &name, int fd)
 {
     struct stat opened;
     struct stat named;
-    return ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named)
-           && m_folder.remove(name);
-}
-
-void FileLock::chooseWay()
-{
-    struct statvfs fs;
-    if (!nativeLocks())
-        m_way = &FileLock::byText;
-    else if (::fstatvfs(m_folder.fd(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
-        m_way = &FileLock::byFlockReadOnly;
-    else
-        m_way = &FileLock::byFlock;
-    m_hardLinks = true;
-}
-
-FileLock::Attempt FileLock::switchWay(Way way, const struct stat &found)
-{
-    m_way = way;
-    return (this->*way)(found);
+    if (::fstat(fd, &opened) != 0 || !m_folder.stat(name, &named) || !sameEntry(opened, named)) {
+        ::close(fd);
+        errno = ENOENT;
+        return false;
+    }
+    // Removed while still open where the file system lets us, so that no one here takes a file
+    // that is going; an SMB share removes no file that is open.
+    if (m_folder.remove(name)) {
+        ::close(fd);
+        return true;
+    }
+    const int cause = errno;
+    if (cause != EBUSY) {
+        (void)::ftruncate(fd, 0);
+        ::close(fd);
+        errno = cause;
+        return false;
+    }
+    ::close(fd);
+    if (m_folder.stat(name, &named) && sameEntry(opened, named))
+        return m_folder.remove(name);
+    errno = ENOENT;
+    return false;
 }
 
 FileLock::Attempt FileLock::attempt()
 {
-    struct stat found;
-    if (!m_folder.stat(m_name, &found)) {
-        const int cause = errno;
-        if (cause != ENOENT)
-            return cannotMake(cause, QStringLiteral("cannot look at the lock file %1").arg(m_path));
-        return makeFirst();
-    }
-    if (!S_ISREG(found.st_mode))
-        return setAside(m_name, found);
-    return (this->*m_way)(found);
-}
-
-FileLock::Attempt FileLock::makeFirst()
-{
-    const int fd = makeWhole(m_name, InsideFolder::Rename::IfFree, m_way != &FileLock::byText);
+    const int fd = makeExclusive(m_name);
     if (fd >= 0) {
         m_fd = fd;
         return Attempt::Taken;
     }
-    const int made = errno;
-    if (made == EEXIST)
-        return Attempt::Again;
-    return cannotMake(made, QStringLiteral("cannot make the lock file %1").arg(m_path));
+    const int cause = errno;
+    struct stat found;
+    if (!m_folder.stat(m_name, &found)) {
+        const int looked = errno;
+        if (looked != ENOENT)
+            return cannotMake(looked, QStringLiteral("cannot look at the lock file %1").arg(m_path));
+        // Let go since, or a view that still showed it for a moment: looked at again.
+        if (cause == EEXIST)
+            return Attempt::Again;
+        return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
+    }
+    if (!S_ISREG(found.st_mode))
+        return setAside(m_name, found);
+    if (cause == EEXIST)
+        return judge(found, Then::Replace);
+    if (cause == EROFS)
+        return judge(found, Then::ReadOnly);
+    if (cause == EACCES || cause == EPERM)
+        return judge(found, Then::InPlace);
+    return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
 }
 
-FileLock::Attempt FileLock::byFlock(const struct stat &found)
+FileLock::Attempt FileLock::judge(const struct stat &found, Then then)
 {
-    const int fd = m_folder.open(m_name, O_RDWR | O_NONBLOCK);
-    if (fd < 0 && errno == EROFS)   // mounted read-only meanwhile
-        return switchWay(&FileLock::byFlockReadOnly, found);
-    if (fd < 0 && errno == EACCES)
-        return othersFile(found);
-    // Gone since the look: a FUSE view (bindfs) still shows for a second a name removed below it,
-    // where the name is free all the same.
-    if (fd < 0 && errno == ENOENT)
-        return makeFirst();
-    if (fd < 0)
+    // The file judged is kept open while it is judged: a file put at the name since, even one given
+    // its inode number again, is never taken for it.
+    Pin pin;
+    pin.fd = m_folder.open(m_name, (then == Then::InPlace ? O_RDWR : O_RDONLY) | O_NONBLOCK);
+    if (pin.fd < 0 && errno == EACCES)
+        return then == Then::ReadOnly ? cannotMake(EROFS, QStringLiteral("cannot lock %1").arg(m_path)) : notOurs(found);
+    if (pin.fd < 0)
         return notOpened(errno);
-    return lockFound(fd, found, [this](int held) { return holdLocked(held, true); },
-                     [this](int cause) { return cannotMake(cause, QStringLiteral("cannot lock %1").arg(m_path)); });
-}
-
-FileLock::Attempt FileLock::byFlockReadOnly(const struct stat &found)
-{
-    return lockForReading(
-        found,
-        [this](int held) {
-            m_fd = held;   // nothing can be made here: the lock on the file found holds
-            return Attempt::Taken;
-        },
-        [this](int) {
-            return cannotMake(EROFS, QStringLiteral("cannot lock %1 on a file system mounted read-only").arg(m_path));
-        });
-}
-
-FileLock::Attempt FileLock::othersFile(const struct stat &found)
-{
-    return lockForReading(found, [this](int held) { return holdLocked(held, false); },
-                          // NFS: an exclusive lock needs a descriptor open for writing
-                          [this, &found](int) { return notOurs(found, true); });
-}
-
-FileLock::Attempt FileLock::lockForReading(const struct stat &found, const Locked &locked, const Refused &refused)
-{
-    const int fd = m_folder.open(m_name, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return errno == EACCES ? notOurs(found, false) : notOpened(errno);
-    return lockFound(fd, found, locked, refused);
-}
-
-FileLock::Attempt FileLock::lockFound(int fd, const struct stat &found, const Locked &locked, const Refused &refused)
-{
     struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameEntry(opened, found)) {
-        ::close(fd);
+    if (::fstat(pin.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameEntry(opened, found))
         return Attempt::Again;
+    // A flock held here is a holder. Got, it is ours while the file is judged: nobody else here
+    // judges it at the same time.
+    int flocked = -1;
+    if (nativeLocks() && MountAbilities::has(pin.fd, MountAbilities::Ability::Flocks)) {
+        if (::flock(pin.fd, LOCK_EX | LOCK_NB) == 0) {
+            flocked = 1;
+        } else if (errno == EWOULDBLOCK || errno == EINTR) {
+            flocked = 0;
+        } else {
+            // No flocks here, or none through a descriptor for reading (NFS): the text decides.
+            MountAbilities::learnt(pin.fd, MountAbilities::Ability::Flocks, errno);
+        }
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int cause = errno;
-        ::close(fd);
-        if (cause == EWOULDBLOCK || cause == EINTR)
-            return busy();
-        if (noNativeLocks(cause))
-            return switchWay(&FileLock::byText, found);
-        return refused(cause);
-    }
-    // The holder before us may have removed or replaced the file as it let go: then ours is no lock.
-    struct stat named;
-    if (!m_folder.stat(m_name, &named) || !sameEntry(named, found)) {
-        ::close(fd);
-        return Attempt::Again;
-    }
-    // A free flock proves only that nobody holds the file through this view of the folder.
-    if (mayHoldElsewhere(LockHolder::read(fd, opened))) {
-        ::close(fd);
+    if (flocked == 0)
+        return busy(LockHolder::read(pin.fd, opened));
+    if (keeps(pin.fd, opened, flocked, heldAgeMs(m_staleAgeMs)))
         return Attempt::Busy;
+    switch (then) {
+    case Then::Replace:
+        break;
+    case Then::InPlace:
+        return holdInPlace(std::exchange(pin.fd, -1), opened);
+    case Then::ReadOnly:
+        m_fd = std::exchange(pin.fd, -1);   // nothing can be made here: the lock on the file found holds
+        return Attempt::Taken;
     }
-    return locked(fd);
+    const LockHolder judged = LockHolder::read(pin.fd, opened);
+    // Closed before it goes: a share renames no file that is open.
+    pin.close();
+    return breakStale(judged.stamp());
 }
 
-bool FileLock::mayHoldElsewhere(Holder holder)
+bool FileLock::keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs)
 {
-    // This process's own file (another of its locks would hold it through this view, as the flock
-    // tells), and one whose holder this computer tells gone, are taken.
-    if (holder.writer == WorkFileWriter::thisProcess() || !holder.mayRun())
+    LockHolder holder = LockHolder::read(fd, entry);
+    if (!holder.known) {
+        // Being made, or left empty or cut by a killed maker: where every process here sees flocks,
+        // a free one tells the latter (a maker locks its file before it writes it).
+        if (flocked == 1 && flocksDecide())
+            return false;
+    } else if (!holder.mayRun() || (flocked == 1 && holder.writer == WorkFileWriter::thisProcess())) {
+        // Gone as this computer tells, or this process's own that none of its locks holds. A free
+        // flock says no more of anyone else: another view of the folder (bindfs) has flocks of
+        // its own.
         return false;
-    if (!holder.keepsFresh(heldAgeMs(m_staleAgeMs)))
+    }
+    // Any other keeps it while its file changes.
+    if (!holder.keepsFresh(staleAgeMs))
         return false;
     m_holder = holder;
     return true;
 }
 
-FileLock::Attempt FileLock::holdLocked(int fd, bool writable)
+FileLock::Attempt FileLock::holdInPlace(int fd, const struct stat &found)
 {
-    // Held now, so nobody else uses it: a file with this process's text takes its place.
-    const int fresh = makeWhole(m_name, InsideFolder::Rename::Replace, true);
-    if (fresh >= 0 || errno == EEXIST) {   // ours, or another process took ours over
+    // The folder lets us make no file, but the one there may be written: held in place, named ours.
+    if (::ftruncate(fd, 0) != 0 || !WholeWrite::writeAll(fd, LockHolder::textOfThisProcess()))
+        qWarning().noquote() << "the lock file" << m_path << "names its old holder:" << systemError(errno);
+    struct stat named;
+    if (!m_folder.stat(m_name, &named) || !sameEntry(named, found)) {
         ::close(fd);
-        m_fd = fresh;
-        return fresh >= 0 ? Attempt::Taken : Attempt::Again;
-    }
-    // The folder lets us make no file: the lock on the file found holds as well.
-    if (writable) {   // nothing was read or written through fd yet: it writes from the start
-        if (::ftruncate(fd, 0) != 0 || !WholeWrite::writeAll(fd, LockHolder::textOfThisProcess()))
-            qWarning().noquote() << "the lock file" << m_path << "names its old holder:" << systemError(errno);
+        return Attempt::Again;
     }
     m_fd = fd;
     return Attempt::Taken;
 }
 
-FileLock::Attempt FileLock::busy()
+FileLock::Attempt FileLock::busy(const LockHolder &holder)
 {
-    m_holder = LockHolder::readIn(m_folder, m_name);
+    m_holder = holder;
     return Attempt::Busy;
 }
 
@@ -418,28 +364,28 @@ FileLock::Attempt FileLock::notOpened(int cause)
     return fail(CannotMakeError, QStringLiteral("cannot open the lock file %1: %2").arg(m_path, systemError(cause)));
 }
 
-FileLock::Attempt FileLock::byText(const struct stat &found)
+bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged)
 {
-    // The file judged is kept open until it is replaced: a file put at the name since, even one
-    // given its inode number again, is never taken for it.
-    Pin pin;
-    Holder holder = LockHolder::readIn(m_folder, m_name, &pin.fd);
-    if (holder.mayRun() && holder.keepsFresh(m_staleAgeMs)) {
-        m_holder = holder;
-        return Attempt::Busy;
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
+        return false;
+    LockHolder moved = LockHolder::readIn(m_folder, aside);
+    if (!sameFile(moved.stamp(), judged, !m_shared)) {
+        // Another one came meanwhile: it goes back.
+        m_folder.rename(aside, name, InsideFolder::Rename::IfFree);
+        errno = EAGAIN;
+        return false;
     }
-    struct stat judged;
-    if (pin.fd >= 0 && ::fstat(pin.fd, &judged) == 0)
-        return breakStale(judged);
-    return breakStale(found);   // a file we may not read: judged by its entry
+    m_folder.remove(aside);
+    return true;
 }
 
-FileLock::Attempt FileLock::breakStale(const struct stat &found)
+FileLock::Attempt FileLock::breakStale(const LockHolder::Stamp &judged)
 {
-    // Only the process that holds the mark replaces the stale file: two that both found it stale
+    // Only the process that made the mark replaces the stale file: two that both found it stale
     // would otherwise each put a file of their own in its place, the later one over the other's.
     const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
-    const int mark = makeWhole(breaker, InsideFolder::Rename::IfFree, false);
+    const int mark = makeExclusive(breaker);
     if (mark < 0) {
         if (errno != EEXIST) {
             const int cause = errno;
@@ -447,9 +393,34 @@ FileLock::Attempt FileLock::breakStale(const struct stat &found)
         }
         return markFound(breaker);
     }
-    const Attempt result = replaceStale(found, breaker, mark);
-    removeIfSame(breaker, mark);
-    ::close(mark);
+    if (breakStep())
+        breakStep()();
+    Attempt result = Attempt::Again;
+    struct stat ours;
+    struct stat marked;
+    // Never a rename over the name: a breaker that stalled past the mark's age finds another's lock
+    // there by now. The file goes aside and is looked at; only the stale one found goes, and ours
+    // takes the free name while the mark is still ours.
+    if (!(::fstat(mark, &ours) == 0 && m_folder.stat(breaker, &marked) && sameEntry(ours, marked))) {
+        result = Attempt::Again;   // stalled past the mark's age: another breaker goes on
+    } else if (takeAway(m_name, judged)) {
+        const int fd = makeExclusive(m_name);
+        if (fd >= 0) {
+            m_fd = fd;
+            result = Attempt::Taken;
+        } else if (errno != EEXIST) {
+            const int cause = errno;
+            result = cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
+        }
+    } else if (errno == EBUSY) {
+        // In use at a share's server by a computer that stopped keeping it fresh: it is kept.
+        m_holder = LockHolder::readIn(m_folder, m_name);
+        result = Attempt::Busy;
+    } else if (errno != ENOENT && errno != EAGAIN) {
+        const int cause = errno;
+        result = cannotMake(cause, QStringLiteral("cannot replace the lock file %1").arg(m_path));
+    }
+    removeAndClose(breaker, mark);
     return result;
 }
 
@@ -460,68 +431,25 @@ FileLock::Attempt FileLock::markFound(const QString &breaker)
         return Attempt::Again;
     if (!S_ISREG(other.st_mode))
         return setAside(breaker, other);
-    // Judged by the text of the mark that is there now; one changed since the look is looked at
-    // again (a live process's mark is never moved for a stale one's sake).
     Pin pin;
-    Holder breaking = LockHolder::readIn(m_folder, breaker, &pin.fd);
-    struct stat now;
-    if (pin.fd >= 0 ? ::fstat(pin.fd, &other) != 0 : !m_folder.stat(breaker, &now) || !sameEntry(now, other))
-        return Attempt::Again;
-    if (breaking.mayRun() && breaking.keepsFresh(kBreakerStaleMs)) {
-        m_holder = breaking;
+    pin.fd = m_folder.open(breaker, O_RDONLY | O_NONBLOCK);
+    struct stat opened;
+    if (pin.fd < 0 || ::fstat(pin.fd, &opened) != 0 || !sameEntry(opened, other))
+        return pin.fd < 0 && errno != ENOENT ? notOpened(errno) : Attempt::Again;
+    int flocked = -1;
+    if (nativeLocks() && MountAbilities::has(pin.fd, MountAbilities::Ability::Flocks))
+        flocked = ::flock(pin.fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+    // Judged by the text of the mark that is there now: a live process's mark is never moved.
+    if (flocked == 0)
+        return busy(LockHolder::read(pin.fd, opened));
+    if (keeps(pin.fd, opened, flocked, kBreakerStaleMs))
         return Attempt::Busy;
-    }
-    // Left by a process killed while it replaced the lock file (or no mark of ours at all): it
-    // goes once it is looked at under a private name; one made meanwhile goes back.
-    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, breaker);
-    if (m_folder.rename(breaker, aside, InsideFolder::Rename::IfFree)) {
-        struct stat moved;
-        if (m_folder.stat(aside, &moved) && sameEntry(moved, other))
-            m_folder.remove(aside);
-        else
-            m_folder.rename(aside, breaker, InsideFolder::Rename::IfFree);
-    }
+    // Left by a process killed while it replaced the lock file (or no mark of ours at all): it goes
+    // once it is looked at under a private name; one made meanwhile goes back.
+    const LockHolder::Stamp judged = LockHolder::read(pin.fd, opened).stamp();
+    pin.close();
+    takeAway(breaker, judged);
     return Attempt::Again;
-}
-
-FileLock::Attempt FileLock::replaceStale(const struct stat &found, const QString &breaker, int mark)
-{
-    struct stat now;
-    if (!m_folder.stat(m_name, &now) || !sameEntry(now, found))
-        return Attempt::Again;
-    if (breakStep())
-        breakStep()();
-    // Never a rename over the name: a breaker that stalled past the mark's age finds another's
-    // lock there by now. The file goes aside and is looked at; only the stale one found goes, and
-    // ours takes the free name while the mark is still ours.
-    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, m_name);
-    if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree)) {
-        if (errno == ENOENT)
-            return Attempt::Again;
-        const int cause = errno;
-        return cannotMake(cause, QStringLiteral("cannot replace the lock file %1").arg(m_path));
-    }
-    struct stat moved;
-    if (!m_folder.stat(aside, &moved) || !sameEntry(moved, found)) {
-        m_folder.rename(aside, m_name, InsideFolder::Rename::IfFree);
-        return Attempt::Again;
-    }
-    struct stat marked;
-    struct stat ours;
-    int fd = -1;
-    if (m_folder.stat(breaker, &marked) && ::fstat(mark, &ours) == 0 && sameEntry(marked, ours))
-        fd = makeWhole(m_name, InsideFolder::Rename::IfFree, false);
-    else
-        errno = EEXIST;   // stalled past the mark's age: another breaker goes on
-    const int cause = errno;
-    m_folder.remove(aside);
-    if (fd < 0) {
-        if (cause == EEXIST)
-            return Attempt::Again;
-        return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
-    }
-    m_fd = fd;
-    return Attempt::Taken;
 }
 
 FileLock::Attempt FileLock::setAside(const QString &name, const struct stat &found)
@@ -549,13 +477,14 @@ FileLock::Attempt FileLock::setAside(const QString &name, const struct stat &fou
     return fail(CannotMakeError, QStringLiteral("%1 is no lock file and cannot be set aside").arg(path));
 }
 
-FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
+FileLock::Attempt FileLock::notOurs(const struct stat &found)
 {
     m_holder = LockHolder::readIn(m_folder, m_name);
     m_holder.othersLock = true;
-    const bool seen = locksSeenHere(m_folder.fd());
     qint64 pid = 0;
-    const LockState state = seen ? lockState(found, &pid) : LockState::Unknown;
+    // Where the folder lies on a share, the locks that other computers hold on its files are not in
+    // this computer's table of locks.
+    const LockState state = m_shared ? LockState::Unknown : lockState(found, &pid);
     if (state == LockState::Held) {
         m_holder.othersLock = false;
         if (!m_holder.known && pid > 0)
@@ -565,11 +494,12 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
     // Nobody here can tell: what the text says of this computer, and the age, decide.
     if (state == LockState::Unknown) {
         const bool ended = m_holder.known && m_holder.endedHere();
-        if (!ended && m_holder.keepsFresh(m_staleAgeMs))
+        if (!ended && m_holder.keepsFresh(heldAgeMs(m_staleAgeMs)))
             return Attempt::Busy;
     }
     // No process holds it through this view of the folder; one elsewhere may.
-    if (state == LockState::Free && mayHoldElsewhere(m_holder)) {
+    if (state == LockState::Free && m_holder.known && m_holder.mayRun()
+        && m_holder.writer != WorkFileWriter::thisProcess() && m_holder.keepsFresh(heldAgeMs(m_staleAgeMs))) {
         m_holder.othersLock = false;
         return Attempt::Busy;
     }
@@ -580,11 +510,9 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found, bool opened)
     if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree, &why)) {
         if (errno == ENOENT)
             return Attempt::Again;
-        return fail(OtherUserError, QStringLiteral("the lock file %1 of user %2 can %3 be locked by this user, nor "
-                                                   "replaced: %4")
-                                        .arg(m_path, m_holder.owner,
-                                             opened ? QStringLiteral("be read but not") : QStringLiteral("neither be read nor"),
-                                             why));
+        return fail(OtherUserError, QStringLiteral("the lock file %1 of user %2 can neither be read nor locked by "
+                                                   "this user, nor replaced: %3")
+                                        .arg(m_path, m_holder.owner, why));
     }
     struct stat moved;
     if (!m_folder.stat(aside, &moved) || !sameEntry(moved, found)
@@ -620,7 +548,7 @@ bool FileLock::tryLock(int waitMs, const Told &told)
         m_errorString = QStringLiteral("cannot make the lock file %1: %2").arg(m_path, m_folder.openError());
         return false;
     }
-    chooseWay();
+    m_shared = MountAbilities::mayBeShared(m_folder.fd());
     QElapsedTimer waited;
     waited.start();
     int again = 0;
@@ -682,6 +610,10 @@ bool FileLock::refuseBusy()
     }
     m_error = BusyError;
     m_holder.held = true;
+    if (!m_holder.known) {
+        m_errorString = QStringLiteral("%1 is being made by a process that does not name itself yet").arg(m_path);
+        return false;
+    }
     m_errorString = QStringLiteral("%1 is held by process %2 (%3) of %4 on %5")
                         .arg(m_path)
                         .arg(m_holder.pid)
@@ -694,11 +626,10 @@ void FileLock::unlock()
     if (m_fd < 0)
         return;
     LockHolder::letGo(m_fd);
-    // Removed while still held, so that no one takes a lock on a file that is going. Where it
-    // cannot be, it names nobody from now on (a file we may only read names someone else).
-    if (!removeIfSame(m_name, m_fd))
-        (void)::ftruncate(m_fd, 0);
-    ::close(m_fd);
+    // Where it cannot go (a folder that lets us make no file, a file system mounted read-only), it
+    // names nobody from now on: then a file we may only read names someone else.
+    if (!removeAndClose(m_name, m_fd) && errno != ENOENT && errno != EBUSY)
+        qWarning().noquote() << "the lock file" << m_path << "cannot be removed; it names nobody now:" << systemError(errno);
     m_fd = -1;
 }
 

@@ -11,50 +11,43 @@
 #include <sys/stat.h>
 
 // A lock that a process holds while it changes a set of files, and that nobody holds once the
-// process is gone. The system's advisory lock (flock) on the lock file decides where it can tell:
-// it goes with the process that held it, whatever the file says, so an empty or half-written
-// file, one of another user, or one naming a process that ended is simply taken over. Nothing is
-// synced to the disk for it. The file's text (process, program, computer, user, the holder's
-// writer text of WorkFileWriter, since when) names the holder when the lock is busy.
+// process is gone. The lock is its file: whoever makes the file under the lock's name holds it,
+// and lets go by removing it. The file is made by an exclusive create of that name, the one step
+// that every file system the program supports decides at one place (a share's server, not each
+// computer that mounts it): two processes, of one computer or of two, through one view of the
+// folder or through two, never both make it. The file's text then names the holder (process,
+// program, computer, user, the holder's writer text of WorkFileWriter, since when); a file seen
+// empty or half-written is one being made. Nothing is synced to the disk for it.
 //
-// A free flock proves only that nobody holds the file through this view of the folder: flocks
-// taken through a FUSE view of it (bindfs) and through the folder below, or on another computer
-// that shares it without sharing locks, do not see each other. So a file whose flock is free is
-// taken only where this computer tells its holder gone (a process of this boot that ended, an
-// earlier boot of this computer; a version before's file of this host whose process ended), or
-// where it is this process's own. A holder whose process runs here keeps it while its file is
-// younger than the stale age (an hour where there is none); any other (another computer's,
-// another boot's or pid namespace's, a version before's of another host) while this process has
-// not seen its file unchanged for that long (LockHolder): a holder keeps its file fresh while it
-// holds it (its time is touched every third of that age), so only a file let go or left by a
-// process gone elsewhere stays as it is, and no other computer's clock is ever compared with ours.
+// A file at the name whose holder is gone is taken over. Only this computer can tell that one of
+// its own processes is gone: a holder of this computer whose process ended (of this boot, or of
+// an earlier one) is gone at once. Where the file system's own locks (flock) are seen by every
+// process that can reach the folder (a local disk, not a FUSE view or a share) the holder keeps a
+// flock on its file, so a file whose flock is free there is let go, whatever its text says (a
+// killed maker's empty file too); a flock held there is a holder. Any other holder (another
+// computer's, another boot's or pid namespace's, one whose file is being made) keeps it while
+// this process has not seen its file unchanged for the stale age (LockHolder): a holder keeps its
+// file fresh while it holds it (its time is set every third of that age), so only a file let go
+// or left by a process gone elsewhere stays as it is, and no other computer's clock is ever
+// compared with ours. Only the process that made "<lock>.breaking" (made the same way, judged the
+// same way, held for a moment) replaces a stale file: it moves it aside, checks it is the one it
+// judged, and makes its own under the free name.
 //
-// A lock file appears under its name whole: it is written under a private name first and then
-// linked to the lock's name, which fails when the name is taken. The flock that proves a holder
-// is taken on what everyone opens by the lock's name, checked to hold the text just written (on
-// a FUSE mount that goes by paths, ntfs-3g or bindfs, each name of a hard link is a node of its
-// own). Whatever else lies at the name (a folder, a link, a pipe, a device: a course folder
-// comes from anywhere) is never opened or waited on; it is set aside as
-// "<lock>.notalock-<yyyyMMddHHmmss>" and the lock is taken. The private names, the mark and
-// what is set aside are the program's work files (OwnWorkFiles); a private name names its process
-// (WorkFileWriter), and what a process left under one is swept by the next holder once that
-// process is gone for certain.
+// Whatever else lies at the name (a folder, a link, a pipe, a device: a course folder comes from
+// anywhere) is never opened or waited on; it is set aside as "<lock>.notalock-<yyyyMMddHHmmss>"
+// and the lock is taken. What is moved aside, the mark and what is set aside are the program's
+// work files (OwnWorkFiles); what a process left under a private name is swept by the next holder
+// once that process is gone for certain.
 //
-// Where the file system has no such locks, the text decides instead: a file that cannot be
-// read, that names a process of this computer that is gone or another user's, or that is stale
-// as above, is taken over; another computer's is kept until this process has seen it unchanged
-// for the stale age (nobody here can tell whether its process runs). Only the process that holds
-// "<lock>.breaking" (made the same way, held for a moment, set aside as the lock's name when it
-// is no file) replaces a stale file: it moves it aside, checks it is the one it found, and links
-// its own to the free name.
+// A file is closed before it is renamed or removed where the file system refuses otherwise (an
+// SMB share refuses both for a file that is open); it is renamed only by its own maker or the
+// holder of the mark.
 //
-// Another user's lock file that this process can open only for reading, or not at all, cannot
-// always be locked (on NFS an exclusive flock needs a descriptor open for writing). The
-// system's table of locks (/proc/locks) then tells whether a process of this computer holds it;
-// one that nobody holds (and that no holder may hold elsewhere, as above) is replaced where the
-// folder lets us. Where nobody can tell (a network
-// file system) or the folder does not let us, the lock is not taken and the error says whose
-// lock file it is.
+// Another user's lock file that this process cannot read is judged by the system's table of
+// locks (/proc/locks) where its locks are seen here, else by its age; one that nobody holds is
+// replaced where the folder lets us. Where the folder lets us make no file but the lock file there
+// may be written, the lock is held on that file in place. Where nobody can tell or the folder
+// does not let us, the lock is not taken and the error says whose lock file it is.
 //
 // On a file system mounted read-only a lock file that is there is locked through a descriptor
 // for reading (it still excludes a process writing through another mount); none can be made
@@ -124,74 +117,55 @@ public:
 private:
     enum class Attempt { Taken, Busy, Failed, Again };
     Attempt attempt();
-    // Nothing at the name: our file takes it.
-    Attempt makeFirst();
 
-    // The ways of taking the lock file found at the name, one chosen per lock by what its file
-    // system supports and changed once where the file system answers otherwise: its own locks
-    // (flock on what the name opens); the same through a descriptor for reading where it is
-    // mounted read-only; the holder's text and age where it has no locks.
-    using Way = Attempt (FileLock::*)(const struct stat &found);
-    void chooseWay();
-    Attempt switchWay(Way way, const struct stat &found);
-    Attempt byFlock(const struct stat &found);
-    Attempt byFlockReadOnly(const struct stat &found);
-    Attempt byText(const struct stat &found);
-    // Another user's file that this user may only read: locked for reading where the system lets
-    // it, else judged by the system's table of locks (notOurs).
-    Attempt othersFile(const struct stat &found);
-    Attempt notOurs(const struct stat &found, bool opened);
-
-    // What becomes of the file found once it is locked (its descriptor), or once its lock is
-    // refused otherwise than by a file system without locks (the errno).
-    using Locked = std::function<Attempt(int fd)>;
-    using Refused = std::function<Attempt(int cause)>;
-    // fd, opened by the name, is locked at once where it is still the file found; it is closed
-    // unless locked. A busy lock names its holder; a file system without locks takes byText.
-    Attempt lockFound(int fd, const struct stat &found, const Locked &locked, const Refused &refused);
-    Attempt lockForReading(const struct stat &found, const Locked &locked, const Refused &refused);
-    // Locked: a file of ours takes its place (or it stays ours where none can be made).
-    Attempt holdLocked(int fd, bool writable);
-    Attempt busy();
+    // A file at the name is judged: a holder keeps it (Busy), or it is let go and replaced. Where
+    // nothing can be made, a stale file is held in place (inPlace) or, on a file system mounted
+    // read-only, locked for reading.
+    enum class Then { Replace, InPlace, ReadOnly };
+    Attempt judge(const struct stat &found, Then then);
+    // Whether the holder named in the file open at fd (found as entry) keeps it; flocked: this
+    // process got the file's flock (-1: the file system has none, 0: refused, 1: got it).
+    bool keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs);
+    // Another user's file that this one cannot read, judged by the system's table of locks.
+    Attempt notOurs(const struct stat &found);
+    // The file judged stale is replaced by ours under the mark.
+    Attempt breakStale(const LockHolder::Stamp &judged);
+    // Another process's mark is there: it waits for it, or clears a mark left by a killed one.
+    Attempt markFound(const QString &breaker);
+    // Moves the file at name aside, checks it is the one judged and removes it; false with errno
+    // (EAGAIN: another file lies there now, which stays).
+    bool takeAway(const QString &name, const LockHolder::Stamp &judged);
+    Attempt holdInPlace(int fd, const struct stat &found);
+    Attempt busy(const LockHolder &holder);
     // Ends a wait for a busy lock: its holder keeps it.
     bool refuseBusy();
     Attempt notOpened(int cause);
-    // Whether the holder of a file whose flock is free may hold it where this view does not see
-    // (then it is m_holder).
-    bool mayHoldElsewhere(Holder holder);
 
     // Anything but a regular file at name (the lock's, the mark's) goes aside.
     Attempt setAside(const QString &name, const struct stat &found);
-    Attempt breakStale(const struct stat &found);
-    // Another process's mark is there: it waits for it, or clears a mark left by a killed one.
-    Attempt markFound(const QString &breaker);
-    // Holding the mark: the stale file found gives way to ours.
-    Attempt replaceStale(const struct stat &found, const QString &breaker, int mark);
-    // A lock file with this process's text made under a private name and then given name (IfFree
-    // or Replace); its descriptor as the name opens it (locked with flock where lockIt and the
-    // system can), or -1 with errno: EEXIST where the name holds another's file by then, or
-    // another process locked ours first (it takes ours over).
-    int makeWhole(const QString &name, InsideFolder::Rename how, bool lockIt);
-    // A private file takes a free name as a second name where the file system has hard links,
-    // else by a rename that keeps whatever is there (FAT); chosen once per lock.
-    bool giveName(const QString &temp, const QString &name, InsideFolder::Rename how);
-    bool writePrivate(const QString &temp, const QByteArray &text);
-    int openMade(const QString &name, const QByteArray &text, bool lockIt);
+    // A file of this process's text made under the name by an exclusive create, flocked where the
+    // file system has flocks: its descriptor, or -1 with errno (EEXIST where the name is taken, or
+    // where the file made is no longer the one at the name).
+    int makeExclusive(const QString &name);
     // flock on a file just made, tried again while another process holds it for a look.
-    static bool lockMade(int fd);
-    bool removeIfSame(const QString &name, int fd);
+    bool lockMade(int fd);
+    // Removes the file open at fd from the name where it still lies there; it is closed (first
+    // where the file system removes no open file). One that cannot go is emptied: it names
+    // nobody. False with errno where it was not removed (ENOENT: another file lies there).
+    bool removeAndClose(const QString &name, int fd);
     void sweepLeftovers() const;
     Attempt fail(Error error, const QString &text);
     // CannotMakeError, or ReadOnlyError for EROFS; the system's words for cause follow text.
     Attempt cannotMake(int cause, const QString &text);
+    // Whether a free flock here means that nobody holds the file.
+    bool flocksDecide() const;
 
     QString m_path;
     QString m_name;
     InsideFolder m_folder;
     int m_fd = -1;
     int m_staleAgeMs = kSaveStaleAgeMs;
-    Way m_way = &FileLock::byFlock;
-    bool m_hardLinks = true;
+    bool m_shared = false;
     Error m_error = NoError;
     QString m_errorString;
     int m_errorCause = 0;

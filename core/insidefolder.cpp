@@ -2,6 +2,7 @@
 
 #include "filereplace.h"
 #include "grouprights.h"
+#include "mountabilities.h"
 #include "ownworkfiles.h"
 #include "sha256.h"
 #include "wholewrite.h"
@@ -562,25 +563,87 @@ bool InsideFolder::betweenTwoNames(const QString &from, const QString &to, const
     return true;
 }
 
+namespace {
+
+// A rename that takes to only where nothing lies there, on a file system without RENAME_NOREPLACE
+// (smbnetfs): to is claimed first by what every file system decides at one place (an exclusive
+// create, a mkdir), and the rename then replaces only that claim.
+int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const char *toLeaf)
+{
+    struct stat from;
+    if (::fstatat(fromParent, fromLeaf, &from, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    const bool folder = S_ISDIR(from.st_mode);
+    if (folder) {
+        if (::mkdirat(toParent, toLeaf, 0700) != 0)
+            return -1;
+    } else {
+        const int claim = ::openat(toParent, toLeaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (claim < 0)
+            return -1;
+        ::close(claim);   // a share renames nothing over a file that is open
+    }
+    struct stat claimed;
+    const bool stamped = ::fstatat(toParent, toLeaf, &claimed, AT_SYMLINK_NOFOLLOW) == 0;
+    if (::renameat(fromParent, fromLeaf, toParent, toLeaf) == 0)
+        return 0;
+    const int cause = errno;
+    struct stat now;
+    if (stamped && ::fstatat(toParent, toLeaf, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == claimed.st_ino
+        && now.st_size == claimed.st_size && S_ISDIR(now.st_mode) == folder)
+        ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0);
+    // A server that renames no folder over another, even an empty one: a plain rename there never
+    // replaces one, the claim gone again.
+    if (folder && (cause == ENOTEMPTY || cause == EEXIST || cause == EISDIR))
+        return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
+    errno = cause;
+    return -1;
+}
+
+// A file of a share that another computer holds open for a moment (it reads it) is neither
+// renamed nor removed by the server (SMB): the step is tried again for a little while.
+int whileInUse(int folderFd, const std::function<int()> &act)
+{
+    const int kTries = 30;
+    for (int tries = 1;; ++tries) {
+        const int result = act();
+        if (result == 0 || errno != EBUSY || tries == kTries || !MountAbilities::mayBeShared(folderFd))
+            return result;
+        ::usleep(10000);
+    }
+}
+
+} // namespace
+
 bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QString *error) const
 {
     const bool renamed = betweenTwoNames(from, to, "rename", error, [how](int fromParent, const char *fromLeaf,
                                                                          int toParent, const char *toLeaf) {
+        return whileInUse(fromParent, [&] {
         struct stat st;
         if (how == Rename::Replace && ::fstatat(toParent, toLeaf, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
             errno = EISDIR;   // a folder is never replaced by this
             return -1;
         }
-        const unsigned flags = how == Rename::IfFree ? RENAME_NOREPLACE : how == Rename::Exchange ? RENAME_EXCHANGE : 0;
-        const int result = ::renameat2(fromParent, fromLeaf, toParent, toLeaf, flags);
-        if (result == 0 || how != Rename::IfFree || (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP))
-            return result;
-        // No RENAME_NOREPLACE here: a look first, the gap is as small as it gets.
-        if (::fstatat(toParent, toLeaf, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            errno = EEXIST;
+        if (how == Rename::Replace)
+            return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
+        const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree
+                                                   : MountAbilities::Ability::RenameExchange;
+        if (MountAbilities::has(fromParent, ability)) {
+            const int result = ::renameat2(fromParent, fromLeaf, toParent, toLeaf,
+                                           how == Rename::IfFree ? RENAME_NOREPLACE : RENAME_EXCHANGE);
+            const int cause = errno;
+            if (result == 0 || !MountAbilities::learnt(fromParent, ability, cause)) {
+                errno = cause;
+                return result;
+            }
+        }
+        if (how == Rename::Exchange) {
+            errno = EINVAL;   // the caller goes another way
             return -1;
         }
-        return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
+        return renameOverClaim(fromParent, fromLeaf, toParent, toLeaf);
+        });
     });
     if (renamed) {
         const int cause = errno;
@@ -600,7 +663,16 @@ bool InsideFolder::link(const QString &from, const QString &to, QString *error) 
             errno = EINVAL;   // a second name only for a file, never for a link or a pipe
             return -1;
         }
-        return ::linkat(fromParent, fromLeaf, toParent, toLeaf, 0);
+        if (!MountAbilities::has(fromParent, MountAbilities::Ability::HardLinks)) {
+            errno = EPERM;   // learnt on this mount: no request for it
+            return -1;
+        }
+        const int result = ::linkat(fromParent, fromLeaf, toParent, toLeaf, 0);
+        const int cause = errno;
+        if (result != 0)
+            MountAbilities::learnt(fromParent, MountAbilities::Ability::HardLinks, cause);
+        errno = cause;
+        return result;
     });
 }
 
@@ -610,7 +682,7 @@ bool InsideFolder::remove(const QString &name, QString *error) const
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return fail(error, QStringLiteral("cannot reach"), name);
-    const bool ok = ::unlinkat(parent, leaf.constData(), 0) == 0;
+    const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), 0); }) == 0;
     const int cause = errno;
     closeParent(parent);
     errno = cause;

@@ -16,7 +16,8 @@ const Cause kCauses[] = {
     {EROFS, Kind::ReadOnlyMedium}, {EACCES, Kind::NoRights}, {EPERM, Kind::NoRights},
     {ENOSPC, Kind::DiskFull},      {EDQUOT, Kind::DiskFull}, {EFBIG, Kind::DiskFull},
     {ELOOP, Kind::Link},           {ENOTDIR, Kind::Link},    {ENOENT, Kind::Gone},
-    {ESTALE, Kind::TakenAway},
+    {ESTALE, Kind::TakenAway},     {EBUSY, Kind::InUse},     {ETXTBSY, Kind::InUse},
+    {EOPNOTSUPP, Kind::Unsupported}, {ENOSYS, Kind::Unsupported},
 };
 
 } // namespace

@@ -11,8 +11,10 @@ public:
     // A file system mounted read-only, a file or folder the user may not change, no room, a name
     // that is a link or runs through a file where a folder belongs, a name that is gone, a file
     // taken away while it was in use (a write's temporary removed by someone else each time, or a
-    // file of a network share removed by another computer), anything else.
-    enum class Kind { ReadOnlyMedium, NoRights, DiskFull, Link, Gone, TakenAway, Other };
+    // file of a network share removed by another computer), a file in use that may not be renamed
+    // or removed now (a share's server refuses it while another computer has it open), a step the
+    // file system does not have, anything else.
+    enum class Kind { ReadOnlyMedium, NoRights, DiskFull, Link, Gone, TakenAway, InUse, Unsupported, Other };
 
     static Kind of(int error);
 };

@@ -25,6 +25,7 @@
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -220,8 +221,12 @@ private:
             Clock::time_point next = Clock::time_point::max();
             for (auto &kept : m_kept) {
                 if (kept.second.next <= Clock::now()) {
-                    // Its time, not its text: a file we may only read keeps the time it had.
-                    ::futimens(kept.first, nullptr);
+                    // Its time, not its text: a file we may only read keeps the time it had. The
+                    // time is given, never UTIME_NOW, which a share (gvfs) takes as 1970 each time.
+                    struct timespec now[2];
+                    ::clock_gettime(CLOCK_REALTIME, &now[0]);
+                    now[1] = now[0];
+                    ::futimens(kept.first, now);
                     kept.second.next = Clock::now() + kept.second.period;
                 }
                 next = std::min(next, kept.second.next);

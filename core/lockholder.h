@@ -96,6 +96,9 @@ public:
         bool operator==(const Stamp &other) const;
     };
 
+    // The file as this process read it.
+    const Stamp &stamp() const { return m_stamp; }
+
 private:
     void stamp(const struct stat &entry);
     bool judgedHere() const;

@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -247,30 +246,6 @@ bool isGone(const QString &text, int folderFd, const QString &entry)
         break;
     }
     return writtenLongAgo(folderFd, entry);
-}
-
-bool mayBeShared(int folderFd)
-{
-    struct statfs fs;
-    if (::fstatfs(folderFd, &fs) != 0)
-        return true;
-    switch (quint32(fs.f_type)) {
-    case 0x6969:       // NFS
-    case 0x517B:       // SMB
-    case 0xFF534D42:   // CIFS
-    case 0xFE534D42:   // SMB2
-    case 0x65735546:   // FUSE (sshfs, ntfs-3g, bindfs and the like: nobody here can tell)
-    case 0x00C36400:   // Ceph
-    case 0x01021997:   // 9P
-    case 0x5346414F:   // AFS
-    case 0x73757245:   // Coda
-    case 0x7461636F:   // OCFS2
-    case 0x01161970:   // GFS2
-    case 0x0BD00BD0:   // Lustre
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace WorkFileWriter

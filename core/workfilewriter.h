@@ -41,8 +41,4 @@ Known knownHere(const QString &writer);
 // computer's clock is young.
 bool isGone(const QString &writer, int folderFd, const QString &entry);
 
-// Whether the folder lies on a file system that other computers may write to at the same time,
-// or about which nobody here can tell (a network share, a cluster file system, a FUSE mount).
-bool mayBeShared(int folderFd);
-
 } // namespace WorkFileWriter

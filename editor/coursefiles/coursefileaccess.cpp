@@ -45,21 +45,26 @@ Trouble troubleOf(int cause)
 struct Words
 {
     Trouble trouble;
-    const char *text;   // %1: the course, %2: what cannot be read
+    const char *text;    // %1: the course, %2: what cannot be read
+    const char *share;   // the same for a course on a share of the file server (null: the same words)
 };
 
 const Words kWords[] = {
     {Trouble::Missing,
      QT_TRANSLATE_NOOP("CourseFileAccess", "课程“%1”打不开：%2不在了或已损坏，课程不完整。请回到课程列表，点这门课程的“课程设计”，"
                                            "它会从平台重新下载这门课程（本机这份改名留着）；如果课程是从U盘或别人那里复制来的，"
-                                           "请重新复制一份完整的课程文件夹。")},
+                                           "请重新复制一份完整的课程文件夹。"),
+     nullptr},
     {Trouble::NoRights,
      QT_TRANSLATE_NOOP("CourseFileAccess", "课程“%1”打不开：你没有读取%2的权限（它被设为不许别人读取，或者属于这台电脑上的另一个"
                                            "用户）。课程的文件都还在，没有改动。请课程文件夹的所有者或电脑的管理员允许你读取它；"
-                                           "或者请所有者把整个课程文件夹复制一份，放到你自己的文件夹里再打开。")},
+                                           "或者请所有者把整个课程文件夹复制一份，放到你自己的文件夹里再打开。"),
+     nullptr},
     {Trouble::Other,
      QT_TRANSLATE_NOOP("CourseFileAccess", "课程“%1”打不开：读取%2时系统报错。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，"
-                                           "然后再打开。")},
+                                           "然后再打开。"),
+     QT_TRANSLATE_NOOP("CourseFileAccess", "课程“%1”打不开：读取%2时学校的文件服务器没有应答或者报错（可能这台电脑和服务器的连接断了）。"
+                                           "课程的文件没有改动。请检查网络连接，然后再打开；如果一再发生，请把课程文件夹复制到这台电脑上再打开。")},
 };
 
 } // namespace
@@ -108,7 +113,7 @@ QString CourseFileAccess::refusal(const QString &project, const Result &result)
         QDir::cleanPath(result.file) == clean ? CoursePlace::of(clean, QString()) : CoursePlace::of(result.file);
     for (const Words &told : kWords) {
         if (told.trouble == result.trouble)
-            return tr(told.text).arg(courseName(clean), place);
+            return tr(told.share && FailureAdvice::onShare(clean) ? told.share : told.text).arg(courseName(clean), place);
     }
     return QString();
 }

@@ -191,7 +191,7 @@ QString CourseDownload::whyNotFetched()
     if (local) {
         CMethodJieXi::writeSystemLog(QStringLiteral("course download: %1 not written: %2")
                                          .arg(m_zipPath, QString::fromLocal8Bit(std::strerror(local))));
-        return tr("没能把课程包存到这台电脑上。") + FailureAdvice::placingWords(local);
+        return tr("没能把课程包存到这台电脑上。") + FailureAdvice::placingWords(local, m_zipPath);
     }
     const PlatformPackage::Look now = m_serverSilent ? PlatformPackage::Look() : PlatformPackage::look(m_packageId);
     if (now.answer == PlatformPackage::Answer::NoPackage)

@@ -170,7 +170,7 @@ QString ProjectUnpacker::failureText(const QString &again) const
     case Failure::None:
         return QString();
     case Failure::Disk:
-        return tr("课程包没能解压到这台电脑上。") + FailureAdvice::placingWords(m_cause);
+        return tr("课程包没能解压到这台电脑上。") + FailureAdvice::placingWords(m_cause, m_target);
     case Failure::Name:
         return tr("这门课程的名称或存放的位置不能用作文件夹，课程包没有解压。请给课程换一个不含 / \\ : * ? \" < > | "
                   "这些符号的名称，然后再试；如果仍然这样，请联系平台的管理员。");

@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -351,11 +350,13 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
             int unsynced = -1;
             if (!backups.writeFile(temp, bytes, st.st_mode & 07777, &reason, &unsynced))
                 break;
-            const auto letGo = qScopeGuard([unsynced] { ::close(unsynced); });
+            // Closed before it is named: a share (SMB) renames no file that is open.
+            struct stat copied;
+            const bool looked = ::fstat(unsynced, &copied) == 0;
+            ::close(unsynced);
             if (beforeNaming())
                 beforeNaming()();
-            struct stat copied;
-            if (::fstat(unsynced, &copied) != 0) {
+            if (!looked) {
                 reason = QStringLiteral("cannot look at the copy");
             } else {
                 for (int n = 0; n < 1000; ++n) {

@@ -109,14 +109,14 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project, bool *
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "The course files of %1 could not be checked before the course "
                                                      "opens.\n%2")
-                                     .arg(course, FailureAdvice::words(cause)));
+                                     .arg(course, FailureAdvice::words(cause, project)));
         break;
     case CourseFileSet::NotRepaired:
         CMethodJieXi::writeSystemLog(QStringLiteral("course files: interrupted save not repaired: %1").arg(error));
         DialogRunner::showNotice(QCoreApplication::translate(
                                      "CourseOpener", "上次保存课程%1的课程文件时被中断，课程文件没能恢复完整：恢复之前，"
                                                      "这门课程不能打开、发布或打包。\n%2")
-                                     .arg(course, FailureAdvice::words(cause)));
+                                     .arg(course, FailureAdvice::words(cause, project)));
         break;
     case CourseFileSet::SetAside:
         // The files stay as they are, and are read so; the teacher knows why nothing was repaired.

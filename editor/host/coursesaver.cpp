@@ -420,7 +420,7 @@ QString CourseSaver::courseFilesNotSavedText(const QString &project, int cause)
         }
     }
     return QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功：%1\n%2")
-        .arg(CourseOpener::projectName(QDir::cleanPath(project)), FailureAdvice::words(cause, where));
+        .arg(CourseOpener::projectName(QDir::cleanPath(project)), FailureAdvice::wordsAt(cause, where, project));
 }
 
 QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving)

@@ -61,7 +61,7 @@ struct Place
 QString adviceFor(const QString &dataFile, int cause)
 {
     if (FailureAdvice::kindOf(cause) != FailureAdvice::Kind::Link)
-        return FailureAdvice::words(cause);
+        return FailureAdvice::words(cause, dataFile);
     const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(dataFile));
     const QString open = strCurProjectPath.isEmpty() ? QString() : QDir::cleanPath(strCurProjectPath);
     const QString course = !open.isEmpty() && clean.startsWith(open + QLatin1Char('/'))
@@ -69,7 +69,7 @@ QString adviceFor(const QString &dataFile, int cause)
                                : clean.left(qMax(clean.lastIndexOf(QStringLiteral("/vemoyw/")), 0));
     const QString obstacle = course.isEmpty() ? QString() : CoursePlace::obstacle(course, clean.mid(course.size() + 1));
     if (obstacle.isEmpty())
-        return FailureAdvice::words(cause);
+        return FailureAdvice::words(cause, dataFile);
     CMethodJieXi::writeSystemLog(QStringLiteral("page data file not reached: %1 lies in the way (a link or a file)")
                                      .arg(QDir::toNativeSeparators(course + QLatin1Char('/') + obstacle)));
     // Within the page the box names already, it is "this page's".
@@ -77,7 +77,7 @@ QString adviceFor(const QString &dataFile, int cause)
     QString where = CoursePlace::of(course, obstacle);
     if (where.startsWith(page))
         where = QCoreApplication::translate("PageDataFile", "这一页") + where.mid(page.size());
-    return FailureAdvice::words(cause, where);
+    return FailureAdvice::wordsAt(cause, where, dataFile);
 }
 
 QString systemText(const Place &place, int cause)
@@ -192,7 +192,7 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
     if (failure == Failure::Changed)
         return QCoreApplication::translate("PageDataFile", "%1没有保存：你打开这一页以后，它又被别人保存过，而你的修改没能另存为新的一页，"
                                                            "所以这一页仍是那次保存的内容，你的修改只在屏幕上。%2")
-                   .arg(page, cause ? FailureAdvice::words(cause) + QLatin1Char('\n') + copyOut : copyOut);
+                   .arg(page, cause ? FailureAdvice::words(cause, dataFile) + QLatin1Char('\n') + copyOut : copyOut);
     // Another save of the page held it all the wait: named as its lock names it while it holds it.
     if (failure == Failure::Busy) {
         const QFileInfo info(dataFile);
