@@ -232,7 +232,7 @@ private slots:
         const QString page = QStringLiteral("课文“秋天”栏目“课文”的页面“连一连”");
         QVERIFY2(told.startsWith(page + "没有保存成功，原来的内容保留不变。\n"), qPrintable(told));
         // A link is named by its place in the course: here the page's own folder.
-        const QString advice = cause == "link" ? FailureAdvice::words(ELOOP, "这一页的文件夹")
+        const QString advice = cause == "link" ? FailureAdvice::wordsAt(ELOOP, "这一页的文件夹")
                                                : FailureAdvice::words(FailureAdvice::Kind(kind));
         QVERIFY2(told.endsWith(advice), qPrintable(told));
         QCOMPARE(told.contains("保存前没能给这一页做备份"), backupNamed);
@@ -390,7 +390,7 @@ private slots:
             QVERIFY(mount.fill());
         QVERIFY(!m_saver->saveJsonFile());
         // A link is named by its place in the course.
-        const QString advice = cause == "link" ? FailureAdvice::words(ELOOP, QStringLiteral("课程目录（单元和课文的列表）所在的文件夹"))
+        const QString advice = cause == "link" ? FailureAdvice::wordsAt(ELOOP, QStringLiteral("课程目录（单元和课文的列表）所在的文件夹"))
                                                : FailureAdvice::words(FailureAdvice::Kind(kind));
         QCOMPARE(m_boxes.messages, QStringList{"课程文件没有全部保存成功：" + QFileInfo(m_currentPath).fileName() + "\n" + advice});
         if (cause == "link")

@@ -852,7 +852,7 @@ private slots:
         // What stood in the way and what to do, in the teacher's words.
         // The page is named, and the link by its place: the page's own folder.
         QTest::newRow("reached through a link") << true
-                                                << "导入文件出错：课程中的一个页面打不开。\n" + FailureAdvice::words(ELOOP, "这一页的文件夹");
+                                                << "导入文件出错：课程中的一个页面打不开。\n" + FailureAdvice::wordsAt(ELOOP, "这一页的文件夹");
     }
     void unopenedFileIsToldAndReadsEmpty()
     {
