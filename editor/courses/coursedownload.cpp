@@ -172,7 +172,8 @@ void CourseDownload::fail(const QString &why, const QString &text)
 
 int CourseDownload::localCause(const QString &localFile, qint64 size)
 {
-    const int fd = ::open(QFile::encodeName(localFile).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Only opened to learn why it cannot be written; never O_APPEND, which a share (smbnetfs) refuses.
+    const int fd = ::open(QFile::encodeName(localFile).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     ::close(fd);
