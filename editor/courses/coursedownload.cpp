@@ -172,11 +172,12 @@ void CourseDownload::fail(const QString &why, const QString &text)
 
 int CourseDownload::localCause(const QString &localFile, qint64 size)
 {
-    // Only opened to learn why it cannot be written; never O_APPEND, which a share (smbnetfs) refuses.
-    const int fd = ::open(QFile::encodeName(localFile).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
+    // Asked, not opened: a share refuses an open for appending (smbnetfs) or for writing in place
+    // (gvfs) that it would write all the same.
+    const QFileInfo info(localFile);
+    const QByteArray asked = QFile::encodeName(info.exists() ? localFile : info.absolutePath());
+    if (::access(asked.constData(), W_OK) != 0)
         return errno;
-    ::close(fd);
     qint64 total = 0;
     qint64 free = 0;
     const qint64 rest = size - QFileInfo(localFile).size();
