@@ -192,6 +192,7 @@ Put putChecked(const InsideFolder &folder, const InsideFolder &dir, const QStrin
 {
     const QString leaf = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     FileLock lock(lockPath(dir, leaf));
+    lock.setStaleAge(AtomicFile::kLockStaleAgeMs);
     if (!lock.tryLock(kLockWaitMs))
         return notLocked(lock, dir, leaf, check, error);
     // No file there: one rename, which never replaces one made meanwhile.
@@ -411,6 +412,13 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
         QString writer;
         if ((temporary.matches(entry, &writer) || earlier.matches(entry, &writer)) && WorkFileWriter::isGone(writer, dir.fd(), entry))
             dir.remove(entry);
+    }
+    // Taken and let go where its save is gone; a running save's stays.
+    if (names.contains(lockName(leaf))) {
+        FileLock lock(lockPath(dir, leaf));
+        lock.setStaleAge(kLockStaleAgeMs);
+        if (lock.tryLock(0))
+            lock.unlock();
     }
 }
 

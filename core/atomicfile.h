@@ -56,10 +56,16 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
                       QString *error = nullptr, Check *check = nullptr);
 // The name of the lock of a checked write of a file of that name (its last part), beside it.
 QString lockName(const QString &fileName);
+// That lock is held for a look and a rename, and kept fresh a third of this at a time: one whose
+// file this process saw unchanged this long was left by a save that stopped (its program killed,
+// its computer off), and is taken over.
+constexpr int kLockStaleAgeMs = 10000;
 // Removes the temporaries of name (beneath folder) whose writer is gone (WorkFileWriter): what a
 // write killed before its rename left, a version before's too. A running writer's stays, in
 // whatever view of the folder it writes (a FUSE mount of it, the folder below), and another
-// computer's until it was left unwritten for long.
+// computer's until it was left unwritten for long. The lock of a checked write left by a save
+// that is gone goes too; another computer's is looked at, so that it is judged by the time
+// this process has seen it unchanged when the next save comes.
 void sweepTemporaries(const InsideFolder &folder, const QString &name);
 // For tests: called by writeBytesInside() with its temporary written, right before the
 // rename; in a checked write before its lock is taken and the file looked at (a test stops or

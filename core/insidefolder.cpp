@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -83,6 +84,18 @@ int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
         ::close(dir);
     errno = cause;
     return fd;
+}
+
+// fstat of a file just opened. Through a FUSE mount (a view of a folder, a share) the system may
+// keep the attributes it had of a file another computer or the folder below has replaced since:
+// they are asked of the file system anew, so that its size and content are the new file's.
+bool lookAtOpened(int fd, struct stat *st)
+{
+    if (MountAbilities::mayBeShared(fd)) {
+        struct statx fresh;
+        (void)::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
+    }
+    return ::fstat(fd, st) == 0;
 }
 
 // Both names lie in the same folder beneath (the same parts before their last one).
@@ -376,7 +389,7 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
     if (fd < 0)
         return fail(error, QStringLiteral("cannot open"), name);
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
+    if (!lookAtOpened(fd, &st)) {
         const bool ok = fail(error, QStringLiteral("cannot look at"), name);
         ::close(fd);
         return ok;
@@ -390,9 +403,15 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
                              : QStringLiteral("%1 is no file").arg(filePath(name));
         return false;
     }
-    QByteArray content(int(st.st_size), Qt::Uninitialized);
+    // Read to its end, whatever size was told: a size a cache gave may be another version's.
+    QByteArray content(int(std::min<qint64>(qMax<qint64>(st.st_size, 0) + 1, maxBytes + 1)), Qt::Uninitialized);
     qint64 done = 0;
-    while (done < content.size()) {
+    for (;;) {
+        if (done == content.size()) {
+            if (done > maxBytes)
+                break;
+            content.resize(int(std::min<qint64>(qMax<qint64>(done * 2, 4096), maxBytes + 1)));
+        }
         const ssize_t got = ::read(fd, content.data() + done, size_t(content.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
@@ -402,10 +421,16 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
             return ok;
         }
         if (got == 0)
-            break;   // cut meanwhile: what is there
+            break;   // its end, or cut meanwhile: what is there
         done += got;
     }
     ::close(fd);
+    if (done > maxBytes) {
+        errno = EFBIG;
+        if (error)
+            *error = QStringLiteral("%1 is larger than %2 bytes").arg(filePath(name)).arg(maxBytes);
+        return false;
+    }
     content.truncate(int(done));
     *bytes = content;
     return true;
@@ -417,7 +442,7 @@ bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256H
     if (fd < 0)
         return fail(error, QStringLiteral("cannot open"), name);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!lookAtOpened(fd, &st) || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
         if (error)

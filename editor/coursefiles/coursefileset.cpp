@@ -13,11 +13,13 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QThread>
 #include <QtConcurrent>
 
 #include <cerrno>
@@ -544,32 +546,58 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
     });
 }
 
+namespace {
+
+// A read that did not come whole is tried again this often, for this long.
+const int kReadAgainMs = 100;
+const int kReadWholeWithinMs = 3000;
+
+// The three files as they lie (null bytes where one cannot be read), each as the journal names it.
+void readAll(const InsideFolder &course, const QString &projectPath, QList<CourseFileSet::File> *onDisk,
+             QHash<QString, OnDisk> *old)
+{
+    onDisk->clear();
+    old->clear();
+    for (const QString &name : listedNames()) {
+        QByteArray bytes;
+        const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes);
+        *onDisk << CourseFileSet::File{listedPath(projectPath, name), read ? bytes : QByteArray()};
+        OnDisk was;
+        if (read) {
+            was.file = true;
+            was.size = bytes.size();
+            was.sha256 = QString::fromLatin1(Sha256::hex(bytes));
+        } else {
+            was = ::onDisk(course, name);
+        }
+        old->insert(name, was);
+    }
+}
+
+} // namespace
+
 bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QString *error, FileLock::Holder *blockedBy,
                             int *cause)
 {
     const Why why{error, cause};
     return underLock(projectPath, listedNames(), why, blockedBy, [&](RenameSet &set) {
         const InsideFolder &course = set.inside();
-        // The files as they lie, read once under the lock: what decide sees is what is replaced.
+        // The files as they lie, read under the lock: what decide sees is what is replaced.
         QHash<QString, OnDisk> old;
         QList<File> onDisk;
-        for (const QString &name : listedNames()) {
-            QByteArray bytes;
-            const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes);
-            onDisk << File{listedPath(projectPath, name), read ? bytes : QByteArray()};
-            OnDisk was;
-            if (read) {
-                was.file = true;
-                was.size = bytes.size();
-                was.sha256 = QString::fromLatin1(Sha256::hex(bytes));
-            } else {
-                was = ::onDisk(course, name);
-            }
-            old.insert(name, was);
-        }
         QList<File> files;
-        if (!decide(onDisk, &files))
-            return true;
+        QElapsedTimer reading;
+        reading.start();
+        for (;;) {
+            readAll(course, projectPath, &onDisk, &old);
+            files.clear();
+            const Decision decision = decide(onDisk, &files);
+            if (decision == Decision::Write)
+                break;
+            if (decision == Decision::Leave || reading.elapsed() >= kReadWholeWithinMs)
+                return true;
+            QThread::msleep(kReadAgainMs);
+        }
         // What decide went by is what this process read.
         for (const QString &name : listedNames())
             noteDigest(projectPath, name, old.value(name).sha256);

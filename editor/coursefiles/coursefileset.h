@@ -56,9 +56,12 @@ public:
     // earlier save made whole first) and writes what decide makes of them as one set, the lock
     // held all the while: nobody saves between the read and the write. onDisk: each file as it
     // lies, in the order tree, frame, minFrame (null bytes where none is there or it cannot be
-    // read). decide puts the files to write into *write; false or none: nothing is written. False
-    // as write() is.
-    using Decide = std::function<bool(const QList<File> &onDisk, QList<File> *write)>;
+    // read). decide puts the files to write into *write and says Write; Leave: nothing is written;
+    // ReadAgain: what it was given did not come whole (a read through a FUSE view may come cut to
+    // an older version's length for a moment), and the files are read again a little later, the
+    // lock still held, for a while; after that nothing is written. False as write() is.
+    enum class Decision { Write, Leave, ReadAgain };
+    using Decide = std::function<Decision(const QList<File> &onDisk, QList<File> *write)>;
     static bool rewrite(const QString &projectPath, const Decide &decide, QString *error = nullptr,
                         FileLock::Holder *blockedBy = nullptr, int *cause = nullptr);
     // The SHA-256 of a course file as this process last read or wrote it: empty where there was

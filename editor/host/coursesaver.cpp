@@ -206,6 +206,7 @@ struct CourseSaver::Round
     QList<CourseMerge::Place> missing;
     CourseMergeFolders::Done folders;
     QList<CourseFileSet::File> files;             // the three files as they are now
+    bool cut = false;                             // they did not come whole: read again before she is asked
 };
 
 bool CourseSaver::writeCourseFiles(bool checkFolder)
@@ -241,7 +242,10 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         const bool ok = CourseFileSet::rewrite(
             project,
             [&](const QList<CourseFileSet::File> &onDisk, QList<CourseFileSet::File> *write) {
-                return decide(project, files, known, onDisk, &round, write);
+                round.cut = false;
+                if (decide(project, files, known, onDisk, &round, write))
+                    return CourseFileSet::Decision::Write;
+                return round.cut ? CourseFileSet::Decision::ReadAgain : CourseFileSet::Decision::Leave;
             },
             &error, &blockedBy, &cause);
         if (!ok) {
@@ -305,10 +309,13 @@ bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File
     bool whole = false;
     const CourseMerge::Course theirs = CourseMerge::read(QString::fromUtf8(onDisk.value(0).bytes), QString::fromUtf8(onDisk.value(1).bytes),
                                                          QString::fromUtf8(onDisk.value(2).bytes), iMuBanType, &whole);
-    // Files that cannot be read whole are never merged: she chooses (askWriteOver).
+    // Files that cannot be read whole are never merged: read again a while (a view of the folder
+    // may show a file replaced below cut to its old length for a moment), then she chooses
+    // (askWriteOver).
     if (!m_base || !whole) {
         if (m_base)
             CMethodJieXi::writeSystemLog(QStringLiteral("course files of another program not merged, not read whole: %1").arg(project));
+        round->cut = m_base.has_value();
         round->what = Round::AskWriteOver;
         return false;
     }

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -196,7 +197,18 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
     // Another save of the page held it all the wait: named as its lock names it while it holds it.
     if (failure == Failure::Busy) {
         const QFileInfo info(dataFile);
-        const FileLock::Holder holder = FileLock::readHolder(info.absolutePath() + QLatin1Char('/') + AtomicFile::lockName(info.fileName()));
+        FileLock::Holder holder = FileLock::readHolder(info.absolutePath() + QLatin1Char('/') + AtomicFile::lockName(info.fileName()));
+        // A save that stopped (its computer off, its program killed) is told as such, by how long
+        // this computer has seen its lock unchanged, and when the next save takes it over.
+        if (holder.known && holder.mayRun())
+            holder.keepsFresh(AtomicFile::kLockStaleAgeMs);
+        if (holder.known && holder.stoppedFreshening())
+            return QCoreApplication::translate("PageDataFile", "%1没有保存：用户 %2 在电脑 %3 上的 %4 开始保存这一页以后，已经 %5 秒"
+                                                               "没有动静（那台电脑可能关机了，或者程序已经退出）。这一页的文件保留不变，"
+                                                               "你的修改还在屏幕上；请过 %6 秒再保存一次。")
+                .arg(page, holder.user, holder.host, holder.program)
+                .arg(std::max<qint64>(holder.unchangedMs / 1000, 1))
+                .arg(std::max<qint64>((holder.staleInMs() + 999) / 1000, 1));
         const QString who = holder.known ? QCoreApplication::translate("PageDataFile", "用户 %3 在电脑 %4 上的 %1（进程 %2）")
                                                .arg(holder.program, QString::number(holder.pid), holder.user, holder.host)
                                          : QCoreApplication::translate("PageDataFile", "另一个程序");
