@@ -24,6 +24,8 @@ bool refusal(Ability ability, int cause, bool shared)
     case EOPNOTSUPP:
     case ENOSYS:
         return true;
+    case ENODATA:
+        return false;
     case EINVAL:
         return ability == Ability::RenameIfFree || ability == Ability::RenameExchange || ability == Ability::Flocks;
     case ENOLCK:

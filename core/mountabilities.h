@@ -21,7 +21,8 @@ public:
         HardLinks,        // link(): a second name of a file
         RenameIfFree,     // renameat2(RENAME_NOREPLACE)
         RenameExchange,   // renameat2(RENAME_EXCHANGE)
-        Flocks            // flock(): a lock of this computer's on a file
+        Flocks,           // flock(): a lock of this computer's on a file
+        ExtendedAttributes   // user.* attributes of a file
     };
     // fd: anything open on the mount (a folder, a file).
     static bool has(int fd, Ability ability);

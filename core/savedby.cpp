@@ -1,6 +1,7 @@
 #include "savedby.h"
 
 #include "insidefolder.h"
+#include "mountabilities.h"
 #include "shownname.h"
 
 #include <QStringList>
@@ -37,7 +38,9 @@ void leave(int fd)
 {
     const QByteArray record = thisAccount().toUtf8() + '\n' + thisComputer().toUtf8();
     // A file system without user attributes (FAT, some shares) keeps no record: the owner tells.
-    (void)::fsetxattr(fd, kAttribute, record.constData(), size_t(record.size()), 0);
+    if (MountAbilities::has(fd, MountAbilities::Ability::ExtendedAttributes)
+        && ::fsetxattr(fd, kAttribute, record.constData(), size_t(record.size()), 0) != 0)
+        MountAbilities::learnt(fd, MountAbilities::Ability::ExtendedAttributes, errno);
 }
 
 Writer of(const InsideFolder &folder, const QString &name)
@@ -54,7 +57,9 @@ Writer of(const InsideFolder &folder, const QString &name)
     writer.when = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     writer.account = ShownName::ofAccount(st.st_uid);
     char buffer[kMaxRecordBytes];
-    const ssize_t got = ::fgetxattr(fd, kAttribute, buffer, sizeof buffer);
+    const ssize_t got = MountAbilities::has(fd, MountAbilities::Ability::ExtendedAttributes)
+                            ? ::fgetxattr(fd, kAttribute, buffer, sizeof buffer)
+                            : -1;
     ::close(fd);
     if (got > 0) {
         const QStringList lines = QString::fromUtf8(buffer, int(got)).split(QLatin1Char('\n'));
