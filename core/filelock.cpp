@@ -266,8 +266,6 @@ FileLock::Attempt FileLock::attempt()
         return judge(found, Then::Replace);
     if (cause == EROFS)
         return judge(found, Then::ReadOnly);
-    if (cause == EACCES || cause == EPERM)
-        return judge(found, Then::InPlace);
     return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
 }
 
@@ -276,7 +274,7 @@ FileLock::Attempt FileLock::judge(const struct stat &found, Then then)
     // The file judged is kept open while it is judged: a file put at the name since, even one given
     // its inode number again, is never taken for it.
     Pin pin;
-    pin.fd = m_folder.open(m_name, (then == Then::InPlace ? O_RDWR : O_RDONLY) | O_NONBLOCK);
+    pin.fd = m_folder.open(m_name, O_RDONLY | O_NONBLOCK);
     if (pin.fd < 0 && errno == EACCES)
         return then == Then::ReadOnly ? cannotMake(EROFS, QStringLiteral("cannot lock %1").arg(m_path)) : notOurs(found);
     if (pin.fd < 0)
@@ -301,19 +299,17 @@ FileLock::Attempt FileLock::judge(const struct stat &found, Then then)
         return busy(LockHolder::read(pin.fd, opened));
     if (keeps(pin.fd, opened, flocked, heldAgeMs(m_staleAgeMs)))
         return Attempt::Busy;
-    switch (then) {
-    case Then::Replace:
-        break;
-    case Then::InPlace:
-        return holdInPlace(std::exchange(pin.fd, -1), opened);
-    case Then::ReadOnly:
+    if (then == Then::ReadOnly) {
         m_fd = std::exchange(pin.fd, -1);   // nothing can be made here: the lock on the file found holds
         return Attempt::Taken;
     }
     const LockHolder judged = LockHolder::read(pin.fd, opened);
     // Closed before it goes: a share renames no file that is open.
     pin.close();
-    return breakStale(judged.stamp());
+    const Attempt broken = breakStale(judged.stamp());
+    if (broken == Attempt::Failed && (m_errorCause == EACCES || m_errorCause == EPERM))
+        return holdInPlace(found, judged.stamp());
+    return broken;
 }
 
 bool FileLock::keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs)
@@ -337,17 +333,25 @@ bool FileLock::keeps(int fd, const struct stat &entry, int flocked, qint64 stale
     return true;
 }
 
-FileLock::Attempt FileLock::holdInPlace(int fd, const struct stat &found)
+FileLock::Attempt FileLock::holdInPlace(const struct stat &found, const LockHolder::Stamp &judged)
 {
-    // The folder lets us make no file, but the one there may be written: held in place, named ours.
-    if (::ftruncate(fd, 0) != 0 || !WholeWrite::writeAll(fd, LockHolder::textOfThisProcess()))
-        qWarning().noquote() << "the lock file" << m_path << "names its old holder:" << systemError(errno);
-    struct stat named;
-    if (!m_folder.stat(m_name, &named) || !sameEntry(named, found)) {
-        ::close(fd);
+    // The folder lets us make no file (not even the mark), but the one there may be written: held
+    // in place, named ours, where it is still the one judged and nobody here locked it meanwhile.
+    Pin pin;
+    pin.fd = m_folder.open(m_name, O_RDWR | O_NONBLOCK);
+    struct stat opened;
+    if (pin.fd < 0 || ::fstat(pin.fd, &opened) != 0 || !sameEntry(opened, found))
+        return pin.fd < 0 && errno != ENOENT ? cannotMake(errno, QStringLiteral("cannot make the lock file %1").arg(m_path))
+                                             : Attempt::Again;
+    if (nativeLocks() && ::flock(pin.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
+        return busy(LockHolder::read(pin.fd, opened));
+    if (!sameFile(LockHolder::read(pin.fd, opened).stamp(), judged, true))
         return Attempt::Again;
-    }
-    m_fd = fd;
+    m_error = NoError;
+    m_errorCause = 0;
+    if (::ftruncate(pin.fd, 0) != 0 || !WholeWrite::writeAll(pin.fd, LockHolder::textOfThisProcess()))
+        qWarning().noquote() << "the lock file" << m_path << "names its old holder:" << systemError(errno);
+    m_fd = std::exchange(pin.fd, -1);
     return Attempt::Taken;
 }
 
@@ -403,6 +407,8 @@ FileLock::Attempt FileLock::breakStale(const LockHolder::Stamp &judged)
     // takes the free name while the mark is still ours.
     if (!(::fstat(mark, &ours) == 0 && m_folder.stat(breaker, &marked) && sameEntry(ours, marked))) {
         result = Attempt::Again;   // stalled past the mark's age: another breaker goes on
+    } else if (!sameFile(LockHolder::readIn(m_folder, m_name).stamp(), judged, !m_shared)) {
+        result = Attempt::Again;   // replaced since it was judged (by a breaker before us)
     } else if (takeAway(m_name, judged)) {
         const int fd = makeExclusive(m_name);
         if (fd >= 0) {
@@ -628,7 +634,7 @@ void FileLock::unlock()
     LockHolder::letGo(m_fd);
     // Where it cannot go (a folder that lets us make no file, a file system mounted read-only), it
     // names nobody from now on: then a file we may only read names someone else.
-    if (!removeAndClose(m_name, m_fd) && errno != ENOENT && errno != EBUSY)
+    if (!removeAndClose(m_name, m_fd) && errno != ENOENT && errno != EBUSY && errno != EROFS)
         qWarning().noquote() << "the lock file" << m_path << "cannot be removed; it names nobody now:" << systemError(errno);
     m_fd = -1;
 }

@@ -119,9 +119,9 @@ private:
     Attempt attempt();
 
     // A file at the name is judged: a holder keeps it (Busy), or it is let go and replaced. Where
-    // nothing can be made, a stale file is held in place (inPlace) or, on a file system mounted
-    // read-only, locked for reading.
-    enum class Then { Replace, InPlace, ReadOnly };
+    // the folder lets us make no file, a stale file is held in place (holdInPlace); on a file
+    // system mounted read-only it is locked for reading.
+    enum class Then { Replace, ReadOnly };
     Attempt judge(const struct stat &found, Then then);
     // Whether the holder named in the file open at fd (found as entry) keeps it; flocked: this
     // process got the file's flock (-1: the file system has none, 0: refused, 1: got it).
@@ -135,7 +135,7 @@ private:
     // Moves the file at name aside, checks it is the one judged and removes it; false with errno
     // (EAGAIN: another file lies there now, which stays).
     bool takeAway(const QString &name, const LockHolder::Stamp &judged);
-    Attempt holdInPlace(int fd, const struct stat &found);
+    Attempt holdInPlace(const struct stat &found, const LockHolder::Stamp &judged);
     Attempt busy(const LockHolder &holder);
     // Ends a wait for a busy lock: its holder keeps it.
     bool refuseBusy();

@@ -252,8 +252,7 @@ bool sameEntry(const struct stat &a, const struct stat &b)
 bool LockHolder::Stamp::operator==(const Stamp &other) const
 {
     return device == other.device && inode == other.inode && size == other.size
-           && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
-           && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec && text == other.text;
+           && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec && text == other.text;
 }
 
 void LockHolder::stamp(const struct stat &entry)
@@ -262,7 +261,6 @@ void LockHolder::stamp(const struct stat &entry)
     m_stamp.inode = entry.st_ino;
     m_stamp.size = entry.st_size;
     m_stamp.modified = entry.st_mtim;
-    m_stamp.changed = entry.st_ctim;
 }
 
 bool LockHolder::stoppedFreshening() const

@@ -84,14 +84,15 @@ public:
     // watched that much longer.
     static void passTimeForTests(qint64 ms);
 
-    // The file as this process saw it: any change of a holder's (its touch) changes it.
+    // The file as this process saw it: any change of a holder's (its touch, its text) changes it.
+    // Never its change time, which a file system may move for a mere read (ntfs-3g keeps the
+    // access time in the record whose change that time tells).
     struct Stamp
     {
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = -1;
         struct timespec modified = {};
-        struct timespec changed = {};
         uint text = 0;
         bool operator==(const Stamp &other) const;
     };

@@ -3,6 +3,7 @@
 // running process holds is not, and says who holds it until that process is killed.
 #include "filelock.h"
 #include "lockfilecases.h"
+#include "lockholder.h"
 #include "ownworkfiles.h"
 #include "testmount.h"
 #include "workfilewriter.h"
@@ -192,7 +193,8 @@ void TestFileLock::withoutNativeLocks_data()
 // Where the file system has no locks, the file decides: a fresh one of a running process of this
 // computer and user holds until it is older than the stale age (a time far ahead counts as none),
 // and so does another computer's (nobody here can tell whether its process runs) until this
-// process has seen it unchanged for that long, whatever time it bears.
+// process has seen it unchanged for that long, whatever time it bears; so does one seen empty or
+// cut, which is being made.
 void TestFileLock::withoutNativeLocks()
 {
     QFETCH(QString, kind);
@@ -228,8 +230,13 @@ void TestFileLock::withoutNativeLocks()
     const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer, fresh"),
                               QStringLiteral("another computer, a little ahead"), QStringLiteral("another computer, past the age"),
                               QStringLiteral("another computer, in the future")};
-    const int expected = held.contains(kind) ? NotTaken : Taken;
+    const bool beingMade = kind == QLatin1String("empty") || kind == QLatin1String("one byte");
+    const int expected = held.contains(kind) || beingMade ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
+    if (beingMade) {
+        LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
+        QCOMPARE(takeAndCheck(path), int(Taken));
+    }
 }
 
 void TestFileLock::strangerAtTheNameIsSetAside_data()
@@ -286,9 +293,11 @@ void TestFileLock::processesAtOnceExactlyOneHolds_data()
 }
 
 // Eight processes try at the same moment, round after round: exactly one holds each time, also
-// where the file system has no locks and the file's text alone decides (a lock's text is never
-// seen half written), among processes of two computers where the text decides, and on FUSE
-// mounts whose each name of a file is a node of its own (an NTFS stick through ntfs-3g, bindfs).
+// where the file system has no locks and the file's text alone decides, among processes of two
+// computers where the text decides, and on FUSE mounts whose each name of a file is a node of its
+// own (an NTFS stick through ntfs-3g, bindfs). An empty file left at the name is one being made
+// where no flock tells otherwise: nobody takes it at first; once each has seen it unchanged for
+// the stale age, exactly one does.
 void TestFileLock::processesAtOnceExactlyOneHolds()
 {
     QFETCH(bool, native);
@@ -304,14 +313,35 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
         QSKIP(qPrintable(mounted.why()));
     const QString path = (mount >= 0 ? mounted.path() : dir.path()) + QStringLiteral("/set.lock");
     const int processes = 8;
-    for (int round = 0; round < 30; ++round) {
+    const bool beingMade = left == QLatin1String("empty") && (!native || mount >= 0);
+    // What the children say on a pipe, one byte each, waited for within 20 s.
+    const auto collect = [processes](int fd) {
+        QByteArray answers;
+        QElapsedTimer waited;
+        waited.start();
+        while (answers.size() < processes && waited.elapsed() < 20000) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 100) == 1) {
+                char byte = 0;
+                if (::read(fd, &byte, 1) != 1)
+                    break;
+                answers += byte;
+            }
+        }
+        return answers;
+    };
+    // Fewer rounds where the losers wait: each of those rounds lasts the wait.
+    const int rounds = beingMade ? 8 : 30;
+    for (int round = 0; round < rounds; ++round) {
         QFile::remove(path);
         if (left != QLatin1String("nothing"))
             QVERIFY(LockFileCases::make(path, left));
         int go[2];
+        int looked[2];
+        int again[2];
         int said[2];
         int release[2];
-        QVERIFY(::pipe(go) == 0 && ::pipe(said) == 0 && ::pipe(release) == 0);
+        QVERIFY(::pipe(go) == 0 && ::pipe(looked) == 0 && ::pipe(again) == 0 && ::pipe(said) == 0 && ::pipe(release) == 0);
         std::fflush(nullptr);
         QList<pid_t> children;
         for (int i = 0; i < processes; ++i) {
@@ -319,6 +349,8 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
             QVERIFY(pid >= 0);
             if (pid == 0) {
                 ::close(go[1]);
+                ::close(looked[0]);
+                ::close(again[1]);
                 ::close(said[0]);
                 ::close(release[1]);
                 if (twoComputers && i % 2 == 1 && !becomeOtherComputer())
@@ -326,7 +358,18 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
                 char byte = 0;
                 (void)::read(go[0], &byte, 1);   // all start when the parent closes it
                 FileLock lock(path);
-                const char took = lock.tryLock(0) ? 'y' : 'n';
+                bool taken = lock.tryLock(0);
+                if (beingMade) {
+                    // Each has looked once before any looks again, the stale age later.
+                    const char first = taken ? 'y' : 'n';
+                    if (::write(looked[1], &first, 1) != 1)
+                        ::_exit(1);
+                    (void)::read(again[0], &byte, 1);
+                    LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
+                    // A while: a FUSE mount (ntfs-3g) may let go of the others' looks a moment late.
+                    taken = taken || lock.tryLock(2000);
+                }
+                const char took = taken ? 'y' : 'n';
                 if (::write(said[1], &took, 1) != 1)
                     ::_exit(1);
                 (void)::read(release[0], &byte, 1);   // holds until the parent has counted
@@ -335,22 +378,13 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
             }
             children << pid;
         }
-        ::close(go[0]);
-        ::close(said[1]);
-        ::close(release[0]);
+        for (const int fd : {go[0], looked[1], again[0], said[1], release[0]})
+            ::close(fd);
         ::close(go[1]);
-        QByteArray answers;
-        QElapsedTimer waited;
-        waited.start();
-        while (answers.size() < processes && waited.elapsed() < 20000) {
-            pollfd ready{said[0], POLLIN, 0};
-            if (::poll(&ready, 1, 100) == 1) {
-                char byte = 0;
-                if (::read(said[0], &byte, 1) != 1)
-                    break;
-                answers += byte;
-            }
-        }
+        const QByteArray first = beingMade ? collect(looked[0]) : QByteArray();
+        ::close(looked[0]);
+        ::close(again[1]);
+        const QByteArray answers = collect(said[0]);
         ::close(said[0]);
         ::close(release[1]);
         for (const pid_t child : children) {
@@ -358,6 +392,7 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
                 ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
         }
+        QVERIFY2(first.count('y') == 0, qPrintable(QStringLiteral("round %1, taken as a free lock: %2").arg(round).arg(QString::fromLatin1(first))));
         QCOMPARE(answers.size(), processes);
         QVERIFY2(answers.count('y') == 1, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(answers))));
     }
