@@ -4,7 +4,11 @@
 # the character data of the stand-in's dictionary (npm cnchar) into third_party/cnchar, and the icon
 # set the picture tools of tools/art render action icons from (npm lucide-static) into third_party/lucide.
 # Qt's image-format plugins (TIFF, WebP among them) let the program show a teacher's TIFF, and
-# make the picture tests' TIFF rows run rather than skip.
+# make the picture tests' TIFF rows run rather than skip. Samba and the clients a desktop reaches
+# a school's file server by (smbnetfs; GNOME's gvfs, in a D-Bus session of the test's own;
+# mount.cifs where the kernel has cifs) let the share tests run: each test program serves its own
+# share in a network namespace of its own, so an smbd the package starts on this computer's port
+# 445 is in nobody's way.
 # Only what is missing is installed, so a second run costs a second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +26,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   ffmpeg fonts-wqy-microhei fonts-roboto-unhinted pulseaudio pulseaudio-utils libpulse-dev qttranslations5-l10n
   qt5-gtk-platformtheme bindfs ntfs-3g qt5-image-formats-plugins
+  samba smbclient smbnetfs gvfs-fuse gvfs-backends dbus libglib2.0-bin iproute2 cifs-utils
 )
 # Debian's npm, unless an npm is already there (a Node.js of another origin brings its own and
 # conflicts with Debian's package).

@@ -2,9 +2,11 @@
 
 // A real file system mounted for a test in a folder of its own, and unmounted when the object
 // goes, also when the test fails: a FUSE mount as a teacher's NTFS stick (ntfs-3g on an image
-// made by mkntfs) or a bind mount through bindfs, a read-only bind mount of a folder, or a
+// made by mkntfs) or a bind mount through bindfs, a read-only bind mount of a folder, a
 // tmpfs of a given size, to be filled up: a write then fails for want of room (ENOSPC) while a
-// hard link, which takes no block, still goes through.
+// hard link, which takes no block, still goes through; or a folder of a school's file server
+// (a Samba server of the test process's own) as a computer reaches it through smbnetfs, gvfs or
+// the kernel's cifs (TestShareClient): each such mount is another computer.
 
 #include <QByteArray>
 #include <QDir>
@@ -14,12 +16,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "testshareclient.h"
+
+#include <memory>
+
 #include <unistd.h>
 
 class TestMount
 {
 public:
-    enum Kind { Bindfs, Ntfs3g, ReadOnlyBind, Tmpfs };
+    enum Kind { Bindfs, Ntfs3g, ReadOnlyBind, Tmpfs, Smbnetfs, Gvfs, Cifs };
 
     TestMount() = default;
     ~TestMount() { unmount(); }
@@ -37,20 +43,35 @@ public:
             return QStringLiteral("read-only bind");
         case Tmpfs:
             break;
+        case Smbnetfs:
+            return QStringLiteral("smbnetfs");
+        case Gvfs:
+            return QStringLiteral("gvfs");
+        case Cifs:
+            return QStringLiteral("cifs");
         }
         return QStringLiteral("tmpfs");
     }
 
     // Mounts a file system of that kind at path(): a read-only bind shows source, so does a
     // bindfs mount given one (else a folder of its own, below()), a tmpfs holds that many
-    // kilobytes. False with why() where this machine cannot (no root, no /dev/fuse, a
-    // tool missing).
+    // kilobytes; a share's mount shows source where it is a folder of the share (another share
+    // mount's below()), else a new folder of the share. False with why() where this machine
+    // cannot (no root, no /dev/fuse, a tool missing, no network namespace, no cifs).
     bool mount(Kind kind, const QString &source = QString(), int kilobytes = 16 * 1024)
     {
         if (!m_dir.isValid())
             return refuse(QStringLiteral("no temporary folder"));
         if (::geteuid() != 0)
             return refuse(QStringLiteral("only root mounts"));
+        if (kind == Smbnetfs || kind == Gvfs || kind == Cifs) {
+            m_share = std::make_unique<TestShareClient>();
+            if (!m_share->mount(TestShareClient::Kind(kind - Smbnetfs), source))
+                return refuse(m_share->why());
+            m_path = m_share->path();
+            m_below = m_share->below();
+            return true;
+        }
         m_path = m_dir.filePath(QStringLiteral("mounted"));
         QDir().mkpath(m_path);
         m_fuse = kind == Bindfs || kind == Ntfs3g;
@@ -84,7 +105,8 @@ public:
     }
 
     QString path() const { return m_path; }
-    // The folder a bindfs mount shows: the same files, reached without the mount (a second view).
+    // The folder a bindfs or share mount shows: the same files, reached without the mount (a
+    // second view; a share's on the server's disk).
     QString below() const { return m_below; }
     QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
     QString why() const { return m_why; }
@@ -110,6 +132,7 @@ public:
 
     void unmount()
     {
+        m_share.reset();
         if (!m_mounted)
             return;
         m_mounted = false;
@@ -147,4 +170,5 @@ private:
     QString m_why;
     bool m_fuse = false;
     bool m_mounted = false;
+    std::unique_ptr<TestShareClient> m_share;
 };

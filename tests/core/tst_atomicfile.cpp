@@ -247,7 +247,7 @@ void TestAtomicFile::folderIsSyncedAfterTheRename()
 // name keeps the one that went back, the third lies aside and is named.
 void TestAtomicFile::checkedWrite_data()
 {
-    QTest::addColumn<bool>("view");            // through a bindfs view of the folder: no exchange of names
+    QTest::addColumn<int>("mount");            // through a mount of the folder of that kind (-1: none)
     QTest::addColumn<QByteArray>("onDisk");    // the file as it lies when the write starts ("" none)
     QTest::addColumn<QByteArray>("read");      // the version the writer read ("" none there)
     QTest::addColumn<QByteArray>("before");    // saved by another right before the rename ("" nobody)
@@ -258,8 +258,12 @@ void TestAtomicFile::checkedWrite_data()
     QTest::addColumn<QByteArray>("aside");     // what lies set aside ("" nothing)
 
     const QByteArray none;
-    for (const bool view : {false, true}) {
-        const char *where = view ? ", through a view" : "";
+    // Through a bindfs view or a share's client the file system exchanges no names.
+    for (const int view : {-1, int(TestMount::Bindfs), int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs)}) {
+        const QByteArray through = view == int(TestMount::Bindfs) ? QByteArray(", through a view")
+                                   : view >= 0 ? ", through " + TestMount::kindName(TestMount::Kind(view)).toLatin1()
+                                               : QByteArray();
+        const char *where = through.constData();
         QTest::addRow("the version read%s", where) << view << QByteArray("v1") << QByteArray("v1") << none << none << none << true
                                                    << QByteArray("mine") << none;
         QTest::addRow("saved by another since%s", where) << view << QByteArray("v2") << QByteArray("v1") << none << none << none
@@ -274,15 +278,15 @@ void TestAtomicFile::checkedWrite_data()
                                              << QByteArray("mine") << none;
     }
     QTest::newRow("saved without the lock right after the look")
-        << false << QByteArray("v1") << QByteArray("v1") << none << QByteArray("v2") << none << false << QByteArray("v2") << none;
+        << -1 << QByteArray("v1") << QByteArray("v1") << none << QByteArray("v2") << none << false << QByteArray("v2") << none;
     QTest::newRow("and a third save right after the exchange")
-        << false << QByteArray("v1") << QByteArray("v1") << none << QByteArray("v2") << QByteArray("v3") << false
+        << -1 << QByteArray("v1") << QByteArray("v1") << none << QByteArray("v2") << QByteArray("v3") << false
         << QByteArray("v2") << QByteArray("v3");
 }
 
 void TestAtomicFile::checkedWrite()
 {
-    QFETCH(bool, view);
+    QFETCH(int, mount);
     QFETCH(QByteArray, onDisk);
     QFETCH(QByteArray, read);
     QFETCH(QByteArray, before);
@@ -291,12 +295,12 @@ void TestAtomicFile::checkedWrite()
     QFETCH(bool, written);
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, aside);
-    TestMount mount;
+    TestMount mounted;
     QString root = m_dir->path();
-    if (view) {
-        if (!mount.mount(TestMount::Bindfs))
-            QSKIP(qPrintable(mount.why()));
-        root = mount.path();
+    if (mount >= 0) {
+        if (!mounted.mount(TestMount::Kind(mount)))
+            QSKIP(qPrintable(mounted.why()));
+        root = mounted.path();
     }
     const QString name = QStringLiteral("page/js/json.js");
     const QString file = root + QLatin1Char('/') + name;
@@ -304,7 +308,7 @@ void TestAtomicFile::checkedWrite()
     if (!onDisk.isEmpty())
         QVERIFY(put(file, onDisk));
     const InsideFolder folder(root);
-    if (view) {
+    if (mount == TestMount::Bindfs) {
         // The view has no exchange of names: the look under the lock is the only check there.
         QVERIFY(put(root + QStringLiteral("/a"), "a") && put(root + QStringLiteral("/b"), "b"));
         QVERIFY(!folder.rename(QStringLiteral("a"), QStringLiteral("b"), InsideFolder::Rename::Exchange));
@@ -326,8 +330,8 @@ void TestAtomicFile::checkedWrite()
     const int cause = errno;
     AtomicFile::setBeforeRenameForTests({});
     AtomicFile::setCheckedStepForTests({});
-    QCOMPARE(done, written);
-    QCOMPARE(check.changed, !written);
+    QVERIFY2(done == written, qPrintable(done ? QStringLiteral("written") : error));
+    QVERIFY2(check.changed == !written, qPrintable(error));
     QVERIFY(!check.busy);
     QCOMPARE(readAll(file), left);
     if (!written) {
@@ -344,7 +348,10 @@ void TestAtomicFile::checkedWrite()
         QVERIFY2(error.contains(QDir::toNativeSeparators(setAside)), qPrintable(error));
         expected << QFileInfo(setAside).fileName();
     }
-    QTRY_COMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QTRY_COMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1String(", ")),
+                 expected.join(QLatin1String(", ")));
+    if (mount >= TestMount::Smbnetfs)
+        QCOMPARE(readAll(mounted.below() + QLatin1Char('/') + name), left);
 }
 
 // A checked write leaves its writer on the file: whoever reads it later can name who saved it.
@@ -379,14 +386,11 @@ static int holdInChild(const QString &root, const QString &name)
     return AtomicFile::writeBytesInside(folder, name, "held", nullptr, &check) ? 0 : 1;
 }
 
-// The saves each of two writers makes at once.
-static const int kSavesEach = 250;
-
-// A writer of one file, as an editor saves a page: each save over the version it read or wrote
-// last; one told of another's save reads the file anew (she was asked) and goes on. Says
-// "ready", starts at the next line of its input, and tells each save: "saved <version> <over>",
-// "changed", or "failed <why>".
-static int saveInChild(const QString &root, const QString &name, const QString &tag)
+// A writer of one file, as an editor saves a page, that many times: each save over the version it
+// read or wrote last; one told of another's save reads the file anew (she was asked) and goes on.
+// Says "ready", starts at the next line of its input, and tells each save: "saved <version>
+// <over>", "changed", or "failed <why>".
+static int saveInChild(const QString &root, const QString &name, const QString &tag, int saves)
 {
     std::cout << "ready" << std::endl;
     std::string go;
@@ -394,7 +398,7 @@ static int saveInChild(const QString &root, const QString &name, const QString &
     const InsideFolder folder(root);
     QByteArray over;
     folder.digest(name, nullptr, &over);
-    for (int i = 0; i < kSavesEach; ++i) {
+    for (int i = 0; i < saves; ++i) {
         const QByteArray bytes = tag.toUtf8() + ' ' + QByteArray::number(i);
         AtomicFile::Check check;
         check.over = over;
@@ -477,48 +481,57 @@ void TestAtomicFile::lockOfAnotherSave()
 }
 
 // Two writers of one page at once, in one folder or through views of it (bindfs: a view has no
-// exchange of names; a lock taken in one view is free in the other): no save told "saved" is
-// replaced by another that did not see it. Each version saved is on disk at the end or is the
-// version another save was written over.
+// exchange of names; a lock taken in one view is free in the other), or two computers through the
+// clients of a school's file server (each a connection of its own to it, a flock seen in its own
+// mount only, no link and no exchange of names): no save told "saved" is replaced by another that
+// did not see it. Each version saved is on disk at the end or is the version another save was
+// written over.
 void TestAtomicFile::savesAtOnceLoseNone_data()
 {
-    QTest::addColumn<int>("views");   // 0: one folder; 1: one writer below, one through a view; 2: each through a view
-    QTest::addColumn<bool>("elsewhere");   // the writer through the view is another computer
-    QTest::newRow("one folder") << 0 << false;
-    QTest::newRow("one below, one through a bindfs view") << 1 << false;
-    QTest::newRow("each through a bindfs view of its own") << 2 << false;
-    QTest::newRow("one below, another computer through a bindfs view") << 1 << true;
+    QTest::addColumn<int>("one");     // where each writer saves: -1 the folder itself, else through
+    QTest::addColumn<int>("other");   // a mount of its own of that kind
+    QTest::addColumn<bool>("elsewhere");   // the other writer is another computer
+    QTest::addColumn<int>("saves");   // each
+    const int bindfs = TestMount::Bindfs;
+    QTest::newRow("one folder") << -1 << -1 << false << 250;
+    QTest::newRow("one below, one through a bindfs view") << -1 << bindfs << false << 250;
+    QTest::newRow("each through a bindfs view of its own") << bindfs << bindfs << false << 250;
+    QTest::newRow("one below, another computer through a bindfs view") << -1 << bindfs << true << 250;
+    QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs) << true << 200;
+    QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs) << true << 200;
+    QTest::newRow("two computers, each through cifs") << int(TestMount::Cifs) << int(TestMount::Cifs) << true << 200;
 }
 
 void TestAtomicFile::savesAtOnceLoseNone()
 {
-    QFETCH(int, views);
+    QFETCH(int, one);
+    QFETCH(int, other);
     QFETCH(bool, elsewhere);
+    QFETCH(int, saves);
     OtherComputer computer;
     if (elsewhere && !computer.ready())
         QSKIP(qPrintable(computer.why()));
-    TestMount first;
-    TestMount second;
-    QString one = m_dir->path();
-    QString other = one;
-    if (views > 0) {
-        if (!first.mount(TestMount::Bindfs))
-            QSKIP(qPrintable(first.why()));
-        one = first.below();
-        other = first.path();
+    // The folder both save into: this test's own, or one of the server's.
+    const int kinds[2] = {one, other};
+    TestMount mounts[2];
+    QString below = m_dir->path();
+    bool first = true;
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] < 0)
+            continue;
+        const bool share = kinds[i] >= TestMount::Smbnetfs;
+        if (!mounts[i].mount(TestMount::Kind(kinds[i]), first && share ? QString() : below))
+            QSKIP(qPrintable(mounts[i].why()));
+        below = mounts[i].below();
+        first = false;
     }
-    if (views > 1) {
-        if (!second.mount(TestMount::Bindfs, first.below()))
-            QSKIP(qPrintable(second.why()));
-        one = second.path();
-    }
+    const QStringList roots{one < 0 ? below : mounts[0].path(), other < 0 ? below : mounts[1].path()};
     const QString name = QStringLiteral("page/js/json.js");
-    QVERIFY(put(one + QLatin1Char('/') + name, "start"));
+    QVERIFY(put(below + QLatin1Char('/') + name, "start"));
     QProcess writers[2];
-    const QStringList roots{one, other};
     for (int i = 0; i < 2; ++i) {
         writers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList arguments{QStringLiteral("--save"), roots.at(i), name, QStringLiteral("writer%1").arg(i)};
+        const QStringList arguments{QStringLiteral("--save"), roots.at(i), name, QStringLiteral("writer%1").arg(i), QString::number(saves)};
         if (elsewhere && i == 1)
             computer.start(writers[i], QCoreApplication::applicationFilePath(), arguments);
         else
@@ -546,10 +559,7 @@ void TestAtomicFile::savesAtOnceLoseNone()
         }
     }
     QByteArray last;
-    QVERIFY(InsideFolder(one).digest(name, nullptr, &last));
-    // Neither left a lock or a temporary beside the file.
-    QTRY_COMPARE(QDir(QFileInfo(one + QLatin1Char('/') + name).absolutePath()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("json.js")});
+    QVERIFY(InsideFolder(below).digest(name, nullptr, &last));
     QSet<QByteArray> seen;
     for (const QByteArray &over : qAsConst(saved))
         seen.insert(over);
@@ -557,11 +567,15 @@ void TestAtomicFile::savesAtOnceLoseNone()
     for (auto it = saved.constBegin(); it != saved.constEnd(); ++it)
         lost += it.key() != last && !seen.contains(it.key()) ? 1 : 0;
     const QString figures = QStringLiteral("%1 saves: %2 saved, %3 told of another's save, %4 failed, %5 lost")
-                                .arg(2 * kSavesEach).arg(saved.size()).arg(changed).arg(failed.size()).arg(lost);
+                                .arg(2 * saves).arg(saved.size()).arg(changed).arg(failed.size()).arg(lost);
     qInfo().noquote() << figures;
     QVERIFY2(lost == 0, qPrintable(figures));
+    failed.removeDuplicates();
     QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
-    QCOMPARE(saved.size() + changed, 2 * kSavesEach);
+    QCOMPARE(saved.size() + changed, 2 * saves);
+    // Neither left a lock or a temporary beside the file.
+    const QDir folder(QFileInfo(below + QLatin1Char('/') + name).absolutePath());
+    QTRY_COMPARE(folder.entryList(QDir::Files | QDir::Hidden).join(QLatin1String(", ")), QStringLiteral("json.js"));
 }
 
 int main(int argc, char *argv[])
@@ -569,8 +583,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::string(argv[1]) == "--hold")
         return holdInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc == 5 && std::string(argv[1]) == "--save")
-        return saveInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 6 && std::string(argv[1]) == "--save")
+        return saveInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                           std::atoi(argv[5]));
     TestAtomicFile test;
     return QTest::qExec(&test, argc, argv);
 }

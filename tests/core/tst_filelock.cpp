@@ -4,6 +4,7 @@
 #include "filelock.h"
 #include "lockfilecases.h"
 #include "lockholder.h"
+#include "othercomputer.h"
 #include "ownworkfiles.h"
 #include "testmount.h"
 #include "workfilewriter.h"
@@ -17,6 +18,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <iostream>
+#include <random>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -136,6 +140,12 @@ private slots:
     void privateFilesOfOtherComputersGoByAge();
     void aLockFileThatCannotGoNamesNobodyOnceLetGo();
     void aLockLetGoBelowIsFreeThroughAView();
+    void takenThroughAShare_data();
+    void takenThroughAShare();
+    void computersOnAShareNeverBothHold_data();
+    void computersOnAShareNeverBothHold();
+    void lockBeingMadeOnAShareIsNoFreeLock_data();
+    void lockBeingMadeOnAShareIsNoFreeLock();
 };
 
 void TestFileLock::lockNobodyHoldsIsTakenOver()
@@ -779,9 +789,255 @@ void TestFileLock::aLockLetGoBelowIsFreeThroughAView()
     QCOMPARE(FileLock::readHolder(below).pid, qint64(::getpid()));
 }
 
+void TestFileLock::takenThroughAShare_data()
+{
+    QTest::addColumn<int>("kind");
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs)})
+        QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
+}
+
+// A teacher's course on a school's file server, reached through her desktop's client: the lock
+// is taken there (gvfs opens no file for reading and writing at once), names her process on the
+// server, is refused to a second take, and goes from the server once let go.
+void TestFileLock::takenThroughAShare()
+{
+    QFETCH(int, kind);
+    TestMount share;
+    if (!share.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(share.why()));
+    const QString path = share.filePath(QStringLiteral("set.lock"));
+    FileLock lock(path);
+    QVERIFY2(lock.tryLock(0), qPrintable(lock.errorString()));
+    QCOMPARE(FileLock::readHolder(share.below() + QStringLiteral("/set.lock")).pid, qint64(::getpid()));
+    FileLock second(path);
+    QVERIFY(!second.tryLock(0));
+    QCOMPARE(second.error(), FileLock::BusyError);
+    lock.unlock();
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(QDir(share.below()).entryList(all).isEmpty(), qPrintable(QDir(share.below()).entryList(all).join(QLatin1String(", "))));
+}
+
+namespace {
+
+// The tries of each taker in computersOnAShareNeverBothHold.
+const int kTakesEach = 200;
+
+// Appends a line to the record at fd, opened for appending on a local disk: each line is written
+// whole, after the other's.
+void mark(int fd, const QByteArray &line)
+{
+    const QByteArray text = line + '\n';
+    if (::write(fd, text.constData(), size_t(text.size())) != text.size())
+        ::_exit(3);
+}
+
+// A process taking the lock at path in turns with another, holding it 20 ms each time, as a
+// course save holds it: its record has "enter <id>" right after each take and "leave <id>" right
+// before each unlock, so a take while the other held the lock shows as two enters in a row. Says
+// "ready", starts at the next line of its input, tells each failure ("failed <why>") and at the
+// end "took <n> busy <n>".
+int takeInTurns(const QString &path, const QString &record, const QByteArray &id, int tries)
+{
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    const int fd = ::open(QFile::encodeName(record).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return 2;
+    std::minstd_rand pause(std::random_device{}());
+    int took = 0;
+    int busy = 0;
+    for (int i = 0; i < tries; ++i) {
+        FileLock lock(path);
+        if (lock.tryLock(5000)) {
+            mark(fd, "enter " + id);
+            ::usleep(20000);   // the work done under the lock
+            mark(fd, "leave " + id);
+            lock.unlock();
+            ++took;
+        } else if (lock.error() == FileLock::BusyError) {
+            ++busy;
+        } else {
+            std::cout << "failed " << lock.errorString().toStdString() << std::endl;
+        }
+        ::usleep(useconds_t(2000 + pause() % 10000));   // the other's turn
+    }
+    std::cout << "took " << took << " busy " << busy << std::endl;
+    return 0;
+}
+
+// A process of another computer looking at the lock file at path: says "taken" or "refused
+// <error> <why>"; at the next line of its input, having watched the file unchanged for the lock's
+// stale age meanwhile, the same once more (waiting a little for it).
+int lookTwice(const QString &path)
+{
+    for (int look = 0; look < 2; ++look) {
+        if (look > 0) {
+            std::string go;
+            std::getline(std::cin, go);
+            LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
+        }
+        FileLock lock(path);
+        if (lock.tryLock(look == 0 ? 0 : 10000))   // a client may close a file a moment after its program did
+            std::cout << "taken " << (FileLock::readHolder(path).pid == ::getpid() ? "named" : "unnamed") << std::endl;
+        else
+            std::cout << "refused " << int(lock.error()) << ' ' << lock.errorString().toStdString() << std::endl;
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestFileLock::computersOnAShareNeverBothHold_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");   // -1: the second taker on the first's computer, through its mount
+    QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs);
+    QTest::newRow("one computer, one smbnetfs mount") << int(TestMount::Smbnetfs) << -1;
+    QTest::newRow("one computer, one gvfs mount") << int(TestMount::Gvfs) << -1;
+    QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs);
+    QTest::newRow("two computers, each through cifs") << int(TestMount::Cifs) << int(TestMount::Cifs);
+    QTest::newRow("two computers, through cifs and through smbnetfs") << int(TestMount::Cifs) << int(TestMount::Smbnetfs);
+}
+
+// Two teachers' computers reach one course on the school's file server, each through a client of
+// its own (a connection of its own to the server): a flock taken through one is not seen through
+// the other, and no rename there keeps a name that another made meanwhile. Each takes the lock in
+// turns with the other, hundreds of times: never both at once.
+void TestFileLock::computersOnAShareNeverBothHold()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    OtherComputer computer;
+    if (second >= 0 && !computer.ready())
+        QSKIP(qPrintable(computer.why()));
+    TestMount mounts[2];
+    if (!mounts[0].mount(TestMount::Kind(first)))
+        QSKIP(qPrintable(mounts[0].why()));
+    if (second >= 0 && !mounts[1].mount(TestMount::Kind(second), mounts[0].below()))
+        QSKIP(qPrintable(mounts[1].why()));
+    QTemporaryDir local;
+    const QString record = local.filePath(QStringLiteral("record"));
+    QFile made(record);
+    QVERIFY(made.open(QIODevice::WriteOnly));
+    made.close();
+    QProcess takers[2];
+    for (int i = 0; i < 2; ++i) {
+        const TestMount &through = second >= 0 ? mounts[i] : mounts[0];
+        const QStringList arguments{QStringLiteral("--take"), through.filePath(QStringLiteral("set.lock")), record,
+                                    QStringLiteral("taker%1").arg(i), QString::number(kTakesEach)};
+        takers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (second >= 0 && i == 1)
+            computer.start(takers[i], QCoreApplication::applicationFilePath(), arguments);
+        else
+            takers[i].start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(takers[i].waitForStarted());
+        QVERIFY(takers[i].waitForReadyRead(60000));
+        QCOMPARE(takers[i].readLine().trimmed(), QByteArray("ready"));
+    }
+    for (QProcess &taker : takers)
+        QVERIFY(taker.write("go\n") == 3 && taker.waitForBytesWritten());
+    QSet<QString> failed;
+    QList<int> took;
+    for (QProcess &taker : takers) {
+        QVERIFY(taker.waitForFinished(600000));
+        QCOMPARE(taker.exitCode(), 0);
+        for (const QByteArray &line : taker.readAll().split('\n')) {
+            if (line.startsWith("failed "))
+                failed << QString::fromUtf8(line.mid(7));
+            else if (line.startsWith("took "))
+                took << line.split(' ').value(1).toInt();
+        }
+    }
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    int takes = 0;
+    int whileHeld = 0;
+    QSet<QByteArray> holding;
+    for (const QByteArray &line : made.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.first() == "enter") {
+            ++takes;
+            whileHeld += holding.isEmpty() ? 0 : 1;
+            holding.insert(words.value(1));
+        } else if (words.first() == "leave") {
+            holding.remove(words.value(1));
+        }
+    }
+    const QString figures = QStringLiteral("%1 of %2 takes while the other held it").arg(whileHeld).arg(takes);
+    qInfo().noquote() << figures;
+    QVERIFY2(whileHeld == 0, qPrintable(figures));
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringList(failed.values()).join(QLatin1Char('\n'))));
+    // Each had its turns.
+    QCOMPARE(took.size(), 2);
+    QVERIFY2(took.at(0) > 0 && took.at(1) > 0, qPrintable(figures));
+    // Nothing is left behind on the server.
+    const QDir folder(mounts[0].below());
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(folder.entryList(all).isEmpty(), qPrintable(folder.entryList(all).join(QLatin1String(", "))));
+}
+
+void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    const QByteArray half = LockFileCases::holderText(::getpid(), "classroom-pc-17", "teacher").left(9);
+    for (const int first : {int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
+        const QString through = TestMount::kindName(TestMount::Kind(first)) + QStringLiteral(" and smbnetfs");
+        QTest::newRow(qPrintable(QStringLiteral("empty, ") + through)) << QByteArray() << first << int(TestMount::Smbnetfs);
+        QTest::newRow(qPrintable(QStringLiteral("half-written, ") + through)) << half << first << int(TestMount::Smbnetfs);
+    }
+}
+
+// A lock file another computer is making on the share, seen through this computer's client
+// before its text is whole (empty, or cut short): it is being made, never a free lock, and stays
+// as it is. Left so (its maker was killed), it is taken once this computer has seen it unchanged
+// for the stale age.
+void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    OtherComputer computer;
+    if (!computer.ready())
+        QSKIP(qPrintable(computer.why()));
+    TestMount mounts[2];
+    if (!mounts[0].mount(TestMount::Kind(first)))
+        QSKIP(qPrintable(mounts[0].why()));
+    if (!mounts[1].mount(TestMount::Kind(second), mounts[0].below()))
+        QSKIP(qPrintable(mounts[1].why()));
+    QFile making(mounts[0].filePath(QStringLiteral("set.lock")));
+    QVERIFY(making.open(QIODevice::WriteOnly));
+    QVERIFY(making.write(text) == text.size() && making.flush());
+    const QString below = mounts[0].below() + QStringLiteral("/set.lock");
+    QTRY_VERIFY(QFileInfo::exists(below) && QFileInfo(below).size() == text.size());
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    computer.start(other, QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--look"), mounts[1].filePath(QStringLiteral("set.lock"))});
+    QVERIFY(other.waitForStarted());
+    QVERIFY(other.waitForReadyRead(60000));
+    const QByteArray firstLook = other.readLine().trimmed();
+    QVERIFY2(firstLook.startsWith("refused " + QByteArray::number(int(FileLock::BusyError))),
+             qPrintable(QStringLiteral("a lock file being made, looked at: ") + QString::fromUtf8(firstLook)));
+    QFile server(below);
+    QVERIFY(server.open(QIODevice::ReadOnly));
+    QCOMPARE(server.readAll(), text);
+    // Its maker is gone, and the file with it.
+    making.close();
+    QVERIFY(other.write("go\n") == 3 && other.waitForBytesWritten());
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(other.readAll().trimmed(), QByteArray("taken named"));
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 6 && std::string(argv[1]) == "--take")
+        return takeInTurns(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), std::atoi(argv[5]));
+    if (argc == 3 && std::string(argv[1]) == "--look")
+        return lookTwice(QString::fromLocal8Bit(argv[2]));
     TestFileLock test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
