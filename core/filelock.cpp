@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QDateTime>
 #include <QThread>
 
 #include <algorithm>
@@ -115,9 +116,9 @@ bool sameFile(const LockHolder::Stamp &a, const LockHolder::Stamp &b, bool byNum
            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
-// A process holds "<lock>.breaking" only while it replaces a stale lock file: a mark stale after
-// this long (judged as a lock's holder is) was left by a process killed meanwhile.
-const int kBreakerStaleMs = 10000;
+// A process holds the guard "<lock>.taking" only while it makes or replaces the lock file: one
+// that stays this long was left by a process killed meanwhile.
+const int kGuardStaleMs = 10000;
 const int kAttempts = 16;
 // How often a file just made is tried to be locked while others look at it (a millisecond apart).
 const int kMadeTries = 100;
@@ -166,11 +167,6 @@ FileLock::Attempt FileLock::cannotMake(int cause, const QString &text)
     return Attempt::Failed;
 }
 
-bool FileLock::flocksDecide() const
-{
-    return nativeLocks() && !m_shared && MountAbilities::has(m_folder.fd(), MountAbilities::Ability::Flocks);
-}
-
 int FileLock::makeExclusive(const QString &name)
 {
     // Written for, never read back through this descriptor: a share that opens no file for reading
@@ -179,36 +175,26 @@ int FileLock::makeExclusive(const QString &name)
     if (fd < 0)
         return -1;
     GroupRights::takeFrom(m_folder.fd(), fd);
-    // Locked before it is written: where flocks decide, a file being made is never taken for one
-    // left empty by a killed maker.
-    bool ours = !nativeLocks() || lockMade(fd);
-    if (ours && !WholeWrite::writeAll(fd, LockHolder::textOfThisProcess())) {
+    // Locked where the system has locks: a second lock of this process, and another user's process
+    // that reads no text of ours, find it held.
+    if (nativeLocks())
+        lockMade(fd);
+    if (!WholeWrite::writeAll(fd, LockHolder::textOfThisProcess())) {
         const int cause = errno;
         removeAndClose(name, fd);
         errno = cause;
         return -1;
     }
-    // Whoever judged it left empty in the moment before the lock took it away: then it is no lock.
-    struct stat opened;
-    struct stat named;
-    ours = ours && ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named);
-    if (!ours) {
-        ::close(fd);
-        errno = EEXIST;
-        return -1;
-    }
     return fd;
 }
 
-bool FileLock::lockMade(int fd)
+void FileLock::lockMade(int fd)
 {
     for (int tries = 1;; ++tries) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (MountAbilities::learnt(fd, MountAbilities::Ability::Flocks, errno))
-            return true;   // no flocks here: the text alone names the holder
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || MountAbilities::learnt(fd, MountAbilities::Ability::Flocks, errno))
+            return;
         if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kMadeTries)
-            return false;
+            return;
         QThread::msleep(1);
     }
 }
@@ -217,73 +203,56 @@ bool FileLock::removeAndClose(const QString &name, int fd)
 {
     struct stat opened;
     struct stat named;
-    if (::fstat(fd, &opened) != 0 || !m_folder.stat(name, &named) || !sameEntry(opened, named)) {
-        ::close(fd);
+    const bool same = ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named);
+    // Closed first: an SMB share removes no file that is open, and whoever looks at a file whose
+    // text names a running process keeps away from it all the same.
+    ::close(fd);
+    if (!same) {
         errno = ENOENT;
         return false;
     }
-    // Removed while still open where the file system lets us, so that no one here takes a file
-    // that is going; an SMB share removes no file that is open.
-    if (m_folder.remove(name)) {
-        ::close(fd);
+    if (m_folder.remove(name))
         return true;
-    }
     const int cause = errno;
-    if (cause != EBUSY) {
-        (void)::ftruncate(fd, 0);
-        ::close(fd);
-        errno = cause;
-        return false;
-    }
-    ::close(fd);
-    if (m_folder.stat(name, &named) && sameEntry(opened, named))
-        return m_folder.remove(name);
-    errno = ENOENT;
+    // One that cannot go names nobody from now on (a folder that lets us make no file).
+    const int again = m_folder.open(name, O_WRONLY | O_TRUNC | O_NONBLOCK);
+    if (again >= 0)
+        ::close(again);
+    errno = cause;
     return false;
 }
 
 FileLock::Attempt FileLock::attempt()
 {
-    const int fd = makeExclusive(m_name);
-    if (fd >= 0) {
-        m_fd = fd;
-        return Attempt::Taken;
-    }
-    const int cause = errno;
     struct stat found;
     if (!m_folder.stat(m_name, &found)) {
-        const int looked = errno;
-        if (looked != ENOENT)
-            return cannotMake(looked, QStringLiteral("cannot look at the lock file %1").arg(m_path));
-        // Let go since, or a view that still showed it for a moment: looked at again.
-        if (cause == EEXIST)
-            return Attempt::Again;
-        return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
+        const int cause = errno;
+        if (cause != ENOENT)
+            return cannotMake(cause, QStringLiteral("cannot look at the lock file %1").arg(m_path));
+        return takeGuarded(nullptr);
     }
     if (!S_ISREG(found.st_mode))
         return setAside(m_name, found);
-    if (cause == EEXIST)
-        return judge(found, Then::Replace);
-    if (cause == EROFS)
-        return judge(found, Then::ReadOnly);
-    return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
+    return judge(found);
 }
 
-FileLock::Attempt FileLock::judge(const struct stat &found, Then then)
+FileLock::Attempt FileLock::judge(const struct stat &found)
 {
     // The file judged is kept open while it is judged: a file put at the name since, even one given
     // its inode number again, is never taken for it.
     Pin pin;
     pin.fd = m_folder.open(m_name, O_RDONLY | O_NONBLOCK);
     if (pin.fd < 0 && errno == EACCES)
-        return then == Then::ReadOnly ? cannotMake(EROFS, QStringLiteral("cannot lock %1").arg(m_path)) : notOurs(found);
+        return notOurs(found);
+    // Let go since: a view of the folder (bindfs) may still show the name for a moment.
+    if (pin.fd < 0 && errno == ENOENT)
+        return takeGuarded(nullptr);
     if (pin.fd < 0)
         return notOpened(errno);
     struct stat opened;
-    if (::fstat(pin.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameEntry(opened, found))
+    if (!InsideFolder::lookAtOpened(pin.fd, &opened) || !S_ISREG(opened.st_mode) || !sameEntry(opened, found))
         return Attempt::Again;
-    // A flock held here is a holder. Got, it is ours while the file is judged: nobody else here
-    // judges it at the same time.
+    // A flock held here is a holder.
     int flocked = -1;
     if (nativeLocks() && MountAbilities::has(pin.fd, MountAbilities::Ability::Flocks)) {
         if (::flock(pin.fd, LOCK_EX | LOCK_NB) == 0) {
@@ -299,33 +268,34 @@ FileLock::Attempt FileLock::judge(const struct stat &found, Then then)
         return busy(LockHolder::read(pin.fd, opened));
     if (keeps(pin.fd, opened, flocked, heldAgeMs(m_staleAgeMs)))
         return Attempt::Busy;
-    if (then == Then::ReadOnly) {
-        m_fd = std::exchange(pin.fd, -1);   // nothing can be made here: the lock on the file found holds
+    // Nothing can be made on a file system mounted read-only: the lock on the file found holds.
+    struct statvfs fs;
+    if (::fstatvfs(m_folder.fd(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) {
+        m_fd = std::exchange(pin.fd, -1);
         return Attempt::Taken;
     }
     const LockHolder judged = LockHolder::read(pin.fd, opened);
-    // Closed before it goes: a share renames no file that is open.
-    pin.close();
-    const Attempt broken = breakStale(judged.stamp());
-    if (broken == Attempt::Failed && (m_errorCause == EACCES || m_errorCause == EPERM))
-        return holdInPlace(found, judged.stamp());
-    return broken;
+    // Kept open while it is replaced where that keeps its number from any other file (its flock let
+    // go: held in place, it is locked anew); closed on a share, which renames no file that is open.
+    if (flocked == 1)
+        ::flock(pin.fd, LOCK_UN);
+    if (m_shared)
+        pin.close();
+    return takeGuarded(&judged.stamp(), pin.fd);
 }
 
 bool FileLock::keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs)
 {
     LockHolder holder = LockHolder::read(fd, entry);
-    if (!holder.known) {
-        // Being made, or left empty or cut by a killed maker: where every process here sees flocks,
-        // a free one tells the latter (a maker locks its file before it writes it).
-        if (flocked == 1 && flocksDecide())
-            return false;
-    } else if (!holder.mayRun() || (flocked == 1 && holder.writer == WorkFileWriter::thisProcess())) {
-        // Gone as this computer tells, or this process's own that none of its locks holds. A free
-        // flock says no more of anyone else: another view of the folder (bindfs) has flocks of
-        // its own.
+    // One that names nobody (being made, or left empty or cut by a killed maker) is looked at
+    // again under the guard, where nobody makes one.
+    if (!holder.known)
         return false;
-    }
+    // Gone as this computer tells, or this process's own that none of its locks holds. A free
+    // flock says no more of anyone else: another view of the folder (bindfs) has flocks of its
+    // own.
+    if (!holder.mayRun() || (flocked == 1 && holder.writer == WorkFileWriter::thisProcess()))
+        return false;
     // Any other keeps it while its file changes.
     if (!holder.keepsFresh(staleAgeMs))
         return false;
@@ -333,14 +303,97 @@ bool FileLock::keeps(int fd, const struct stat &entry, int flocked, qint64 stale
     return true;
 }
 
-FileLock::Attempt FileLock::holdInPlace(const struct stat &found, const LockHolder::Stamp &judged)
+FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int judgedFd)
 {
-    // The folder lets us make no file (not even the mark), but the one there may be written: held
-    // in place, named ours, where it is still the one judged and nobody here locked it meanwhile.
+    // Whoever makes the guard folder (a mkdir, which the server of a share decides alone) makes or
+    // replaces the lock file: an exclusive create alone is not one step on every share (smbnetfs
+    // opens an existing file for it).
+    const QString guard = OwnWorkFiles::name(OwnWorkFiles::Kind::LockTaking, m_name);
+    if (!m_folder.makeFolder(guard, 0777)) {
+        const int cause = errno;
+        if (cause == EEXIST)
+            return guardFound(guard);
+        // A share whose server is still letting go of the guard just removed (smbnetfs).
+        if (cause == EIO && m_shared)
+            return Attempt::Again;
+        if (judged && cause == EACCES)
+            return holdInPlace(*judged);
+        return cannotMake(cause, QStringLiteral("cannot make %1").arg(m_folder.filePath(guard)));
+    }
+    Guard held = guardAt(guard);
+    const Attempt result = underGuard(judged, judgedFd);
+    // Gone already where another took it for stale meanwhile (a stop past its age).
+    if (held.isAt(m_folder, guard))
+        ::unlinkat(m_folder.fd(), QFile::encodeName(guard).constData(), AT_REMOVEDIR);
+    return result;
+}
+
+FileLock::Attempt FileLock::underGuard(const LockHolder::Stamp *judged, int judgedFd)
+{
+    if (breakStep())
+        breakStep()();
+    struct stat found;
+    if (m_folder.stat(m_name, &found)) {
+        // Only the file judged, as it was judged, goes: one made or changed since is judged anew.
+        if (!S_ISREG(found.st_mode) || (!judged && !shownButGone()))
+            return Attempt::Again;
+        if (!judged)
+            return makeHeld();
+        struct stat pinned;
+        const LockHolder now = LockHolder::readIn(m_folder, m_name);
+        if (!sameFile(now.stamp(), *judged, !m_shared)
+            || (judgedFd >= 0 && (::fstat(judgedFd, &pinned) != 0 || !sameEntry(pinned, found))))
+            return Attempt::Again;
+        if (!takeAway(m_name, *judged, judgedFd)) {
+            if (errno == EBUSY) {
+                // In use at a share's server by a computer that stopped keeping it fresh.
+                m_holder = now;
+                return Attempt::Busy;
+            }
+            if (errno == ENOENT || errno == EAGAIN)
+                return Attempt::Again;
+            const int cause = errno;
+            return cannotMake(cause, QStringLiteral("cannot replace the lock file %1").arg(m_path));
+        }
+    } else if (errno != ENOENT) {
+        const int cause = errno;
+        return cannotMake(cause, QStringLiteral("cannot look at the lock file %1").arg(m_path));
+    }
+    return makeHeld();
+}
+
+bool FileLock::shownButGone() const
+{
+    const int fd = m_folder.open(m_name, O_RDONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    return fd < 0 && errno == ENOENT;
+}
+
+FileLock::Attempt FileLock::makeHeld()
+{
+    const int fd = makeExclusive(m_name);
+    if (fd < 0) {
+        const int cause = errno;
+        // Made by a program that takes no guard, or a share that still shows a file removed a
+        // moment ago (gvfs then refuses the create as an open of that file).
+        if (cause == EEXIST || (m_shared && (cause == EOPNOTSUPP || cause == EBUSY)))
+            return Attempt::Again;
+        return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
+    }
+    m_fd = fd;
+    return Attempt::Taken;
+}
+
+FileLock::Attempt FileLock::holdInPlace(const LockHolder::Stamp &judged)
+{
+    // The folder lets us make nothing (not even the guard), but the file there may be written:
+    // held in place, named ours, where it is still the one judged and nobody here locked it
+    // meanwhile. Nothing replaces a file here, so no guard is needed.
     Pin pin;
     pin.fd = m_folder.open(m_name, O_RDWR | O_NONBLOCK);
     struct stat opened;
-    if (pin.fd < 0 || ::fstat(pin.fd, &opened) != 0 || !sameEntry(opened, found))
+    if (pin.fd < 0 || ::fstat(pin.fd, &opened) != 0)
         return pin.fd < 0 && errno != ENOENT ? cannotMake(errno, QStringLiteral("cannot make the lock file %1").arg(m_path))
                                              : Attempt::Again;
     if (nativeLocks() && ::flock(pin.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
@@ -349,6 +402,7 @@ FileLock::Attempt FileLock::holdInPlace(const struct stat &found, const LockHold
         return Attempt::Again;
     m_error = NoError;
     m_errorCause = 0;
+    m_errorString.clear();
     if (::ftruncate(pin.fd, 0) != 0 || !WholeWrite::writeAll(pin.fd, LockHolder::textOfThisProcess()))
         qWarning().noquote() << "the lock file" << m_path << "names its old holder:" << systemError(errno);
     m_fd = std::exchange(pin.fd, -1);
@@ -363,18 +417,25 @@ FileLock::Attempt FileLock::busy(const LockHolder &holder)
 
 FileLock::Attempt FileLock::notOpened(int cause)
 {
-    if (cause == ENOENT || cause == ELOOP || cause == EISDIR || cause == ENXIO)
-        return Attempt::Again;   // changed since the look
+    // Changed since the look, or going (a share's file that another computer removes is busy a
+    // moment).
+    if (cause == ENOENT || cause == ELOOP || cause == EISDIR || cause == ENXIO || cause == EBUSY || (cause == EIO && m_shared))
+        return Attempt::Again;
     return fail(CannotMakeError, QStringLiteral("cannot open the lock file %1: %2").arg(m_path, systemError(cause)));
 }
 
-bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged)
+bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged, int judgedFd)
 {
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
     if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
         return false;
-    LockHolder moved = LockHolder::readIn(m_folder, aside);
-    if (!sameFile(moved.stamp(), judged, !m_shared)) {
+    // The one judged: by its number where it is held open (no other file gets it meanwhile), else
+    // by what it holds and when it was written.
+    struct stat moved;
+    struct stat pinned;
+    const bool same = judgedFd >= 0 ? m_folder.stat(aside, &moved) && ::fstat(judgedFd, &pinned) == 0 && sameEntry(moved, pinned)
+                                    : sameFile(LockHolder::readIn(m_folder, aside).stamp(), judged, !m_shared);
+    if (!same) {
         // Another one came meanwhile: it goes back.
         m_folder.rename(aside, name, InsideFolder::Rename::IfFree);
         errno = EAGAIN;
@@ -384,78 +445,85 @@ bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged)
     return true;
 }
 
-FileLock::Attempt FileLock::breakStale(const LockHolder::Stamp &judged)
-{
-    // Only the process that made the mark replaces the stale file: two that both found it stale
-    // would otherwise each put a file of their own in its place, the later one over the other's.
-    const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
-    const int mark = makeExclusive(breaker);
-    if (mark < 0) {
-        if (errno != EEXIST) {
-            const int cause = errno;
-            return cannotMake(cause, QStringLiteral("cannot make %1").arg(m_folder.filePath(breaker)));
-        }
-        return markFound(breaker);
-    }
-    if (breakStep())
-        breakStep()();
-    Attempt result = Attempt::Again;
-    struct stat ours;
-    struct stat marked;
-    // Never a rename over the name: a breaker that stalled past the mark's age finds another's lock
-    // there by now. The file goes aside and is looked at; only the stale one found goes, and ours
-    // takes the free name while the mark is still ours.
-    if (!(::fstat(mark, &ours) == 0 && m_folder.stat(breaker, &marked) && sameEntry(ours, marked))) {
-        result = Attempt::Again;   // stalled past the mark's age: another breaker goes on
-    } else if (!sameFile(LockHolder::readIn(m_folder, m_name).stamp(), judged, !m_shared)) {
-        result = Attempt::Again;   // replaced since it was judged (by a breaker before us)
-    } else if (takeAway(m_name, judged)) {
-        const int fd = makeExclusive(m_name);
-        if (fd >= 0) {
-            m_fd = fd;
-            result = Attempt::Taken;
-        } else if (errno != EEXIST) {
-            const int cause = errno;
-            result = cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
-        }
-    } else if (errno == EBUSY) {
-        // In use at a share's server by a computer that stopped keeping it fresh: it is kept.
-        m_holder = LockHolder::readIn(m_folder, m_name);
-        result = Attempt::Busy;
-    } else if (errno != ENOENT && errno != EAGAIN) {
-        const int cause = errno;
-        result = cannotMake(cause, QStringLiteral("cannot replace the lock file %1").arg(m_path));
-    }
-    removeAndClose(breaker, mark);
-    return result;
-}
-
-FileLock::Attempt FileLock::markFound(const QString &breaker)
+FileLock::Attempt FileLock::guardFound(const QString &guard)
 {
     struct stat other;
-    if (!m_folder.stat(breaker, &other))
+    if (!m_folder.stat(guard, &other))
         return Attempt::Again;
-    if (!S_ISREG(other.st_mode))
-        return setAside(breaker, other);
-    Pin pin;
-    pin.fd = m_folder.open(breaker, O_RDONLY | O_NONBLOCK);
-    struct stat opened;
-    if (pin.fd < 0 || ::fstat(pin.fd, &opened) != 0 || !sameEntry(opened, other))
-        return pin.fd < 0 && errno != ENOENT ? notOpened(errno) : Attempt::Again;
-    int flocked = -1;
-    if (nativeLocks() && MountAbilities::has(pin.fd, MountAbilities::Ability::Flocks))
-        flocked = ::flock(pin.fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
-    // Judged by the text of the mark that is there now: a live process's mark is never moved.
-    if (flocked == 0)
-        return busy(LockHolder::read(pin.fd, opened));
-    if (keeps(pin.fd, opened, flocked, kBreakerStaleMs))
-        return Attempt::Busy;
-    // Left by a process killed while it replaced the lock file (or no mark of ours at all): it goes
-    // once it is looked at under a private name; one made meanwhile goes back.
-    const LockHolder::Stamp judged = LockHolder::read(pin.fd, opened).stamp();
-    pin.close();
-    takeAway(breaker, judged);
+    // Anything but an empty folder is no guard of ours.
+    QStringList inside;
+    if (!S_ISDIR(other.st_mode) || (InsideFolder(m_folder, guard).list(&inside) && !inside.isEmpty()))
+        return setAside(guard, other);
+    // Held for a moment by whoever makes or replaces the lock file. One left by a process killed
+    // meanwhile goes once it is as old as kGuardStaleMs: on a disk of this computer by its time
+    // (this computer's clock set it), elsewhere by how long this process has seen it unchanged.
+    const Guard found = guardAt(guard);
+    if (!found.isAt(m_folder, guard))
+        return Attempt::Again;
+    if (isStale(found))
+        clearStale(guard, found);
     return Attempt::Again;
+}
+
+void FileLock::clearStale(const QString &guard, const Guard &found)
+{
+    // Only the process that made "<guard>.clearing" clears it: a stale guard moved aside by two
+    // would take a fresh one made meanwhile with it. One left by a clearer that was killed goes
+    // once it is as old as a stale guard, whoever sees it (two kills in a moment's window).
+    const QString clearing = OwnWorkFiles::name(OwnWorkFiles::Kind::LockClearing, m_name);
+    if (!m_folder.makeFolder(clearing, 0777)) {
+        const Guard other = guardAt(clearing);
+        if (errno == EEXIST && other.isAt(m_folder, clearing) && isStale(other))
+            takeAwayFolder(clearing, other);
+        return;
+    }
+    const Guard held = guardAt(clearing);
+    if (found.isAt(m_folder, guard))
+        takeAwayFolder(guard, found);
+    if (held.isAt(m_folder, clearing))
+        ::unlinkat(m_folder.fd(), QFile::encodeName(clearing).constData(), AT_REMOVEDIR);
+}
+
+bool FileLock::isStale(const Guard &guard)
+{
+    LockHolder taking = LockHolder::ofEntry(guard.entry);
+    return m_shared ? !taking.keepsFresh(kGuardStaleMs) : taking.written.msecsTo(QDateTime::currentDateTime()) > kGuardStaleMs;
+}
+
+void FileLock::takeAwayFolder(const QString &name, const Guard &found)
+{
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
+        return;
+    if (found.isAt(m_folder, aside) && ::unlinkat(m_folder.fd(), QFile::encodeName(aside).constData(), AT_REMOVEDIR) == 0)
+        return;
+    // Another's, made meanwhile, or more than an empty folder: back, or kept aside for a look.
+    if (!m_folder.rename(aside, name, InsideFolder::Rename::IfFree))
+        qWarning().noquote() << "what lay at" << m_folder.filePath(name) << "was set aside as" << m_folder.filePath(aside);
+}
+
+FileLock::Guard FileLock::guardAt(const QString &guard) const
+{
+    Guard found;
+    // Held open where that keeps its number from any other folder while it is looked at; a share
+    // keeps its own numbers, and may refuse to rename what is open.
+    if (!m_shared)
+        found.fd = m_folder.open(guard, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+    found.known = found.fd >= 0 ? ::fstat(found.fd, &found.entry) == 0 : m_folder.stat(guard, &found.entry);
+    return found;
+}
+
+bool FileLock::Guard::isAt(const InsideFolder &folder, const QString &name) const
+{
+    struct stat now;
+    return known && folder.stat(name, &now) && S_ISDIR(now.st_mode) && now.st_dev == entry.st_dev && now.st_ino == entry.st_ino
+           && now.st_mtim.tv_sec == entry.st_mtim.tv_sec && now.st_mtim.tv_nsec == entry.st_mtim.tv_nsec;
+}
+
+FileLock::Guard::~Guard()
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 FileLock::Attempt FileLock::setAside(const QString &name, const struct stat &found)

@@ -7,41 +7,45 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 #include <sys/stat.h>
 
 // A lock that a process holds while it changes a set of files, and that nobody holds once the
-// process is gone. The lock is its file: whoever makes the file under the lock's name holds it,
-// and lets go by removing it. The file is made by an exclusive create of that name, the one step
-// that every file system the program supports decides at one place (a share's server, not each
-// computer that mounts it): two processes, of one computer or of two, through one view of the
-// folder or through two, never both make it. The file's text then names the holder (process,
-// program, computer, user, the holder's writer text of WorkFileWriter, since when); a file seen
-// empty or half-written is one being made. Nothing is synced to the disk for it.
+// process is gone. The lock is its file: whoever made the file under the lock's name holds it,
+// and lets go by removing it. The file's text names the holder (process, program, computer, user,
+// the holder's writer text of WorkFileWriter, since when). Nothing is synced to the disk for it.
+//
+// The file is made, and a stale one replaced, only by the process that made the guard folder
+// "<lock>.taking" (OwnWorkFiles::Kind::LockTaking) beside it, for that moment: a mkdir fails on a
+// taken name at the one place that decides it on every file system the program supports (a
+// share's server, not each computer that mounts it), while an exclusive create does not on every
+// share (smbnetfs opens an existing file for it). So two processes, of one computer or of two,
+// through one view of the folder or through two, never both make it; and a lock file seen empty
+// or half-written while nobody holds the guard was left so by a maker that was killed. A guard
+// left by a killed process goes once it is as old as a few seconds (by its time on a disk of this
+// computer, by how long this process has seen it unchanged elsewhere).
 //
 // A file at the name whose holder is gone is taken over. Only this computer can tell that one of
 // its own processes is gone: a holder of this computer whose process ended (of this boot, or of
-// an earlier one) is gone at once. Where the file system's own locks (flock) are seen by every
-// process that can reach the folder (a local disk, not a FUSE view or a share) the holder keeps a
-// flock on its file, so a file whose flock is free there is let go, whatever its text says (a
-// killed maker's empty file too); a flock held there is a holder. Any other holder (another
-// computer's, another boot's or pid namespace's, one whose file is being made) keeps it while
-// this process has not seen its file unchanged for the stale age (LockHolder): a holder keeps its
-// file fresh while it holds it (its time is set every third of that age), so only a file let go
-// or left by a process gone elsewhere stays as it is, and no other computer's clock is ever
-// compared with ours. Only the process that made "<lock>.breaking" (made the same way, judged the
-// same way, held for a moment) replaces a stale file: it moves it aside, checks it is the one it
-// judged, and makes its own under the free name.
+// an earlier one) is gone at once. A holder keeps a flock on its file where the system has flocks:
+// a flock held is a holder (a second lock of this process, another user's process), a free one
+// tells only that none of this process's locks holds its own file (another view of the folder,
+// bindfs, has flocks of its own). Any other holder (another computer's, another boot's or pid
+// namespace's) keeps it while this process has not seen its file unchanged for the stale age
+// (LockHolder): a holder keeps its file fresh while it holds it (its time is set every third of
+// that age), so only a file let go or left by a process gone elsewhere stays as it is, and no
+// other computer's clock is ever compared with ours. The file replaced goes aside first and is
+// checked to be the one judged.
 //
 // Whatever else lies at the name (a folder, a link, a pipe, a device: a course folder comes from
-// anywhere) is never opened or waited on; it is set aside as "<lock>.notalock-<yyyyMMddHHmmss>"
-// and the lock is taken. What is moved aside, the mark and what is set aside are the program's
-// work files (OwnWorkFiles); what a process left under a private name is swept by the next holder
-// once that process is gone for certain.
+// anywhere), or at the guard's (anything but a folder), is never opened or waited on; it is set
+// aside as "<name>.notalock-<yyyyMMddHHmmss>" and the lock is taken. What is moved aside and what
+// is set aside are the program's work files (OwnWorkFiles); what a process left under a private
+// name is swept by the next holder once that process is gone for certain.
 //
-// A file is closed before it is renamed or removed where the file system refuses otherwise (an
-// SMB share refuses both for a file that is open); it is renamed only by its own maker or the
-// holder of the mark.
+// A file is closed before it is renamed or removed (an SMB share refuses both for a file that is
+// open).
 //
 // Another user's lock file that this process cannot read is judged by the system's table of
 // locks (/proc/locks) where its locks are seen here, else by its age; one that nobody holds is
@@ -118,47 +122,73 @@ private:
     enum class Attempt { Taken, Busy, Failed, Again };
     Attempt attempt();
 
-    // A file at the name is judged: a holder keeps it (Busy), or it is let go and replaced. Where
-    // the folder lets us make no file, a stale file is held in place (holdInPlace); on a file
-    // system mounted read-only it is locked for reading.
-    enum class Then { Replace, ReadOnly };
-    Attempt judge(const struct stat &found, Then then);
+    // The file at the name is judged: a holder keeps it (Busy), or it is replaced under the guard.
+    // On a file system mounted read-only it is locked for reading instead.
+    Attempt judge(const struct stat &found);
     // Whether the holder named in the file open at fd (found as entry) keeps it; flocked: this
     // process got the file's flock (-1: the file system has none, 0: refused, 1: got it).
     bool keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs);
     // Another user's file that this one cannot read, judged by the system's table of locks.
     Attempt notOurs(const struct stat &found);
-    // The file judged stale is replaced by ours under the mark.
-    Attempt breakStale(const LockHolder::Stamp &judged);
-    // Another process's mark is there: it waits for it, or clears a mark left by a killed one.
-    Attempt markFound(const QString &breaker);
+    // With the guard folder made ("<lock>.taking"), the lock file is made, or the one judged
+    // (judged: as it was read) replaced; without it, what holds the guard is looked at.
+    // judgedFd: the file judged, held open where that keeps its number (-1 on a share).
+    Attempt takeGuarded(const LockHolder::Stamp *judged, int judgedFd = -1);
+    Attempt underGuard(const LockHolder::Stamp *judged, int judgedFd);
+    // With the guard: the lock file made under the free name.
+    Attempt makeHeld();
+    // The name is seen, but nothing opens by it: a view of the folder (bindfs) still shows a file
+    // removed below it a moment ago.
+    bool shownButGone() const;
+    // Another process holds the guard: it is waited for, or cleared where a killed one left it.
+    Attempt guardFound(const QString &guard);
+    // A guard folder as found (its entry; held open where that keeps its number), and whether it
+    // still lies at a name.
+    struct Guard
+    {
+        int fd = -1;
+        bool known = false;
+        struct stat entry = {};
+        Guard() = default;
+        Guard(Guard &&other) noexcept : fd(std::exchange(other.fd, -1)), known(other.known), entry(other.entry) {}
+        Guard(const Guard &) = delete;
+        Guard &operator=(const Guard &) = delete;
+        ~Guard();
+        bool isAt(const InsideFolder &folder, const QString &name) const;
+    };
+    Guard guardAt(const QString &guard) const;
+    // A guard as old as a killed taker's: by its time on a disk of this computer, elsewhere by how
+    // long this process has seen it unchanged.
+    bool isStale(const Guard &guard);
+    // A stale guard goes, cleared by one process at a time.
+    void clearStale(const QString &guard, const Guard &found);
+    // The empty folder found at name goes aside and is removed; another one there meanwhile stays.
+    void takeAwayFolder(const QString &name, const Guard &found);
     // Moves the file at name aside, checks it is the one judged and removes it; false with errno
     // (EAGAIN: another file lies there now, which stays).
-    bool takeAway(const QString &name, const LockHolder::Stamp &judged);
-    Attempt holdInPlace(const struct stat &found, const LockHolder::Stamp &judged);
+    bool takeAway(const QString &name, const LockHolder::Stamp &judged, int judgedFd);
+    // Where the folder lets us make nothing: the file judged is held in place.
+    Attempt holdInPlace(const LockHolder::Stamp &judged);
     Attempt busy(const LockHolder &holder);
     // Ends a wait for a busy lock: its holder keeps it.
     bool refuseBusy();
     Attempt notOpened(int cause);
 
-    // Anything but a regular file at name (the lock's, the mark's) goes aside.
+    // Anything but a regular file at name (the lock's) or a folder (the guard's) goes aside.
     Attempt setAside(const QString &name, const struct stat &found);
     // A file of this process's text made under the name by an exclusive create, flocked where the
-    // file system has flocks: its descriptor, or -1 with errno (EEXIST where the name is taken, or
-    // where the file made is no longer the one at the name).
+    // file system has flocks: its descriptor, or -1 with errno.
     int makeExclusive(const QString &name);
     // flock on a file just made, tried again while another process holds it for a look.
-    bool lockMade(int fd);
-    // Removes the file open at fd from the name where it still lies there; it is closed (first
-    // where the file system removes no open file). One that cannot go is emptied: it names
-    // nobody. False with errno where it was not removed (ENOENT: another file lies there).
+    void lockMade(int fd);
+    // Closes the file open at fd and removes it from the name where it still lies there (an SMB
+    // share removes no file that is open). One that cannot go is emptied: it names nobody. False
+    // with errno where it was not removed (ENOENT: another file lies there).
     bool removeAndClose(const QString &name, int fd);
     void sweepLeftovers() const;
     Attempt fail(Error error, const QString &text);
     // CannotMakeError, or ReadOnlyError for EROFS; the system's words for cause follow text.
     Attempt cannotMake(int cause, const QString &text);
-    // Whether a free flock here means that nobody holds the file.
-    bool flocksDecide() const;
 
     QString m_path;
     QString m_name;

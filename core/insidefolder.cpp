@@ -86,18 +86,6 @@ int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
     return fd;
 }
 
-// fstat of a file just opened. Through a FUSE mount (a view of a folder, a share) the system may
-// keep the attributes it had of a file another computer or the folder below has replaced since:
-// they are asked of the file system anew, so that its size and content are the new file's.
-bool lookAtOpened(int fd, struct stat *st)
-{
-    if (MountAbilities::mayBeShared(fd)) {
-        struct statx fresh;
-        (void)::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
-    }
-    return ::fstat(fd, st) == 0;
-}
-
 // Both names lie in the same folder beneath (the same parts before their last one).
 bool sameFolder(const QString &a, const QString &b)
 {
@@ -382,6 +370,15 @@ bool InsideFolder::isFolder(const QString &name) const
     return stat(name, &st) && S_ISDIR(st.st_mode);
 }
 
+bool InsideFolder::lookAtOpened(int fd, struct stat *st)
+{
+    if (MountAbilities::mayBeShared(fd)) {
+        struct statx fresh;
+        (void)::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
+    }
+    return ::fstat(fd, st) == 0;
+}
+
 bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error) const
 {
     // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
@@ -389,7 +386,7 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
     if (fd < 0)
         return fail(error, QStringLiteral("cannot open"), name);
     struct stat st;
-    if (!lookAtOpened(fd, &st)) {
+    if (!InsideFolder::lookAtOpened(fd, &st)) {
         const bool ok = fail(error, QStringLiteral("cannot look at"), name);
         ::close(fd);
         return ok;
@@ -442,7 +439,7 @@ bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256H
     if (fd < 0)
         return fail(error, QStringLiteral("cannot open"), name);
     struct stat st;
-    if (!lookAtOpened(fd, &st) || !S_ISREG(st.st_mode)) {
+    if (!InsideFolder::lookAtOpened(fd, &st) || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
         if (error)
@@ -626,16 +623,45 @@ int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const ch
 }
 
 // A file of a share that another computer holds open for a moment (it reads it) is neither
-// renamed nor removed by the server (SMB): the step is tried again for a little while.
-int whileInUse(int folderFd, const std::function<int()> &act)
+// renamed nor removed by the server (SMB): the step is tried again for a little while. A rename
+// over it is refused so with EEXIST (smbnetfs), where the caller asked to replace it.
+int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false)
 {
     const int kTries = 30;
     for (int tries = 1;; ++tries) {
         const int result = act();
-        if (result == 0 || errno != EBUSY || tries == kTries || !MountAbilities::mayBeShared(folderFd))
+        if (result == 0 || !(errno == EBUSY || (replacing && errno == EEXIST)) || tries == kTries
+            || !MountAbilities::mayBeShared(folderFd))
             return result;
         ::usleep(10000);
     }
+}
+
+int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, int toParent, const char *toLeaf)
+{
+    using Rename = InsideFolder::Rename;
+    struct stat st;
+    if (how == Rename::Replace && ::fstatat(toParent, toLeaf, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;   // a folder is never replaced by this
+        return -1;
+    }
+    if (how == Rename::Replace)
+        return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
+    const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree : MountAbilities::Ability::RenameExchange;
+    if (MountAbilities::has(fromParent, ability)) {
+        const int result = ::renameat2(fromParent, fromLeaf, toParent, toLeaf,
+                                       how == Rename::IfFree ? RENAME_NOREPLACE : RENAME_EXCHANGE);
+        const int cause = errno;
+        if (result == 0 || !MountAbilities::learnt(fromParent, ability, cause)) {
+            errno = cause;
+            return result;
+        }
+    }
+    if (how == Rename::Exchange) {
+        errno = EINVAL;   // the caller goes another way
+        return -1;
+    }
+    return renameOverClaim(fromParent, fromLeaf, toParent, toLeaf);
 }
 
 } // namespace
@@ -644,31 +670,8 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
 {
     const bool renamed = betweenTwoNames(from, to, "rename", error, [how](int fromParent, const char *fromLeaf,
                                                                          int toParent, const char *toLeaf) {
-        return whileInUse(fromParent, [&] {
-        struct stat st;
-        if (how == Rename::Replace && ::fstatat(toParent, toLeaf, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
-            errno = EISDIR;   // a folder is never replaced by this
-            return -1;
-        }
-        if (how == Rename::Replace)
-            return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
-        const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree
-                                                   : MountAbilities::Ability::RenameExchange;
-        if (MountAbilities::has(fromParent, ability)) {
-            const int result = ::renameat2(fromParent, fromLeaf, toParent, toLeaf,
-                                           how == Rename::IfFree ? RENAME_NOREPLACE : RENAME_EXCHANGE);
-            const int cause = errno;
-            if (result == 0 || !MountAbilities::learnt(fromParent, ability, cause)) {
-                errno = cause;
-                return result;
-            }
-        }
-        if (how == Rename::Exchange) {
-            errno = EINVAL;   // the caller goes another way
-            return -1;
-        }
-        return renameOverClaim(fromParent, fromLeaf, toParent, toLeaf);
-        });
+        return whileInUse(fromParent, [&] { return renameOnce(how, fromParent, fromLeaf, toParent, toLeaf); },
+                          how == Rename::Replace);
     });
     if (renamed) {
         const int cause = errno;

@@ -64,8 +64,13 @@ public:
     bool isFile(const QString &name) const;     // a regular file
     bool isFolder(const QString &name) const;   // a real folder
 
-    // The content of a regular file of at most maxBytes. A pipe, a device, a folder or a link is
-    // never opened for reading and never waited on.
+    // fstat of a file just opened. Through a FUSE mount (a view of a folder, a share) the system
+    // may keep the attributes it had of a file that another computer or the folder below has
+    // replaced since: they are asked of the file system anew, so that its size and content are
+    // the new file's.
+    static bool lookAtOpened(int fd, struct stat *st);
+    // The content of a regular file of at most maxBytes, read to its end. A pipe, a device, a
+    // folder or a link is never opened for reading and never waited on.
     bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr) const;
     // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
     bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;

@@ -346,7 +346,7 @@ LockHolder LockHolder::readIn(const InsideFolder &folder, const QString &name, i
     if (fd < 0)
         return holder;
     struct stat opened;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameEntry(opened, found)) {
+    if (InsideFolder::lookAtOpened(fd, &opened) && S_ISREG(opened.st_mode) && sameEntry(opened, found)) {
         // The times as the open found them (a network file system looks again at an open).
         holder = read(fd, opened);
         if (pinnedFd && *pinnedFd < 0) {

@@ -30,9 +30,9 @@ const char kAnywhere[] = "(?:[^/]+/)*";
 
 // The names, of what, a folder holds such work files of.
 const char kLock[] = "coursefiles\\.lock";
-const char kLocks[] = "coursefiles\\.lock(?:\\.breaking)?";
+const char kLocks[] = "coursefiles\\.lock(?:\\.breaking|\\.taking(?:\\.clearing)?)?";
 const char kPageLock[] = "json\\.js\\.vemo-lock";
-const char kPageLocks[] = "json\\.js\\.vemo-lock(?:\\.breaking)?";
+const char kPageLocks[] = "json\\.js\\.vemo-lock(?:\\.breaking|\\.taking(?:\\.clearing)?)?";
 const char kJournal[] = "coursefiles\\.commit";
 const char kCopyRecord[] = "coursecopy\\.record";
 const char kDataFile[] = "json\\.js";
@@ -71,6 +71,8 @@ const QVector<Row> &table()
         {Kind::LockMaking, "%o.new-%w-%r", false, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::LockLookedAt, "%o.stale-%w-%r", false, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::LockBreaker, "%o.breaking", false, {{kCourse, kLock}, {kPageData, kPageLock}}},
+        {Kind::LockTaking, "%o.taking", true, {{kCourse, kLock}, {kPageData, kPageLock}}},
+        {Kind::LockClearing, "%o.taking.clearing", true, {{kCourse, kLock}, {kPageData, kPageLock}}},
         {Kind::NotALock, "%o.notalock-%t", true, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::JournalWriting, "%o.writing", false, {{kCourse, kJournal}}},
         {Kind::JournalSetAside, "%o.unreadable-%t", true, {{kCourse, kJournal}, {kCourseFiles, kPlaced}}},

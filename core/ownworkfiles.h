@@ -29,7 +29,9 @@ enum class Kind {
     RemovedEntry,         // "<time>-<random>", in it: what one removal took
     LockMaking,           // "<lock>.new-<writer>-<random>": a lock file before it takes the lock's name
     LockLookedAt,         // "<lock>.stale-<writer>-<random>": a stale lock file moved aside to be looked at
-    LockBreaker,          // "<lock>.breaking": held while a stale lock file is replaced
+    LockBreaker,          // "<lock>.breaking": a version before's mark, held while it replaced a stale lock file
+    LockTaking,           // "<lock>.taking": a folder held while a lock file is made or a stale one replaced
+    LockClearing,         // "<lock>.taking.clearing": a folder held while a stale "<lock>.taking" is cleared
     NotALock,             // "<lock>.notalock-<time>": what lay at a lock's name and was no file
     JournalWriting,       // "<journal>.writing": a journal while it is written
     JournalSetAside,      // "<journal>.unreadable-<time>": a journal not trusted, and the files it named

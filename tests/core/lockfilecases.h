@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -67,6 +68,21 @@ inline bool watchUnchangedLong(const QString &path)
         return false;
     LockHolder::passTimeForTests(2LL * 3600 * 1000);
     return true;
+}
+
+// A lock file being made by a maker killed meanwhile: the guard held, an empty file at the name.
+inline bool makeBeingMade(const QString &path)
+{
+    QFile file(path);
+    return QDir().mkdir(path + QStringLiteral(".taking")) && file.open(QIODevice::WriteOnly);
+}
+
+// The guard beside the lock file at path as old as a killed maker's (its time on this computer).
+inline bool ageGuard(const QString &path)
+{
+    const time_t when = ::time(nullptr) - 60;
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path + QStringLiteral(".taking")).constData(), times, 0) == 0;
 }
 
 // Writes the lock file of that kind at path.

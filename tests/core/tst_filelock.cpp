@@ -132,9 +132,9 @@ private slots:
     void othersLockThatCannotBeTaken_data();
     void othersLockThatCannotBeTaken();
     void unrelatedLockOfTheSameNumberNamesNobody();
-    void strangerAtTheBreakersNameIsSetAside_data() { LockFileCases::addStrangerRows(); }
-    void strangerAtTheBreakersNameIsSetAside();
-    void breakerStalledPastItsMarkTakesNothing();
+    void strangerAtTheGuardsNameIsSetAside_data() { LockFileCases::addStrangerRows(); }
+    void strangerAtTheGuardsNameIsSetAside();
+    void takerStalledPastItsGuardTakesNothing();
     void leftoversOfAKillAreSwept();
     void privateFilesOfOtherComputersGoByAge_data();
     void privateFilesOfOtherComputersGoByAge();
@@ -203,8 +203,8 @@ void TestFileLock::withoutNativeLocks_data()
 // Where the file system has no locks, the file decides: a fresh one of a running process of this
 // computer and user holds until it is older than the stale age (a time far ahead counts as none),
 // and so does another computer's (nobody here can tell whether its process runs) until this
-// process has seen it unchanged for that long, whatever time it bears; so does one seen empty or
-// cut, which is being made.
+// process has seen it unchanged for that long, whatever time it bears. One seen empty or cut while
+// nobody holds the guard was left so by a killed maker, and is taken at once.
 void TestFileLock::withoutNativeLocks()
 {
     QFETCH(QString, kind);
@@ -240,13 +240,8 @@ void TestFileLock::withoutNativeLocks()
     const QStringList held = {QStringLiteral("this program, fresh"), QStringLiteral("another computer, fresh"),
                               QStringLiteral("another computer, a little ahead"), QStringLiteral("another computer, past the age"),
                               QStringLiteral("another computer, in the future")};
-    const bool beingMade = kind == QLatin1String("empty") || kind == QLatin1String("one byte");
-    const int expected = held.contains(kind) || beingMade ? NotTaken : Taken;
+    const int expected = held.contains(kind) ? NotTaken : Taken;
     QCOMPARE(LockFileCases::runAs(otherUser, [&path] { return takeAndCheck(path); }), expected);
-    if (beingMade) {
-        LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
-        QCOMPARE(takeAndCheck(path), int(Taken));
-    }
 }
 
 void TestFileLock::strangerAtTheNameIsSetAside_data()
@@ -289,7 +284,7 @@ void TestFileLock::processesAtOnceExactlyOneHolds_data()
     QTest::addColumn<bool>("twoComputers");   // half of the processes go by another computer's name
     for (const int mount : {-1, int(TestMount::Bindfs), int(TestMount::Ntfs3g)}) {
         for (const bool native : {true, false}) {
-            for (const char *left : {"nothing", "a process that ended", "empty"}) {
+            for (const char *left : {"nothing", "a process that ended", "empty", "being made"}) {
                 QString row = QStringLiteral("%1, %2").arg(QLatin1String(left), native ? "flock" : "no flock");
                 if (mount >= 0)
                     row += QStringLiteral(", ") + TestMount::kindName(TestMount::Kind(mount));
@@ -297,7 +292,7 @@ void TestFileLock::processesAtOnceExactlyOneHolds_data()
             }
         }
     }
-    for (const char *left : {"nothing", "a process that ended", "empty"})
+    for (const char *left : {"nothing", "a process that ended", "empty", "being made"})
         QTest::newRow(qPrintable(QStringLiteral("%1, no flock, two computers").arg(QLatin1String(left))))
             << false << QString::fromLatin1(left) << -1 << true;
 }
@@ -305,9 +300,9 @@ void TestFileLock::processesAtOnceExactlyOneHolds_data()
 // Eight processes try at the same moment, round after round: exactly one holds each time, also
 // where the file system has no locks and the file's text alone decides, among processes of two
 // computers where the text decides, and on FUSE mounts whose each name of a file is a node of its
-// own (an NTFS stick through ntfs-3g, bindfs). An empty file left at the name is one being made
-// where no flock tells otherwise: nobody takes it at first; once each has seen it unchanged for
-// the stale age, exactly one does.
+// own (an NTFS stick through ntfs-3g, bindfs). A lock file being made (the guard held by a maker
+// that was killed, an empty file at the name) is no free lock: nobody takes it at first; once the
+// guard is as old as a killed maker's, exactly one does.
 void TestFileLock::processesAtOnceExactlyOneHolds()
 {
     QFETCH(bool, native);
@@ -323,7 +318,7 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
         QSKIP(qPrintable(mounted.why()));
     const QString path = (mount >= 0 ? mounted.path() : dir.path()) + QStringLiteral("/set.lock");
     const int processes = 8;
-    const bool beingMade = left == QLatin1String("empty") && (!native || mount >= 0);
+    const bool beingMade = left == QLatin1String("being made");
     // What the children say on a pipe, one byte each, waited for within 20 s.
     const auto collect = [processes](int fd) {
         QByteArray answers;
@@ -344,7 +339,10 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
     const int rounds = beingMade ? 8 : 30;
     for (int round = 0; round < rounds; ++round) {
         QFile::remove(path);
-        if (left != QLatin1String("nothing"))
+        QDir().rmdir(path + QStringLiteral(".taking"));
+        if (beingMade)
+            QVERIFY(LockFileCases::makeBeingMade(path));
+        else if (left != QLatin1String("nothing"))
             QVERIFY(LockFileCases::make(path, left));
         int go[2];
         int looked[2];
@@ -392,6 +390,10 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
             ::close(fd);
         ::close(go[1]);
         const QByteArray first = beingMade ? collect(looked[0]) : QByteArray();
+        // On a disk of this computer a guard is judged by its time (on a FUSE mount, by how long
+        // each has seen it: the children pass that time).
+        if (beingMade && mount < 0)
+            QVERIFY(LockFileCases::ageGuard(path));
         ::close(looked[0]);
         ::close(again[1]);
         const QByteArray answers = collect(said[0]);
@@ -560,9 +562,9 @@ void TestFileLock::unrelatedLockOfTheSameNumberNamesNobody()
     QCOMPARE(result, int(Taken));
 }
 
-// Where flock is refused, anything at "<lock>.breaking" that is no file is set aside as the
-// lock's own name is, and the stale lock is taken: it never blocks a save for good.
-void TestFileLock::strangerAtTheBreakersNameIsSetAside()
+// Where flock is refused, anything at the guard's name "<lock>.taking" that is no empty folder is
+// set aside as the lock's own name is, and the stale lock is taken: it never blocks a save for good.
+void TestFileLock::strangerAtTheGuardsNameIsSetAside()
 {
     QFETCH(QString, kind);
     FileLock::setNativeLocksForTests(false);
@@ -570,15 +572,15 @@ void TestFileLock::strangerAtTheBreakersNameIsSetAside()
     QTemporaryDir outside;
     const QString path = dir.filePath(QStringLiteral("set.lock"));
     QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
-    QVERIFY(LockFileCases::makeStranger(path + QStringLiteral(".breaking"), kind, outside.path()));
+    QVERIFY(LockFileCases::makeStranger(path + QStringLiteral(".taking"), kind, outside.path()));
     QCOMPARE(LockFileCases::runGuarded([&path] { return takeAndCheck(path); }), int(Taken));
-    QVERIFY(LockFileCases::strangerKept(dir.path(), QStringLiteral("set.lock.breaking"), kind, outside.path()));
+    QVERIFY(LockFileCases::strangerKept(dir.path(), QStringLiteral("set.lock.taking"), kind, outside.path()));
 }
 
-// Where flock is refused, a breaker stopped past its mark's age right before it replaces the
-// stale lock, while a second one takes the lock, holds nothing once it goes on: the second
-// keeps the lock, and its file stays at the name.
-void TestFileLock::breakerStalledPastItsMarkTakesNothing()
+// Where flock is refused, a taker stopped past its guard's age right before it replaces the stale
+// lock, while a second one takes the lock, holds nothing once it goes on: the second keeps the
+// lock, and its file stays at the name.
+void TestFileLock::takerStalledPastItsGuardTakesNothing()
 {
     FileLock::setNativeLocksForTests(false);
     QTemporaryDir dir;
@@ -608,8 +610,8 @@ void TestFileLock::breakerStalledPastItsMarkTakesNothing()
     int status = 0;
     QCOMPARE(::waitpid(stalled, &status, WUNTRACED), stalled);
     QVERIFY(WIFSTOPPED(status));
-    // As long a stop as the mark's age, without the wait.
-    QVERIFY(setAge(path + QStringLiteral(".breaking"), -11000));
+    // As long a stop as the guard's age, without the wait.
+    QVERIFY(LockFileCases::ageGuard(path));
 
     Holder second;
     QVERIFY(second.start(path));
@@ -989,10 +991,10 @@ void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock_data()
     }
 }
 
-// A lock file another computer is making on the share, seen through this computer's client
-// before its text is whole (empty, or cut short): it is being made, never a free lock, and stays
-// as it is. Left so (its maker was killed), it is taken once this computer has seen it unchanged
-// for the stale age.
+// A lock file another computer is making on the share (its guard made, its text not whole yet:
+// empty, or cut short), seen through this computer's client: it is being made, never a free lock,
+// and stays as it is. Left so (its maker was killed), it is taken once this computer has seen the
+// guard unchanged long enough.
 void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock()
 {
     QFETCH(QByteArray, text);
@@ -1006,6 +1008,7 @@ void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock()
         QSKIP(qPrintable(mounts[0].why()));
     if (!mounts[1].mount(TestMount::Kind(second), mounts[0].below()))
         QSKIP(qPrintable(mounts[1].why()));
+    QVERIFY(QDir().mkdir(mounts[0].filePath(QStringLiteral("set.lock.taking"))));
     QFile making(mounts[0].filePath(QStringLiteral("set.lock")));
     QVERIFY(making.open(QIODevice::WriteOnly));
     QVERIFY(making.write(text) == text.size() && making.flush());
