@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 CourseDownload::CourseDownload(QObject *parent) : QObject(parent) {}
@@ -173,11 +174,21 @@ void CourseDownload::fail(const QString &why, const QString &text)
 int CourseDownload::localCause(const QString &localFile, qint64 size)
 {
     // Asked, not opened: a share refuses an open for appending (smbnetfs) or for writing in place
-    // (gvfs) that it would write all the same.
+    // (gvfs) that it would write all the same. Asked as the user the program runs as.
     const QFileInfo info(localFile);
-    const QByteArray asked = QFile::encodeName(info.exists() ? localFile : info.absolutePath());
-    if (::access(asked.constData(), W_OK) != 0)
-        return errno;
+    struct stat st;
+    if (info.exists()) {
+        if (::faccessat(AT_FDCWD, QFile::encodeName(localFile).constData(), W_OK, AT_EACCESS) != 0)
+            return errno;
+    } else {
+        const QByteArray folder = QFile::encodeName(info.absolutePath());
+        if (::stat(folder.constData(), &st) != 0)
+            return errno;
+        if (!S_ISDIR(st.st_mode))
+            return ENOTDIR;
+        if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            return errno;
+    }
     qint64 total = 0;
     qint64 free = 0;
     const qint64 rest = size - QFileInfo(localFile).size();
