@@ -184,28 +184,41 @@ QString CourseTreeFolders::pageFolderName(int lessonId, int columnId, const QStr
     return QStringLiteral("%1/%2/%3/%4").arg(kLessons).arg(lessonId).arg(columnId).arg(dirPart1);
 }
 
-bool CourseTreeFolders::copyPageFolder(const QString &projectPath, const QString &from, const QString &to,
-                                       QStringList *linksLeft, QString *reason)
+CourseTreeFolders::PageCopy CourseTreeFolders::copyPageFolder(const QString &projectPath, const QString &from,
+                                                              const QString &to, QStringList *linksLeft, QString *reason)
 {
     if (projectPath.trimmed().isEmpty() || to.isEmpty())
-        return true;
+        return PageCopy::Copied;
     const InsideFolder project(projectFolder(projectPath));
-    if (!project.makePath(to, 0777, reason))
-        return false;
     const InsideFolder source = from.isEmpty() ? InsideFolder() : InsideFolder(project, from);
+    const QString link = source.isOpen() || from.isEmpty() ? QString() : project.linkOnTheWay(from);
+    if (!from.isEmpty() && !source.isOpen() && link.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("%1 is not there").arg(from);
+        return PageCopy::Gone;
+    }
+    if (!project.makePath(to, 0777, reason))
+        return PageCopy::Failed;
     if (!source.isOpen()) {
-        const QString link = from.isEmpty() ? QString() : project.linkOnTheWay(from);
-        if (!link.isEmpty() && linksLeft)
+        if (linksLeft && !link.isEmpty())
             linksLeft->append(link);
-        return true;   // nothing of it to copy
+        return PageCopy::Copied;   // a link (nothing beyond it is copied), or no folder to name
     }
     InsideFolder::TreeCopy done;
     const bool copied = project.copyTree(source, to, &done, reason);
     if (linksLeft) {
-        for (const QString &link : qAsConst(done.linksLeft))
-            linksLeft->append(from + QLatin1Char('/') + link);
+        for (const QString &left : qAsConst(done.linksLeft))
+            linksLeft->append(from + QLatin1Char('/') + left);
     }
-    return copied;
+    return copied ? PageCopy::Copied : PageCopy::Failed;
+}
+
+bool CourseTreeFolders::pageFolderThere(const QString &projectPath, const QString &name)
+{
+    if (name.isEmpty())
+        return true;
+    const InsideFolder project(projectFolder(projectPath));
+    return project.isFolder(name) || !project.linkOnTheWay(name).isEmpty();
 }
 
 int CourseTreeFolders::newLessonId(const QString &projectPath, const QSet<int> &taken)

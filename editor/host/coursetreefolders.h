@@ -69,8 +69,12 @@ public:
     // Makes the page folder to and copies the folders and files of the page folder from into
     // it (both names beneath the project folder); files already there are kept. Links are not
     // followed: those met (a page folder or anything in it) go into linksLeft, as names beneath
-    // the project folder. False, with the reason, when to cannot be made or a file could not
-    // be copied.
-    static bool copyPageFolder(const QString &projectPath, const QString &from, const QString &to,
-                               QStringList *linksLeft, QString *reason);
+    // the project folder. Gone where nothing is at from (another program removed it): nothing
+    // is made. Failed, with the reason, when to cannot be made or a file could not be copied.
+    enum class PageCopy { Copied, Gone, Failed };
+    static PageCopy copyPageFolder(const QString &projectPath, const QString &from, const QString &to,
+                                   QStringList *linksLeft, QString *reason);
+    // Whether the page folder at name (beneath the project folder) is there to be copied: a
+    // folder, or a link (a copy leaves it out and says so).
+    static bool pageFolderThere(const QString &projectPath, const QString &name);
 };
