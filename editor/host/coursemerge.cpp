@@ -417,7 +417,8 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
             // Moved to another unit, it is changed: kept where it was moved.
             if (!was) {
                 kept.insert(key, keeper.lessons.value(key));
-            } else if (CourseMergeItems::sameLesson(*was, keeper.lessons.value(key)) && keeper.unitOf.value(key) == b.unitOf.value(key)) {
+            } else if (CourseMergeItems::sameLesson(*was, keeper.lessons.value(key))
+                       && keeper.unitOf.value(key) == b.unitOf.value(key)) {
                 CourseMergeItems::tell(context, Event::Removed, remover, lessonPlace(b, key));
                 continue;
             } else {

@@ -160,7 +160,6 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
         CMethodJieXi::writeSystemLog(QStringLiteral("lesson %1 not copied: a page folder of it went meanwhile").arg(oldLessonId));
         letGo();
         CourseRowRequests::retireLesson(newLesson.iKeWenId, newLesson.strKeWenName);
-        newLesson.lanMuList.clear();
         return newLesson;
     }
     newLesson.lanMuList = columns;
@@ -179,10 +178,11 @@ QList<int> LessonCopy::notWhole(const QList<int> &lessonIds, const QList<struKeW
         if (!lessonIds.contains(lesson.iKeWenId) || lessons.contains(lesson.iKeWenId))
             continue;
         for (const struKeWenLanMu &column : lesson.lanMuList) {
-            const bool whole = std::all_of(column.neiRongList.cbegin(), column.neiRongList.cend(), [&](const struKeWenNeiRongInfo &page) {
+            const auto there = [&](const struKeWenNeiRongInfo &page) {
                 return CourseTreeFolders::pageFolderThere(
                     projectPath, CourseTreeFolders::pageFolderName(lesson.iKeWenId, column.iLanMuId, page.strHtmlDir));
-            });
+            };
+            const bool whole = std::all_of(column.neiRongList.cbegin(), column.neiRongList.cend(), there);
             if (!whole) {
                 lessons << lesson.iKeWenId;
                 break;

@@ -198,30 +198,55 @@ private slots:
 
     // He removed 古诗二首 (its folders went where removals go) and saved; she copies it from the
     // tree she has: no copy is made, nothing is sent, and she is told why.
+    // (Or removes it while her copy is being made: what was made of it goes again, its row too.)
     void aLessonHeRemovedIsNotCopiedHalf_data()
     {
         QTest::addColumn<bool>("unit");
-        QTest::newRow("the lesson") << false;
-        QTest::newRow("its unit") << true;
+        QTest::addColumn<bool>("meanwhile");
+        QTest::newRow("the lesson") << false << false;
+        QTest::newRow("its unit") << true << false;
+        QTest::newRow("the lesson, removed while it is copied") << false << true;
     }
     void aLessonHeRemovedIsNotCopiedHalf()
     {
         QFETCH(bool, unit);
-        QVERIFY(colleagueSavesCourse(f.project, [](CourseMerge::Course &course) {
-            course.outline.units[0].lessons.removeAt(0);
-            course.lessons.removeAt(0);
-        }));
-        QVERIFY(RemovedFolders::put(f.project, {QStringLiteral("vemoyw/html/1001")}));
+        QFETCH(bool, meanwhile);
+        const auto removed = [this] {
+            return colleagueSavesCourse(f.project, [](CourseMerge::Course &course) {
+                       course.outline.units[0].lessons.removeAt(0);
+                       course.lessons.removeAt(0);
+                   })
+                   && RemovedFolders::put(f.project, {QStringLiteral("vemoyw/html/1001")});
+        };
+        if (meanwhile) {
+            // As the copy asks the platform for its first page's template.
+            f.platform.override = [this, &removed](int code, const struSqlParam &) {
+                if (code == KEY_SQL_QUERYMUBANBYPIC && QFileInfo::exists(f.project + "/vemoyw/html/1001"))
+                    removed();
+                return QString();
+            };
+        } else {
+            QVERIFY(removed());
+        }
         const QString before = treeShape(f.tree());
         treeAction(unit ? f.tree()->topLevelItem(0) : lessonItem(f.tree(), 1001), f.tree()->m_pCopyAction);
+        f.platform.override = {};
 
         QCOMPARE(treeShape(f.tree()), before);
         QVERIFY2(m_boxes.size() == 1
                      && m_boxes.first().startsWith(unit ? QStringLiteral("没有复制单元“第一单元”：其中课文“古诗二首”")
                                                         : QStringLiteral("没有复制课文“古诗二首”")),
                  qPrintable(m_boxes.join("\n----\n")));
-        QVERIFY(f.platform.paramsOf(KEY_SQL_INSERTPROJECTDANYUAN).isEmpty());
         QCOMPARE(QDir(f.project + "/vemoyw/html").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"1002"}));
+        const QList<struSqlParam> made = f.platform.paramsOf(KEY_SQL_INSERTPROJECTDANYUAN);
+        if (!meanwhile) {
+            QVERIFY(made.isEmpty());
+        } else {
+            // The row of the copy begun is retired.
+            QCOMPARE(made.size(), 1);
+            QVERIFY2(rowMarks().contains(QStringLiteral("0:%1").arg(made.first().iParam2)), qPrintable(rowMarks().join(',')));
+            QCOMPARE(f.tree()->currentItem(), lessonItem(f.tree(), 1001));
+        }
         shootScreen(unit ? "after-unit" : "after-lesson");
     }
 };
