@@ -191,18 +191,18 @@ CourseTreeFolders::PageCopy CourseTreeFolders::copyPageFolder(const QString &pro
         return PageCopy::Copied;
     const InsideFolder project(projectFolder(projectPath));
     const InsideFolder source = from.isEmpty() ? InsideFolder() : InsideFolder(project, from);
-    const QString link = source.isOpen() || from.isEmpty() ? QString() : project.linkOnTheWay(from);
-    if (!from.isEmpty() && !source.isOpen() && link.isEmpty()) {
+    if (pageFolderRemoved(projectPath, from)) {
         if (reason)
-            *reason = QStringLiteral("%1 is not there").arg(from);
+            *reason = QStringLiteral("%1 was removed").arg(from);
         return PageCopy::Gone;
     }
     if (!project.makePath(to, 0777, reason))
         return PageCopy::Failed;
     if (!source.isOpen()) {
-        if (linksLeft && !link.isEmpty())
+        const QString link = from.isEmpty() ? QString() : project.linkOnTheWay(from);
+        if (!link.isEmpty() && linksLeft)
             linksLeft->append(link);
-        return PageCopy::Copied;   // a link (nothing beyond it is copied), or no folder to name
+        return PageCopy::Copied;   // nothing of it to copy
     }
     InsideFolder::TreeCopy done;
     const bool copied = project.copyTree(source, to, &done, reason);
@@ -213,12 +213,13 @@ CourseTreeFolders::PageCopy CourseTreeFolders::copyPageFolder(const QString &pro
     return copied ? PageCopy::Copied : PageCopy::Failed;
 }
 
-bool CourseTreeFolders::pageFolderThere(const QString &projectPath, const QString &name)
+bool CourseTreeFolders::pageFolderRemoved(const QString &projectPath, const QString &name)
 {
-    if (name.isEmpty())
-        return true;
+    if (name.isEmpty() || projectPath.trimmed().isEmpty())
+        return false;
     const InsideFolder project(projectFolder(projectPath));
-    return project.isFolder(name) || !project.linkOnTheWay(name).isEmpty();
+    return !project.exists(name) && project.linkOnTheWay(name).isEmpty()
+           && RemovedFolders::holds(projectFolder(projectPath), name);
 }
 
 int CourseTreeFolders::newLessonId(const QString &projectPath, const QSet<int> &taken)

@@ -178,12 +178,11 @@ QList<int> LessonCopy::notWhole(const QList<int> &lessonIds, const QList<struKeW
         if (!lessonIds.contains(lesson.iKeWenId) || lessons.contains(lesson.iKeWenId))
             continue;
         for (const struKeWenLanMu &column : lesson.lanMuList) {
-            const auto there = [&](const struKeWenNeiRongInfo &page) {
-                return CourseTreeFolders::pageFolderThere(
+            const auto removed = [&](const struKeWenNeiRongInfo &page) {
+                return CourseTreeFolders::pageFolderRemoved(
                     projectPath, CourseTreeFolders::pageFolderName(lesson.iKeWenId, column.iLanMuId, page.strHtmlDir));
             };
-            const bool whole = std::all_of(column.neiRongList.cbegin(), column.neiRongList.cend(), there);
-            if (!whole) {
+            if (std::any_of(column.neiRongList.cbegin(), column.neiRongList.cend(), removed)) {
                 lessons << lesson.iKeWenId;
                 break;
             }
