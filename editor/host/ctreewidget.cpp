@@ -796,10 +796,10 @@ void CTreeWidget::copyKeWenItem(QTreeWidgetItem *lesson)
     record.iKeWenId = newId;
     record.strKeWenName = text;
     if (!copyTreeKeWenInfo(oldId, record, lesson->text(0))) {
+        // Not made: back on the lesson she copied (its pages went meanwhile: none is opened).
         delete unit->takeChild(unit->indexOfChild(newLesson));
-        pCurrentItem = lesson;
-        setCurrentItem(lesson);
         iCurKeWenId = oldId;
+        backToShownLesson();
     }
 }
 

@@ -56,7 +56,7 @@ void shootScreen(const QString &what)
     if (auto *tree = qApp->activeWindow() ? qApp->activeWindow()->findChild<CTreeWidget *>() : nullptr)
         tree->expandAll();   // every lesson in sight
     QTest::qWait(300);   // painted as it is now
-    const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_');
+    const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^\\w]+"), "_");
     QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("%1/merge-%2%3-%4.png")
                                                              .arg(folder, QString::fromLatin1(QTest::currentTestFunction()),
                                                                   row.isEmpty() ? QString() : '-' + row, what));
