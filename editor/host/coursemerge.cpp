@@ -31,9 +31,17 @@ struct Tree
     QHash<QString, QString> unitOf;
 };
 
+bool emptyUnit(const CourseOutline::Unit &unit)
+{
+    return unit.lessons.isEmpty() && unit.kept.isEmpty();
+}
+
 // Which of base's units each unit of a side is (-1: one the side added). A unit is base's of the
 // same title (of several, the one sharing the most lessons), else the one holding the most of its
-// lessons, else the one at its place among the units neither matched.
+// lessons. The files name units by nothing else, so a unit sharing neither is one the side added
+// (a unit the side removed may have stood at its place: never taken for it), except an empty
+// unit where base has an empty one between the same matched units, which nothing else but its
+// place could know after a rename.
 QVector<int> matchUnits(const QList<CourseOutline::Unit> &base, const QList<CourseOutline::Unit> &side)
 {
     QVector<int> match(side.size(), -1);
@@ -50,9 +58,9 @@ QVector<int> matchUnits(const QList<CourseOutline::Unit> &base, const QList<Cour
         }
         return n;
     };
-    const auto best = [&](int s, bool byTitle) {
+    const auto best = [&](int s, bool byTitle, int least) {
         int found = -1;
-        int most = byTitle ? -1 : 0;
+        int most = least - 1;
         for (int b = 0; b < base.size(); ++b) {
             if (used.at(b) || (byTitle && base.at(b).title != side.at(s).title))
                 continue;
@@ -64,27 +72,38 @@ QVector<int> matchUnits(const QList<CourseOutline::Unit> &base, const QList<Cour
         }
         return found;
     };
-    for (const bool byTitle : {true, false}) {
+    // A title shared with lessons first: of two units of one title, the one holding base's lessons.
+    const QList<QPair<bool, int>> passes = {{true, 1}, {true, 0}, {false, 1}};
+    for (const auto &pass : passes) {
         for (int s = 0; s < side.size(); ++s) {
             if (match.at(s) >= 0)
                 continue;
-            const int b = best(s, byTitle);
+            const int b = best(s, pass.first, pass.second);
             if (b >= 0) {
                 match[s] = b;
                 used[b] = true;
             }
         }
     }
-    int b = 0;
+    int before = -1;   // the base unit matched last, above s
     for (int s = 0; s < side.size(); ++s) {
-        if (match.at(s) >= 0)
+        if (match.at(s) >= 0) {
+            before = match.at(s);
             continue;
-        while (b < base.size() && used.at(b))
-            ++b;
-        if (b == base.size())
-            break;
-        match[s] = b;
-        used[b] = true;
+        }
+        int after = base.size();   // the base unit matched next, below s
+        for (int n = s + 1; n < side.size() && after == base.size(); ++n)
+            after = match.at(n) >= 0 ? match.at(n) : after;
+        if (!emptyUnit(side.at(s)))
+            continue;
+        for (int b = before + 1; b < after; ++b) {
+            if (!used.at(b) && emptyUnit(base.at(b))) {
+                match[s] = b;
+                used[b] = true;
+                before = b;
+                break;
+            }
+        }
     }
     return match;
 }
@@ -124,18 +143,27 @@ QStringList lessonKeys(const CourseOutline::Unit &unit)
     return keys;
 }
 
-// A unit as the files hold it: its title, kept entries, and its lessons whole.
-bool sameUnit(const Tree &a, const QString &key, const Tree &b)
+// Whether a side changed base's unit at key: its title or kept entries, a lesson in it (changed,
+// added, moved in) or their order. What left it (removed, moved out) changes nothing that stays.
+bool changedUnit(const Tree &base, const QString &key, const Tree &side)
 {
-    const CourseOutline::Unit &x = a.units.value(key);
-    const CourseOutline::Unit &y = b.units.value(key);
-    if (x.title != y.title || !(x.kept == y.kept) || lessonKeys(x) != lessonKeys(y))
-        return false;
-    for (const QString &lesson : lessonKeys(x)) {
-        if (!CourseMergeItems::sameLesson(a.lessons.value(lesson), b.lessons.value(lesson)))
-            return false;
+    const CourseOutline::Unit &was = base.units.value(key);
+    const CourseOutline::Unit &now = side.units.value(key);
+    if (was.title != now.title || !(was.kept == now.kept))
+        return true;
+    const QStringList before = lessonKeys(was);
+    QStringList stayed;
+    for (const QString &lesson : lessonKeys(now)) {
+        if (!before.contains(lesson) || !CourseMergeItems::sameLesson(base.lessons.value(lesson), side.lessons.value(lesson)))
+            return true;
+        stayed << lesson;
     }
-    return true;
+    QStringList order;
+    for (const QString &lesson : before) {
+        if (stayed.contains(lesson))
+            order << lesson;
+    }
+    return order != stayed;
 }
 
 Place unitPlace(const CourseOutline::Unit &unit)
@@ -252,20 +280,28 @@ void columnsOnce(CourseMerge::Course &course, const Tree &theirs, CourseMergeIte
 
 // A side removed a unit that the other changed (a unit or a lesson in it): the unit stays whole,
 // so the removing side is taken to have left it and its lessons as base had them (those it moved
-// out before stay where it moved them).
-void restoreUnit(Tree &removing, const Tree &base, const QString &key)
+// out before stay where it moved them), in its place. The lessons given back.
+QStringList restoreUnit(Tree &removing, const Tree &base, const QString &key)
 {
     CourseOutline::Unit unit = base.units.value(key);
     QList<CourseOutline::Lesson> lessons;
+    QStringList back;
     for (const CourseOutline::Lesson &lesson : unit.lessons) {
         if (removing.lessons.contains(lesson.idText))
             continue;
         lessons << lesson;
+        back << lesson.idText;
         removing.lessons.insert(lesson.idText, base.lessons.value(lesson.idText));
         removing.unitOf.insert(lesson.idText, key);
     }
     unit.lessons = lessons;
     removing.units.insert(key, unit);
+    // In its place: after the unit before it in base that the removing side has.
+    int place = 0;
+    for (int i = base.unitOrder.indexOf(key) - 1; i >= 0 && place == 0; --i)
+        place = removing.unitOrder.indexOf(base.unitOrder.at(i)) + 1;
+    removing.unitOrder.insert(place, key);
+    return back;
 }
 
 QStringList allKeys(const QStringList &a, const QStringList &b, const QStringList &c)
@@ -336,9 +372,11 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
             renumberLesson(m, key, othersColumns, context);
     }
 
-    // Units: kept, removed, or kept whole where the other side changed what one removed.
+    // Units: kept, removed, or kept whole where the other side changed what one removed (the
+    // event then names the lessons it brings back, wherever they go).
     const QStringList unitKeys = allKeys(b.unitOrder, m.unitOrder, t.unitOrder);
     QSet<QString> keptUnits;
+    QHash<int, QStringList> broughtBack;   // event index -> lessons given back with its unit
     for (const QString &key : unitKeys) {
         const bool inBase = b.units.contains(key);
         const bool inMine = m.units.contains(key);
@@ -351,11 +389,11 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
             Tree &removing = inMine ? t : m;
             if (!inBase) {
                 keptUnits.insert(key);
-            } else if (sameUnit(b, key, keeper)) {
+            } else if (!changedUnit(b, key, keeper)) {
                 CourseMergeItems::tell(context, Event::Removed, remover, unitPlace(b.units.value(key)));
             } else {
                 CourseMergeItems::tell(context, Event::KeptOverRemoval, remover, unitPlace(keeper.units.value(key)));
-                restoreUnit(removing, b, key);
+                broughtBack.insert(result.events.size() - 1, restoreUnit(removing, b, key));
                 keptUnits.insert(key);
             }
         }
@@ -376,9 +414,11 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
         } else if (inMine || inTheirs) {
             const Tree &keeper = inMine ? m : t;
             const Side remover = inMine ? Side::Theirs : Side::Mine;
+            // Moved to another unit, it is changed: kept where it was moved.
             if (!was) {
                 kept.insert(key, keeper.lessons.value(key));
-            } else if (CourseMergeItems::sameLesson(*was, keeper.lessons.value(key))) {
+            } else if (CourseMergeItems::sameLesson(*was, keeper.lessons.value(key))
+                       && keeper.unitOf.value(key) == b.unitOf.value(key)) {
                 CourseMergeItems::tell(context, Event::Removed, remover, lessonPlace(b, key));
                 continue;
             } else {
@@ -408,8 +448,15 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
         placedIn.insert(key, unit);
     }
 
+    for (auto it = broughtBack.cbegin(); it != broughtBack.cend(); ++it) {
+        for (const QString &lesson : it.value()) {
+            if (kept.contains(lesson))
+                result.events[it.key()].lessonIds << lesson.toInt();
+        }
+    }
+
     // The tree: units in order, each with its fields merged and its lessons in order.
-    const QStringList unitOrder = CourseMergeItems::order(b.unitOrder, m.unitOrder, t.unitOrder, keptUnits);
+    const QStringList unitOrder = CourseMergeItems::order(b.unitOrder, m.unitOrder, t.unitOrder, keptUnits, context, Place());
     for (const QString &key : unitOrder) {
         const CourseOutline::Unit *inBase = b.units.contains(key) ? &b.units.find(key).value() : nullptr;
         const CourseOutline::Unit *inMine = m.units.contains(key) ? &m.units.find(key).value() : nullptr;
@@ -425,9 +472,11 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
             if (it.value() == key)
                 here.insert(it.key());
         }
+        Place list = unitPlace(unit);
+        list.level = Level::Lesson;
         const QStringList order = CourseMergeItems::order(inBase ? lessonKeys(*inBase) : QStringList(),
                                                           inMine ? lessonKeys(*inMine) : QStringList(),
-                                                          inTheirs ? lessonKeys(*inTheirs) : QStringList(), here);
+                                                          inTheirs ? lessonKeys(*inTheirs) : QStringList(), here, context, list);
         unit.lessons.clear();
         for (const QString &lessonKey : order) {
             const Lesson &lesson = kept.value(lessonKey);
@@ -440,14 +489,6 @@ CourseMerge::Result CourseMerge::merge(const Course &base, const Course &mine, c
     result.course.bg = CourseMergeItems::pick(&base.bg, mine.bg, theirs.bg);
     result.course.aboutUs = CourseMergeItems::pick(&base.aboutUs, mine.aboutUs, theirs.aboutUs);
     return result;
-}
-
-QString CourseMerge::folderWord(const QString &pageDir)
-{
-    int end = pageDir.size();
-    while (end > 0 && pageDir.at(end - 1).isDigit())
-        --end;
-    return pageDir.left(end);
 }
 
 CourseMerge::Course CourseMerge::renumbered(const Course &course, const QList<Event> &events)

@@ -52,30 +52,36 @@ bool hasPage(const struKeWenLanMu *column, const QString &dir)
                                  [&dir](const struKeWenNeiRongInfo &page) { return page.strHtmlDir == dir; });
 }
 
-// The lessons a place holds in the course (a unit's by its title, the first unit of that title).
-QList<int> lessonsOf(const CourseMerge::Course &course, const Place &place)
+QString titleOf(const CourseMerge::Course &course, int lessonId)
 {
-    if (place.level != Level::Unit)
-        return {place.lessonId};
     for (const CourseOutline::Unit &unit : course.outline.units) {
-        if (unit.title != place.unitTitle)
-            continue;
-        QList<int> ids;
-        for (const CourseOutline::Lesson &lesson : unit.lessons)
-            ids << lesson.id();
-        return ids;
+        for (const CourseOutline::Lesson &lesson : unit.lessons) {
+            if (lesson.id() == lessonId)
+                return lesson.title;
+        }
     }
-    return {};
+    return QString();
 }
 
-// Every folder an item and what lies under it need, outermost first, with their places.
-QList<QPair<QString, Place>> foldersUnder(const CourseMerge::Course &course, const Place &place)
+// The lessons an item kept over a removal brings back (a unit: those it names, wherever they
+// went in the course).
+QList<int> lessonsOf(const Event &event)
 {
+    return event.place.level == Level::Unit ? event.lessonIds : QList<int>{event.place.lessonId};
+}
+
+// Every folder an item kept over a removal and what lies under it need, outermost first, with
+// their places.
+QList<QPair<QString, Place>> foldersUnder(const CourseMerge::Course &course, const Event &event)
+{
+    const Place &place = event.place;
     QList<QPair<QString, Place>> folders;
-    for (const int lessonId : lessonsOf(course, place)) {
+    for (const int lessonId : lessonsOf(event)) {
         const struKeWenNeiRong *lesson = lessonIn(course, lessonId);
         Place at = place;
         at.lessonId = lessonId;
+        if (place.level == Level::Unit)
+            at.lessonTitle = titleOf(course, lessonId);
         if (place.level == Level::Unit || place.level == Level::Lesson) {
             at.level = Level::Lesson;
             folders << qMakePair(lessonFolder(lessonId), at);
@@ -199,7 +205,7 @@ CourseMergeFolders::Done CourseMergeFolders::apply(const QString &projectPath, c
             }
         } else if (event.kind == Event::KeptOverRemoval) {
             QStringList absent;
-            for (const auto &folder : foldersUnder(result.course, event.place)) {
+            for (const auto &folder : foldersUnder(result.course, event)) {
                 // Under a folder that is not there nothing is looked for: it came back whole or not.
                 if (std::any_of(absent.cbegin(), absent.cend(),
                                 [&folder](const QString &gone) { return folder.first.startsWith(gone + QLatin1Char('/')); }))
@@ -214,16 +220,8 @@ CourseMergeFolders::Done CourseMergeFolders::apply(const QString &projectPath, c
                 }
             }
             if (event.place.level == Level::Unit || event.place.level == Level::Lesson) {
-                for (const int id : lessonsOf(result.course, event.place)) {
-                    QString title;
-                    for (const CourseOutline::Unit &unit : result.course.outline.units) {
-                        for (const CourseOutline::Lesson &lesson : unit.lessons) {
-                            if (lesson.id() == id && title.isEmpty())
-                                title = lesson.title;
-                        }
-                    }
-                    done.lessonsBack << qMakePair(id, title);
-                }
+                for (const int id : lessonsOf(event))
+                    done.lessonsBack << qMakePair(id, titleOf(result.course, id));
             }
         }
     }
@@ -240,7 +238,7 @@ QList<Place> CourseMergeFolders::missing(const QString &projectPath, const Cours
         if (event.kind != Event::KeptOverRemoval)
             continue;
         QStringList absent;
-        for (const auto &folder : foldersUnder(result.course, event.place)) {
+        for (const auto &folder : foldersUnder(result.course, event)) {
             if (std::any_of(absent.cbegin(), absent.cend(),
                             [&folder](const QString &gone) { return folder.first.startsWith(gone + QLatin1Char('/')); }))
                 continue;

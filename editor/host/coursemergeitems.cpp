@@ -7,10 +7,10 @@
 
 namespace {
 
-using Event = CourseMerge::Event;
-using Level = CourseMerge::Level;
-using Place = CourseMerge::Place;
-using Side = CourseMerge::Side;
+using Event = CourseMergeTypes::Event;
+using Level = CourseMergeTypes::Level;
+using Place = CourseMergeTypes::Place;
+using Side = CourseMergeTypes::Side;
 using Context = CourseMergeItems::Context;
 
 // How the items of one list are merged: known by key, alike as the files hold them, made one
@@ -18,6 +18,7 @@ using Context = CourseMergeItems::Context;
 template <typename T>
 struct Items
 {
+    Level level;
     std::function<QString(const T &)> key;
     std::function<bool(const T &, const T &)> same;
     std::function<T(const T *base, const T &mine, const T &theirs, Context &, const Place &)> both;
@@ -87,8 +88,10 @@ QList<T> mergeList(const QList<T> &base, QList<T> mine, const QList<T> &theirs, 
         }
     }
     const QSet<QString> keep(kept.keyBegin(), kept.keyEnd());
+    Place list = parent;
+    list.level = items.level;
     QList<T> merged;
-    for (const QString &key : CourseMergeItems::order(baseKeys, mineKeys, theirKeys, keep))
+    for (const QString &key : CourseMergeItems::order(baseKeys, mineKeys, theirKeys, keep, context, list))
         merged << kept.value(key);
     return merged;
 }
@@ -103,6 +106,7 @@ QString pageKeyOf(const struKeWenNeiRongInfo &page)
 const Items<struKeWenNeiRongInfo> &pages()
 {
     static const Items<struKeWenNeiRongInfo> items{
+        Level::Page,
         [](const struKeWenNeiRongInfo &p) { return p.strHtmlDir; },
         [](const struKeWenNeiRongInfo &a, const struKeWenNeiRongInfo &b) {
             return a.strNeiRongText == b.strNeiRongText && a.strHtmlSubDir == b.strHtmlSubDir && a.iVariant == b.iVariant
@@ -122,7 +126,7 @@ const Items<struKeWenNeiRongInfo> &pages()
             return page;
         },
         [](const struKeWenNeiRongInfo &mine, const QSet<QString> &inUse, Context &context, const Place &place) {
-            const QString word = CourseMerge::folderWord(mine.strHtmlDir);
+            const QString word = CourseMergeItems::folderWord(mine.strHtmlDir);
             Place asked = place;
             asked.pageDir = word;
             int id = 0;
@@ -153,6 +157,7 @@ const Items<struKeWenNeiRongInfo> &pages()
 const Items<struKeWenLanMu> &columns()
 {
     static const Items<struKeWenLanMu> items{
+        Level::Column,
         [](const struKeWenLanMu &c) { return QString::number(c.iLanMuId); },
         [](const struKeWenLanMu &a, const struKeWenLanMu &b) {
             return a.strLanMuText == b.strLanMuText && a.strLanMuImg == b.strLanMuImg && sameList(a.neiRongList, b.neiRongList, pages());
@@ -187,27 +192,27 @@ const Items<struKeWenLanMu> &columns()
     return items;
 }
 
+// The keys of list that other has too (and kept, where given), each once, in list's order.
+QStringList common(const QStringList &list, const QStringList &other, const QSet<QString> *kept = nullptr)
+{
+    const QSet<QString> inOther(other.cbegin(), other.cend());
+    QStringList keys;
+    for (const QString &key : list) {
+        if (inOther.contains(key) && (!kept || kept->contains(key)) && !keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
 // Whether list's keys that base has too stand in another order than base's.
 bool reordered(const QStringList &base, const QStringList &list)
 {
-    const QSet<QString> inBase(base.cbegin(), base.cend());
-    const QSet<QString> inList(list.cbegin(), list.cend());
-    QStringList a;
-    QStringList b;
-    for (const QString &key : list) {
-        if (inBase.contains(key) && !a.contains(key))
-            a << key;
-    }
-    for (const QString &key : base) {
-        if (inList.contains(key) && !b.contains(key))
-            b << key;
-    }
-    return a != b;
+    return common(list, base) != common(base, list);
 }
 
 } // namespace
 
-int CourseMergeItems::Context::take(const CourseMerge::Place &where)
+int CourseMergeItems::Context::take(const CourseMergeTypes::Place &where)
 {
     int id = newId(where, taken);
     while (id <= 0 || taken.contains(id))
@@ -216,8 +221,8 @@ int CourseMergeItems::Context::take(const CourseMerge::Place &where)
     return id;
 }
 
-CourseMerge::Event &CourseMergeItems::tell(Context &context, CourseMerge::Event::Kind kind, CourseMerge::Side by,
-                                          const CourseMerge::Place &place)
+CourseMergeTypes::Event &CourseMergeItems::tell(Context &context, CourseMergeTypes::Event::Kind kind, CourseMergeTypes::Side by,
+                                          const CourseMergeTypes::Place &place)
 {
     Event event;
     event.kind = kind;
@@ -234,7 +239,7 @@ bool CourseMergeItems::sameLesson(const Lesson &a, const Lesson &b)
 }
 
 CourseMergeItems::Lesson CourseMergeItems::mergeLesson(const Lesson *base, const Lesson &mine, const Lesson &theirs,
-                                                       Context &context, const CourseMerge::Place &place)
+                                                       Context &context, const CourseMergeTypes::Place &place)
 {
     Lesson lesson = mine;
     lesson.outline.title = pickName(base ? &base->outline.title : nullptr, mine.outline.title, theirs.outline.title,
@@ -246,7 +251,7 @@ CourseMergeItems::Lesson CourseMergeItems::mergeLesson(const Lesson *base, const
 }
 
 QString CourseMergeItems::pickName(const QString *base, const QString &mine, const QString &theirs, Context &context,
-                                   const CourseMerge::Place &place)
+                                   const CourseMergeTypes::Place &place)
 {
     if (base && mine != *base && theirs != *base && mine != theirs)
         tell(context, Event::NameOverridden, Side::Mine, place).otherName = theirs;
@@ -254,9 +259,11 @@ QString CourseMergeItems::pickName(const QString *base, const QString &mine, con
 }
 
 QStringList CourseMergeItems::order(const QStringList &base, const QStringList &mine, const QStringList &theirs,
-                                    const QSet<QString> &kept)
+                                    const QSet<QString> &kept, Context &context, const CourseMergeTypes::Place &list)
 {
-    const bool mineOrder = reordered(base, mine) && !reordered(base, theirs);
+    const bool mineOrder = reordered(base, mine);
+    if (mineOrder && reordered(base, theirs) && common(mine, theirs, &kept) != common(theirs, mine, &kept))
+        tell(context, Event::OrderOverridden, Side::Mine, list);
     const QStringList &first = mineOrder ? mine : theirs;
     const QStringList &second = mineOrder ? theirs : mine;
     QStringList order;
@@ -284,6 +291,14 @@ QStringList CourseMergeItems::order(const QStringList &base, const QStringList &
             order << key;
     }
     return order;
+}
+
+QString CourseMergeItems::folderWord(const QString &pageDir)
+{
+    int end = pageDir.size();
+    while (end > 0 && pageDir.at(end - 1).isDigit())
+        --end;
+    return pageDir.left(end);
 }
 
 void CourseMergeItems::giveColumnId(struKeWenLanMu &column, int id)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "coursemerge.h"
+#include "coursemergetypes.h"
 
 #include <QList>
 #include <QSet>
@@ -18,15 +18,15 @@ public:
     // What a merge hands on from level to level: the events it tells, and the ids taken.
     struct Context
     {
-        QList<CourseMerge::Event> *events = nullptr;
-        CourseMerge::NewId newId;
+        QList<CourseMergeTypes::Event> *events = nullptr;
+        CourseMergeTypes::NewId newId;
         QSet<int> taken;
-        int take(const CourseMerge::Place &where);
+        int take(const CourseMergeTypes::Place &where);
     };
 
     // Tells an event (the one returned, for its other fields).
-    static CourseMerge::Event &tell(Context &context, CourseMerge::Event::Kind kind, CourseMerge::Side by,
-                                    const CourseMerge::Place &place);
+    static CourseMergeTypes::Event &tell(Context &context, CourseMergeTypes::Event::Kind kind, CourseMergeTypes::Side by,
+                                    const CourseMergeTypes::Place &place);
 
     // A lesson: its entry in the tree file and its record (columns and pages).
     struct Lesson
@@ -39,7 +39,7 @@ public:
     static bool sameLesson(const Lesson &a, const Lesson &b);
     // A lesson both sides have (base null where base has none), made one.
     static Lesson mergeLesson(const Lesson *base, const Lesson &mine, const Lesson &theirs, Context &context,
-                              const CourseMerge::Place &place);
+                              const CourseMergeTypes::Place &place);
 
     // The value one side changed since base; hers where both did (or base has none).
     template <typename V>
@@ -49,13 +49,16 @@ public:
     }
     // The same for a name, with NameOverridden told where both changed it apart.
     static QString pickName(const QString *base, const QString &mine, const QString &theirs, Context &context,
-                            const CourseMerge::Place &place);
-    // The kept keys of a list in order: where only one side reordered what base has, its order
-    // (theirs where both or neither did); what the other side alone has follows the item it
-    // follows there.
+                            const CourseMergeTypes::Place &place);
+    // The kept keys of a list in order: where one side reordered what base has, its order (hers
+    // where both did: her save is the later, and OrderOverridden is told of the list where the
+    // two orders differ; theirs where neither did); what the other side alone has follows the
+    // item it follows there.
     static QStringList order(const QStringList &base, const QStringList &mine, const QStringList &theirs,
-                             const QSet<QString> &kept);
+                             const QSet<QString> &kept, Context &context, const CourseMergeTypes::Place &list);
 
+    // The folder word of a page folder ("line" of "line1617171717").
+    static QString folderWord(const QString &pageDir);
     // A column (with its pages) and a page under a new id, a page in a new folder.
     static void giveColumnId(struKeWenLanMu &column, int id);
     static void givePageFolder(struKeWenNeiRongInfo &page, int id, const QString &dir);

@@ -29,6 +29,26 @@ bool goneWithItsUnit(const Event &event, const QList<Event> &events)
               });
 }
 
+// A list by its items and the item it lies in ("课文“秋天”里栏目的顺序").
+QString listName(const Place &list)
+{
+    Place parent = list;
+    switch (list.level) {
+    case Level::Unit:
+        return CourseMergeNotice::tr("单元的顺序");
+    case Level::Lesson:
+        parent.level = Level::Unit;
+        return CourseMergeNotice::tr("%1里课文的顺序").arg(CourseMergeNotice::place(parent));
+    case Level::Column:
+        parent.level = Level::Lesson;
+        return CourseMergeNotice::tr("%1里栏目的顺序").arg(CourseMergeNotice::place(parent));
+    case Level::Page:
+        parent.level = Level::Column;
+        return CourseMergeNotice::tr("%1里页面的顺序").arg(CourseMergeNotice::place(parent));
+    }
+    return QString();
+}
+
 QString line(const Event &event)
 {
     const QString where = CourseMergeNotice::place(event.place);
@@ -45,6 +65,9 @@ QString line(const Event &event)
         return CourseMergeNotice::tr("%1：两边各自新建了编号相同的一项，现在两项都在，你的这一项换了新的编号和文件夹。").arg(where);
     case Event::NameOverridden:
         return CourseMergeNotice::tr("%1：两边都改了名字，用的是你的，另一边改成的是“%2”。").arg(where, event.otherName);
+    case Event::OrderOverridden:
+        return CourseMergeNotice::tr("%1：两边都调整了顺序，而且调得不一样，用的是你刚保存的顺序，另一边调好的顺序没有用上。")
+            .arg(listName(event.place));
     }
     return QString();
 }

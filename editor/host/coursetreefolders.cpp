@@ -184,28 +184,42 @@ QString CourseTreeFolders::pageFolderName(int lessonId, int columnId, const QStr
     return QStringLiteral("%1/%2/%3/%4").arg(kLessons).arg(lessonId).arg(columnId).arg(dirPart1);
 }
 
-bool CourseTreeFolders::copyPageFolder(const QString &projectPath, const QString &from, const QString &to,
-                                       QStringList *linksLeft, QString *reason)
+CourseTreeFolders::PageCopy CourseTreeFolders::copyPageFolder(const QString &projectPath, const QString &from,
+                                                              const QString &to, QStringList *linksLeft, QString *reason)
 {
     if (projectPath.trimmed().isEmpty() || to.isEmpty())
-        return true;
+        return PageCopy::Copied;
     const InsideFolder project(projectFolder(projectPath));
-    if (!project.makePath(to, 0777, reason))
-        return false;
     const InsideFolder source = from.isEmpty() ? InsideFolder() : InsideFolder(project, from);
+    if (pageFolderRemoved(projectPath, from)) {
+        if (reason)
+            *reason = QStringLiteral("%1 was removed").arg(from);
+        return PageCopy::Gone;
+    }
+    if (!project.makePath(to, 0777, reason))
+        return PageCopy::Failed;
     if (!source.isOpen()) {
         const QString link = from.isEmpty() ? QString() : project.linkOnTheWay(from);
         if (!link.isEmpty() && linksLeft)
             linksLeft->append(link);
-        return true;   // nothing of it to copy
+        return PageCopy::Copied;   // nothing of it to copy
     }
     InsideFolder::TreeCopy done;
     const bool copied = project.copyTree(source, to, &done, reason);
     if (linksLeft) {
-        for (const QString &link : qAsConst(done.linksLeft))
-            linksLeft->append(from + QLatin1Char('/') + link);
+        for (const QString &left : qAsConst(done.linksLeft))
+            linksLeft->append(from + QLatin1Char('/') + left);
     }
-    return copied;
+    return copied ? PageCopy::Copied : PageCopy::Failed;
+}
+
+bool CourseTreeFolders::pageFolderRemoved(const QString &projectPath, const QString &name)
+{
+    if (name.isEmpty() || projectPath.trimmed().isEmpty())
+        return false;
+    const InsideFolder project(projectFolder(projectPath));
+    return !project.exists(name) && project.linkOnTheWay(name).isEmpty()
+           && RemovedFolders::holds(projectFolder(projectPath), name);
 }
 
 int CourseTreeFolders::newLessonId(const QString &projectPath, const QSet<int> &taken)

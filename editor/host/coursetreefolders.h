@@ -69,8 +69,13 @@ public:
     // Makes the page folder to and copies the folders and files of the page folder from into
     // it (both names beneath the project folder); files already there are kept. Links are not
     // followed: those met (a page folder or anything in it) go into linksLeft, as names beneath
-    // the project folder. False, with the reason, when to cannot be made or a file could not
-    // be copied.
-    static bool copyPageFolder(const QString &projectPath, const QString &from, const QString &to,
-                               QStringList *linksLeft, QString *reason);
+    // the project folder. A page folder that never was is copied as the empty folder it is;
+    // Gone where it was removed (a removal keeps it, RemovedFolders): nothing is made. Failed,
+    // with the reason, when to cannot be made or a file could not be copied.
+    enum class PageCopy { Copied, Gone, Failed };
+    static PageCopy copyPageFolder(const QString &projectPath, const QString &from, const QString &to,
+                                   QStringList *linksLeft, QString *reason);
+    // Whether the page folder at name (beneath the project folder) was removed: it is not there
+    // and a removal keeps it (another program removed its page, column, lesson or unit).
+    static bool pageFolderRemoved(const QString &projectPath, const QString &name);
 };

@@ -719,6 +719,20 @@ void CTreeWidget::deleteTreeItem()
 
 void CTreeWidget::copyDanYuanItem(QTreeWidgetItem *unit)
 {
+    // A copy is whole or not made: a lesson whose pages another program removed is not copied.
+    QList<int> ids;
+    for (int i = 0; i < unit->childCount(); ++i)
+        ids << unit->child(i)->data(0, Qt::UserRole).toInt();
+    const QList<int> notWhole = LessonCopy::notWhole(ids, keWenNeiRongList, strCurProjectPath);
+    if (!notWhole.isEmpty()) {
+        QStringList titles;
+        for (int i = 0; i < unit->childCount(); ++i) {
+            if (notWhole.contains(ids.at(i)))
+                titles << unit->child(i)->text(0);
+        }
+        DialogRunner::showNotice(LessonCopy::unitNotMadeText(unit->text(0), titles));
+        return;
+    }
     m_keWenNeiRongList = keWenNeiRongList;
     const QString unitId = CourseIdSource::nextIdText();
     qCDebug(lcTree) << "strDateTime2:" << unitId;
@@ -744,7 +758,8 @@ void CTreeWidget::copyDanYuanItem(QTreeWidgetItem *unit)
         struKeWenNeiRong record;
         record.iKeWenId = newId;
         record.strKeWenName = text;
-        copyTreeKeWenInfo(oldId, record);
+        if (!copyTreeKeWenInfo(oldId, record, lesson->text(0)))
+            delete newUnit->takeChild(newUnit->indexOfChild(newLesson));
     }
 }
 
@@ -754,6 +769,10 @@ void CTreeWidget::copyKeWenItem(QTreeWidgetItem *lesson)
     if (!unit)
         return;
     const int oldId = lesson->data(0, Qt::UserRole).toInt();
+    if (!LessonCopy::notWhole({oldId}, keWenNeiRongList, strCurProjectPath).isEmpty()) {
+        DialogRunner::showNotice(LessonCopy::lessonNotMadeText(lesson->text(0)));
+        return;
+    }
     const QString text = lesson->text(0) + tr("-复制");
     auto *newLesson = new QTreeWidgetItem(KeWenItem);
     newLesson->setText(0, text);
@@ -776,20 +795,31 @@ void CTreeWidget::copyKeWenItem(QTreeWidgetItem *lesson)
     struKeWenNeiRong record;
     record.iKeWenId = newId;
     record.strKeWenName = text;
-    copyTreeKeWenInfo(oldId, record);
+    if (!copyTreeKeWenInfo(oldId, record, lesson->text(0))) {
+        // Not made: back on the lesson she copied (its pages went meanwhile: none is opened).
+        delete unit->takeChild(unit->indexOfChild(newLesson));
+        iCurKeWenId = oldId;
+        backToShownLesson();
+    }
 }
 
-void CTreeWidget::copyTreeKeWenInfo(int iPreKeWenIndex, struKeWenNeiRong newKeWenNeiRong)
+bool CTreeWidget::copyTreeKeWenInfo(int iPreKeWenIndex, struKeWenNeiRong newKeWenNeiRong, const QString &oldTitle)
 {
     QStringList problems;
+    bool made = false;
     const struKeWenNeiRong copied =
-        LessonCopy::copy(iPreKeWenIndex, newKeWenNeiRong, m_keWenNeiRongList, strCurProjectPath, &problems);
-    m_keWenNeiRongList.append(copied);
-    setKeWenNeiRongList(m_keWenNeiRongList);
+        LessonCopy::copy(iPreKeWenIndex, newKeWenNeiRong, m_keWenNeiRongList, strCurProjectPath, &problems, &made);
+    if (made) {
+        m_keWenNeiRongList.append(copied);
+        setKeWenNeiRongList(m_keWenNeiRongList);
+    } else {
+        problems.prepend(LessonCopy::lessonNotMadeText(oldTitle));
+    }
     if (!problems.isEmpty()) {
         problems.removeDuplicates();
         DialogRunner::showNotice(problems.join(QLatin1Char('\n')));
     }
+    return made;
 }
 
 // ---- drag and drop

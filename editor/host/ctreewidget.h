@@ -123,7 +123,8 @@ public slots:
     void addKeWenNameItemSlot(QString keWenItemText);
     void renameItemTextSlot(QString renameItemText);
     void deleteTreeItem();
-    void copyTreeKeWenInfo(int iPreKeWenIndex, struKeWenNeiRong newKeWenNeiRong);
+    // False where the copy was not made (a page folder of the old lesson went; she is told).
+    bool copyTreeKeWenInfo(int iPreKeWenIndex, struKeWenNeiRong newKeWenNeiRong, const QString &oldTitle);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

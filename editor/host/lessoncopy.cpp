@@ -7,12 +7,16 @@
 #include "coursetreefolders.h"
 #include "editorglobals.h"
 #include "gatewayrecords.h"
+#include "insidefolder.h"
 #include "templatepagemaker.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDebug>
 #include <QLoggingCategory>
 #include <QSet>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcCopy, "vemo.editor.copy", QtInfoMsg)
 
@@ -43,8 +47,22 @@ QStringList copyProblems(const QString &projectPath, const QStringList &linksLef
 } // namespace
 
 struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, const QList<struKeWenNeiRong> &course,
-                                  const QString &projectPath, QStringList *problems)
+                                  const QString &projectPath, QStringList *problems, bool *made)
 {
+    if (made)
+        *made = false;
+    // The new lesson's folder (its id's claim) goes with a copy not made.
+    const auto letGo = [&projectPath, &newLesson] {
+        const QString folder = QStringLiteral("vemoyw/html/%1").arg(newLesson.iKeWenId);
+        QString why;
+        if (newLesson.iKeWenId > 0 && !InsideFolder(QDir::cleanPath(projectPath)).removeTree(folder, &why))
+            CMethodJieXi::writeSystemLog(QStringLiteral("folder of a copy not made left: %1: %2").arg(folder, why));
+    };
+    if (!notWhole({oldLessonId}, course, projectPath).isEmpty()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("lesson %1 not copied: a page folder of it is gone").arg(oldLessonId));
+        letGo();
+        return newLesson;
+    }
     newLesson.iProjectId = projectCourse.project_id;
     newLesson.strCreateTime = CourseRowRequests::now();
     CourseRowRequests::insertLesson(newLesson.iKeWenId, newLesson.strKeWenName, newLesson.strCreateTime);
@@ -72,9 +90,12 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
     QList<struKeWenLanMu> columns;
     QStringList linksLeft;
     int pagesNotWhole = 0;
+    bool gone = false;
     if (old) {
         qCDebug(lcCopy) << "oldKeWenLanMuList:" << old->lanMuList.size();
         for (const struKeWenLanMu &oldColumn : old->lanMuList) {
+            if (gone)
+                break;
             struKeWenLanMu column;
             column.iKeWenId = newLesson.iKeWenId;
             column.iLanMuId = nextId();
@@ -90,6 +111,8 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
             CourseRowRequests::insertTaskUser(column.iLanMuId, column.strCreateTime);
 
             for (const struKeWenNeiRongInfo &oldPage : oldColumn.neiRongList) {
+                if (gone)
+                    break;
                 struKeWenNeiRongInfo page;
                 page.iNeiRongId = nextId();
                 page.iVariant = 1;
@@ -116,17 +139,73 @@ struKeWenNeiRong LessonCopy::copy(int oldLessonId, struKeWenNeiRong newLesson, c
                 const QString from = CourseTreeFolders::pageFolderName(oldLessonId, oldColumn.iLanMuId, oldPage.strHtmlDir);
                 const QString to = CourseTreeFolders::pageFolderName(newLesson.iKeWenId, column.iLanMuId, page.strHtmlDir);
                 QString reason;
-                if (!CourseTreeFolders::copyPageFolder(projectPath, from, to, &linksLeft, &reason)) {
+                switch (CourseTreeFolders::copyPageFolder(projectPath, from, to, &linksLeft, &reason)) {
+                case CourseTreeFolders::PageCopy::Copied:
+                    break;
+                case CourseTreeFolders::PageCopy::Gone:
+                    gone = true;
+                    break;
+                case CourseTreeFolders::PageCopy::Failed:
                     CMethodJieXi::writeSystemLog(QStringLiteral("page folder not copied whole: %1").arg(reason));
                     ++pagesNotWhole;
+                    break;
                 }
                 qCDebug(lcCopy) << "page folder copied:" << from << to;
             }
             columns.append(column);
         }
     }
+    if (gone) {
+        // Removed while it was being copied: what was made of the copy goes again.
+        CMethodJieXi::writeSystemLog(QStringLiteral("lesson %1 not copied: a page folder of it went meanwhile").arg(oldLessonId));
+        letGo();
+        CourseRowRequests::retireLesson(newLesson.iKeWenId, newLesson.strKeWenName);
+        return newLesson;
+    }
     newLesson.lanMuList = columns;
     if (problems)
         problems->append(copyProblems(projectPath, linksLeft, pagesNotWhole));
+    if (made)
+        *made = true;
     return newLesson;
+}
+
+QList<int> LessonCopy::notWhole(const QList<int> &lessonIds, const QList<struKeWenNeiRong> &course,
+                                const QString &projectPath)
+{
+    QList<int> lessons;
+    for (const struKeWenNeiRong &lesson : course) {
+        if (!lessonIds.contains(lesson.iKeWenId) || lessons.contains(lesson.iKeWenId))
+            continue;
+        for (const struKeWenLanMu &column : lesson.lanMuList) {
+            const auto removed = [&](const struKeWenNeiRongInfo &page) {
+                return CourseTreeFolders::pageFolderRemoved(
+                    projectPath, CourseTreeFolders::pageFolderName(lesson.iKeWenId, column.iLanMuId, page.strHtmlDir));
+            };
+            if (std::any_of(column.neiRongList.cbegin(), column.neiRongList.cend(), removed)) {
+                lessons << lesson.iKeWenId;
+                break;
+            }
+        }
+    }
+    return lessons;
+}
+
+QString LessonCopy::lessonNotMadeText(const QString &lesson)
+{
+    return QCoreApplication::translate("LessonCopy", "没有复制课文“%1”：它的页面文件已经不在课程文件夹里了，可能另一个程序删除了它。"
+                                                     "复制出的页面会是空的，所以什么也没有复制。请先保存课程，看两边的修改合在一起以后的样子；"
+                                                     "它还在的话，再复制一次。")
+        .arg(lesson);
+}
+
+QString LessonCopy::unitNotMadeText(const QString &unit, const QStringList &lessons)
+{
+    QStringList named;
+    for (const QString &lesson : lessons)
+        named << QCoreApplication::translate("LessonCopy", "课文“%1”").arg(lesson);
+    return QCoreApplication::translate("LessonCopy", "没有复制单元“%1”：其中%2的页面文件已经不在课程文件夹里了，可能另一个程序删除了它们。"
+                                                     "复制出的页面会是空的，所以什么也没有复制。请先保存课程，看两边的修改合在一起以后的样子；"
+                                                     "它们还在的话，再复制一次。")
+        .arg(unit, named.join(QCoreApplication::translate("LessonCopy", "、")));
 }

@@ -583,6 +583,26 @@
         <source>、</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>单元的顺序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1里课文的顺序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1里栏目的顺序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1里页面的顺序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：两边都调整了顺序，而且调得不一样，用的是你刚保存的顺序，另一边调好的顺序没有用上。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CourseOpener</name>
@@ -739,6 +759,22 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>课文已复制，但下面这些是指向课程以外的链接，没有复制，复制出的页面里缺少它们。需要它们时，请把链接换成真正的文件夹或文件（它们在课程文件夹里的位置写在当天的日志里），删除这份复制，再复制一次：
 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有复制课文“%1”：它的页面文件已经不在课程文件夹里了，可能另一个程序删除了它。复制出的页面会是空的，所以什么也没有复制。请先保存课程，看两边的修改合在一起以后的样子；它还在的话，再复制一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课文“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有复制单元“%1”：其中%2的页面文件已经不在课程文件夹里了，可能另一个程序删除了它们。复制出的页面会是空的，所以什么也没有复制。请先保存课程，看两边的修改合在一起以后的样子；它们还在的话，再复制一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

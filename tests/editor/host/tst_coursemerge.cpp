@@ -1,8 +1,9 @@
 // The merge of two editors' course files works on the course as one tree: each item is kept or
 // removed once with everything under it, two items added apart are two even with one id, a
-// removal meets a change below it as a change of the whole, a unit keeps its identity across a
-// rename, and the order of the side that reordered a list holds. Each case runs in both orders
-// (teacher A's save as hers, then teacher B's).
+// removal meets a change below it as a change of the whole (a lesson moved elsewhere included),
+// a unit keeps its identity across a rename and a unit added is never taken for one removed, and
+// the order of the side that reordered a list holds (hers, the later save, where both did). Each
+// case runs in both orders (teacher A's save as hers, then teacher B's).
 
 #include <QtTest>
 
@@ -16,7 +17,7 @@ using Event = CourseMerge::Event;
 // An event as a row names it: what, the item, and which teacher's save (A or B) did it.
 QString described(const Event &event, bool aIsMine)
 {
-    static const char *kinds[] = {"removed", "kept", "renumbered", "overridden"};
+    static const char *kinds[] = {"removed", "kept", "renumbered", "overridden", "order"};
     static const char *levels[] = {"unit", "lesson", "column", "page"};
     const CourseMerge::Place &p = event.place;
     const QString item = p.level == CourseMerge::Level::Unit     ? p.unitTitle
@@ -24,9 +25,23 @@ QString described(const Event &event, bool aIsMine)
                          : p.level == CourseMerge::Level::Column ? QString::number(p.columnId)
                                                                  : p.pageDir;
     const bool byA = (event.by == CourseMerge::Side::Mine) == aIsMine;
+    if (event.kind == Event::OrderOverridden) {
+        // A list by its items' level and the item it lies in.
+        const QString in = p.level == CourseMerge::Level::Unit     ? QString()
+                           : p.level == CourseMerge::Level::Lesson ? " in " + p.unitTitle
+                           : p.level == CourseMerge::Level::Column ? " in " + QString::number(p.lessonId)
+                                                                   : " in " + QString::number(p.columnId);
+        return QStringLiteral("order %1s").arg(QLatin1String(levels[int(p.level)])) + in;
+    }
     QString text = QStringLiteral("%1 %2 %3").arg(QLatin1String(kinds[event.kind]), QLatin1String(levels[int(p.level)]), item);
     if (event.kind == Event::Removed || event.kind == Event::KeptOverRemoval)
         text += byA ? " by A" : " by B";
+    if (!event.lessonIds.isEmpty()) {
+        QStringList ids;
+        for (const int id : event.lessonIds)
+            ids << QString::number(id);
+        text += " with " + ids.join(',');
+    }
     if (event.kind == Event::Renumbered)
         text += " to " + (event.newDir.isEmpty() ? QString::number(event.newId) : event.newDir);
     return text;
@@ -122,7 +137,7 @@ private slots:
             << kBase << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]"
             << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春风#13]"
             << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春风#13]" << ""
-            << QStringList{"kept unit 第二单元 by A"};
+            << QStringList{"kept unit 第二单元 by A with 13"};
         QTest::newRow("a unit removed that the other left goes with its lessons")
             << kBase << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]"
             << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11,大雪#14];第二单元[春雨#13]"
@@ -136,6 +151,41 @@ private slots:
         QTest::newRow("an empty unit renamed, a unit added after it")
             << "第一单元[];第二单元[春雨#13]" << "第一组[];第二单元[春雨#13]" << "第一单元[];新单元[];第二单元[春雨#13]"
             << "第一组[];新单元[];第二单元[春雨#13]" << "" << QStringList{};
+        // A unit that shares neither title nor lessons with base is one the side added: hers,
+        // never base's unit that she removed at its place.
+        const QString autumn = "秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)}";
+        QTest::newRow("a unit removed and one added, a lesson in it renamed by the other")
+            << kBase << "第二单元[春雨#13];第三单元[]" << "第一单元[秋色#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13]"
+            << "第一单元[秋色#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二单元[春雨#13];第三单元[]" << ""
+            << QStringList{"kept unit 第一单元 by A with 10,11"};
+        QTest::newRow("a unit removed and one added with a lesson, the other added a lesson to it")
+            << kBase << "第二单元[春雨#13];第三单元[新课#15]" << "第一单元[" + autumn + ",冬天#11,大雪#14];第二单元[春雨#13]"
+            << "第一单元[" + autumn + ",冬天#11,大雪#14];第二单元[春雨#13];第三单元[新课#15]" << ""
+            << QStringList{"kept unit 第一单元 by A with 10,11"};
+        QTest::newRow("a unit removed and one added above, the other renamed it")
+            << kBase << "第三单元[];第二单元[春雨#13]" << "第一组[" + autumn + ",冬天#11];第二单元[春雨#13]"
+            << "第一组[" + autumn + ",冬天#11];第三单元[];第二单元[春雨#13]" << ""
+            << QStringList{"kept unit 第一组 by A with 10,11"};
+        QTest::newRow("an empty unit removed and one added below, the other renamed it")
+            << "第一单元[];第二单元[春雨#13]" << "第二单元[春雨#13];第三单元[]" << "第一组[];第二单元[春雨#13]"
+            << "第一组[];第二单元[春雨#13];第三单元[]" << "" << QStringList{"kept unit 第一组 by A"};
+        QTest::newRow("a unit added under a unit's title, the other renamed that unit")
+            << "第一单元[秋天#10];第二单元[春雨#13]" << "第一单元[秋天#10];第二单元[];第二单元[春雨#13]"
+            << "第一单元[秋天#10];第二组[春雨#13]" << "第一单元[秋天#10];第二单元[];第二组[春雨#13]" << "" << QStringList{};
+        // What left a unit changes nothing that stays in it; a lesson moved is changed.
+        QTest::newRow("a lesson moved out of a unit the other removed stays where it was moved")
+            << kBase << "第一单元[冬天#11];第二单元[春雨#13," + autumn + "]" << "第二单元[春雨#13]"
+            << "第二单元[春雨#13," + autumn + "]" << ""
+            << QStringList{"kept lesson 10 by B", "removed unit 第一单元 by B", "removed lesson 11 by B"};
+        QTest::newRow("a unit renamed and a lesson moved out of it, the other removed it")
+            << kBase << "第一组[冬天#11];第二单元[春雨#13," + autumn + "]" << "第二单元[春雨#13]"
+            << "第一组[冬天#11];第二单元[春雨#13," + autumn + "]" << "" << QStringList{"kept unit 第一组 by B with 10,11"};
+        QTest::newRow("a lesson removed that the other moved stays where it was moved")
+            << kBase << "第一单元[冬天#11];第二单元[春雨#13]" << "第一单元[冬天#11];第二单元[春雨#13," + autumn + "]"
+            << "第一单元[冬天#11];第二单元[春雨#13," + autumn + "]" << "" << QStringList{"kept lesson 10 by A"};
+        QTest::newRow("a lesson removed from a unit the other removed")
+            << kBase << "第一单元[" + autumn + "];第二单元[春雨#13]" << "第二单元[春雨#13]" << "第二单元[春雨#13]" << ""
+            << QStringList{"removed unit 第一单元 by B", "removed lesson 10 by B"};
         QTest::newRow("a unit renamed while the other moved its lessons out")
             << "第一单元[秋天#10,冬天#11];第二单元[春雨#13]" << "一[秋天#10,冬天#11];第二单元[春雨#13]"
             << "第一单元[];第二单元[春雨#13,秋天#10,冬天#11]" << "一[];第二单元[春雨#13,秋天#10,冬天#11]" << ""
@@ -163,6 +213,36 @@ private slots:
             << "第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11];第二组[春雨#13]"
             << "第二组[春雨#13];第一单元[秋天#10{课文#20(连一连@line1,读一读@line2),练习#21(做一做@line3)},冬天#11]" << ""
             << QStringList{};
+        // Both reordered one list apart: hers holds (her save is the later), and she is told.
+        const QString reorderBase = "一[甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7},乙#2,丙#3];二[丁#4];三[]";
+        QTest::newRow("both reordered the units")
+            << reorderBase << "二[丁#4];三[];一[甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7},乙#2,丙#3]"
+            << "三[];一[甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7},乙#2,丙#3];二[丁#4]"
+            << "二[丁#4];三[];一[甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7},乙#2,丙#3]"
+            << "三[];一[甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7},乙#2,丙#3];二[丁#4]" << QStringList{"order units"};
+        QTest::newRow("both reordered a unit's lessons")
+            << reorderBase << "一[乙#2,丙#3,甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7}];二[丁#4];三[]"
+            << "一[丙#3,甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7},乙#2];二[丁#4];三[]"
+            << "一[乙#2,丙#3,甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7}];二[丁#4];三[]"
+            << "一[丙#3,甲#1{子#5(页一@line1,页二@line2,页三@line3),丑#6,寅#7},乙#2];二[丁#4];三[]" << QStringList{"order lessons in 一"};
+        QTest::newRow("both reordered a lesson's columns")
+            << reorderBase << "一[甲#1{丑#6,寅#7,子#5(页一@line1,页二@line2,页三@line3)},乙#2,丙#3];二[丁#4];三[]"
+            << "一[甲#1{寅#7,子#5(页一@line1,页二@line2,页三@line3),丑#6},乙#2,丙#3];二[丁#4];三[]"
+            << "一[甲#1{丑#6,寅#7,子#5(页一@line1,页二@line2,页三@line3)},乙#2,丙#3];二[丁#4];三[]"
+            << "一[甲#1{寅#7,子#5(页一@line1,页二@line2,页三@line3),丑#6},乙#2,丙#3];二[丁#4];三[]" << QStringList{"order columns in 1"};
+        QTest::newRow("both reordered a column's pages")
+            << reorderBase << "一[甲#1{子#5(页二@line2,页三@line3,页一@line1),丑#6,寅#7},乙#2,丙#3];二[丁#4];三[]"
+            << "一[甲#1{子#5(页三@line3,页一@line1,页二@line2),丑#6,寅#7},乙#2,丙#3];二[丁#4];三[]"
+            << "一[甲#1{子#5(页二@line2,页三@line3,页一@line1),丑#6,寅#7},乙#2,丙#3];二[丁#4];三[]"
+            << "一[甲#1{子#5(页三@line3,页一@line1,页二@line2),丑#6,寅#7},乙#2,丙#3];二[丁#4];三[]" << QStringList{"order pages in 5"};
+        QTest::newRow("both reordered a list alike")
+            << "一[甲#1,乙#2,丙#3]" << "一[丙#3,甲#1,乙#2]" << "一[丙#3,甲#1,乙#2]" << "一[丙#3,甲#1,乙#2]" << "" << QStringList{};
+        QTest::newRow("both reordered a list that comes out alike after a removal")
+            << "一[甲#1,乙#2,丙#3]" << "一[丙#3,乙#2,甲#1,丁#4]" << "一[乙#2,甲#1]" << "一[乙#2,甲#1,丁#4]" << ""
+            << QStringList{"removed lesson 3 by B"};
+        QTest::newRow("both reordered a list, hers with one added")
+            << "一[甲#1,乙#2,丙#3]" << "一[丙#3,乙#2,甲#1,丁#4]" << "一[乙#2,甲#1,丙#3]" << "一[丙#3,乙#2,甲#1,丁#4]"
+            << "一[乙#2,甲#1,丁#4,丙#3]" << QStringList{"order lessons in 一"};
         QTest::newRow("both renamed one column")
             << "第一单元[秋天#10{课文#20}]" << "第一单元[秋天#10{课文朗读#20}]" << "第一单元[秋天#10{课文诵读#20}]"
             << "第一单元[秋天#10{课文朗读#20}]" << "第一单元[秋天#10{课文诵读#20}]" << QStringList{"overridden column 20"};
@@ -196,13 +276,6 @@ private slots:
                 records << QString::number(record.iKeWenId);
             QCOMPARE(records, outline);
         }
-    }
-
-    // Where both reordered one list, theirs holds; what hers alone added follows its neighbour.
-    void bothReorderedTakesTheirs()
-    {
-        const CourseMerge::Result result = merged("一[甲#1,乙#2,丙#3]", "一[丙#3,乙#2,甲#1,丁#4]", "一[乙#2,甲#1,丙#3]");
-        QCOMPARE(Notation::print(result.course), QStringLiteral("一[乙#2,甲#1,丁#4,丙#3]"));
     }
 
     // Hers as the merge left her items, for her next save before she reads the course again.

@@ -1,10 +1,11 @@
 // Two teachers' editors on one course folder (a shared folder), each changing the course as the
 // window does (its removals keep the folders where a merge can bring them back, its new items take
-// ids whose folders it made first) and saving: A's save first, B's first, and both at once from
-// two processes. Nothing of either teacher is lost, no entry is left without its folder nor a
-// folder without its entry, no lesson is emptied, no unit split or its rename undone, a lesson
-// kept over a removal has its platform row back, and the notice is true. Two programs saving one
-// course back to back, 60 saves each, fail no save.
+// ids whose folders it made first, a copy is whole or not made) and saving: A's save first, B's
+// first, and both at once from two processes. Nothing of either teacher is lost, no entry is left
+// without its folder and files nor a folder without its entry, no lesson is emptied, no unit split
+// or its rename undone, a unit added is never taken for one removed, a lesson kept over a removal
+// has its platform row back, a list both reordered takes the later save's order, and the notice is
+// true. Two programs saving one course back to back, 60 saves each, fail no save.
 
 #include <QtTest>
 
@@ -19,6 +20,7 @@
 #include "editorglobals.h"
 #include "framefile.h"
 #include "hostfixture.h"
+#include "lessoncopy.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
 #include "removedfolders.h"
@@ -28,6 +30,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -100,8 +103,11 @@ QString entriesAndFolders(const QString &project)
             QStringList pages;
             for (const struKeWenNeiRongInfo &page : column.neiRongList) {
                 pages << page.strHtmlDir;
-                if (!QFileInfo(project + '/' + folderOfPage(lesson.iKeWenId, column.iLanMuId, page.strHtmlDir)).isDir())
-                    wrong << "page without folder: " + folderOfPage(lesson.iKeWenId, column.iLanMuId, page.strHtmlDir);
+                const QString pageFolder = folderOfPage(lesson.iKeWenId, column.iLanMuId, page.strHtmlDir);
+                if (!QFileInfo(project + '/' + pageFolder).isDir())
+                    wrong << "page without folder: " + pageFolder;
+                else if (subfolders(project + '/' + pageFolder).isEmpty())
+                    wrong << "page without files: " + pageFolder;
             }
             for (const QString &folder : subfolders(lessonFolder + '/' + columns.last())) {
                 if (!pages.contains(folder))
@@ -157,18 +163,38 @@ public:
         return saved;
     }
 
-    // What the window does, as the window does it on disk ("<verb> <what> <ids...> [name]").
-    void act(const QString &step)
+    // What the window does, as the window does it on disk ("<verb> <what> <ids...> [name]"; steps
+    // apart by "; ").
+    void act(const QString &steps)
+    {
+        for (const QString &step : steps.split(QStringLiteral("; ")))
+            actOnce(step);
+    }
+
+    // The course as the window shows it.
+    QString shown() const
+    {
+        CourseMerge::Course course;
+        course.outline = m_outline;
+        course.lessons = m_lessons;
+        return Notation::print(course);
+    }
+
+    QStringList told() const { return m_told; }
+
+private:
+    void actOnce(const QString &step)
     {
         enter();
         const QStringList w = step.split(' ');
         const QString verb = w.value(0) + ' ' + w.value(1);
         if (verb == "add lesson") {
-            // "add lesson <title> [at <id>]": at an id: as a program that takes ids without folders.
+            // "add lesson <title> [at <id> | in <unit>]": at an id: as a program that takes ids
+            // without folders.
             const int id = w.value(3) == "at" ? w.value(4).toInt() : CourseTreeFolders::newLessonId(m_project);
             const int column = w.value(3) == "at" ? id + 100 + w.value(2).size() : CourseTreeFolders::newColumnId(m_project, id);
             QDir().mkpath(m_project + QStringLiteral("/vemoyw/html/%1/%2").arg(id).arg(column));
-            m_outline.units[0].lessons << CourseOutline::Lesson{w.value(2), QString::number(id)};
+            m_outline.units[w.value(3) == "in" ? w.value(4).toInt() : 0].lessons << CourseOutline::Lesson{w.value(2), QString::number(id)};
             struKeWenNeiRong lesson;
             lesson.iKeWenId = id;
             lesson.lanMuList << newColumn(id, column, w.value(2) + "栏", w.value(3) == "at" ? column + 100 : 0);
@@ -220,15 +246,127 @@ public:
         } else if (verb == "add unit") {
             // "add unit <after> <title>"
             m_outline.units.insert(w.value(2).toInt() + 1, CourseOutline::Unit{w.value(3), {}, {}});
+        } else if (verb == "remove unit") {
+            // With its lessons, as one removal; their rows retired.
+            const CourseOutline::Unit unit = m_outline.units.takeAt(w.value(2).toInt());
+            QStringList ids;
+            for (const CourseOutline::Lesson &lesson : unit.lessons)
+                ids << lesson.idText;
+            QVERIFY(CourseTreeFolders::removeItemFolders(m_project, ids).done);
+            for (const CourseOutline::Lesson &lesson : unit.lessons)
+                CourseRowRequests::retireLesson(lesson.id(), lesson.title);
+            m_lessons.erase(std::remove_if(m_lessons.begin(), m_lessons.end(),
+                                           [&](const struKeWenNeiRong &l) { return ids.contains(QString::number(l.iKeWenId)); }),
+                            m_lessons.end());
+        } else if (verb == "move lesson") {
+            // "move lesson <id> <unit>": to the end of the unit.
+            for (CourseOutline::Unit &unit : m_outline.units) {
+                for (int i = 0; i < unit.lessons.size(); ++i) {
+                    if (unit.lessons.at(i).idText == w.value(2)) {
+                        m_outline.units[w.value(3).toInt()].lessons << unit.lessons.takeAt(i);
+                        keWenNeiRongList = m_lessons;
+                        return;
+                    }
+                }
+            }
+            QFAIL(qPrintable("no lesson to move: " + step));
+        } else if (verb == "copy lesson") {
+            // As the tree's copy: after the lesson in its unit, whole or not made (she is told).
+            for (CourseOutline::Unit &unit : m_outline.units) {
+                for (const CourseOutline::Lesson &lesson : unit.lessons) {
+                    if (lesson.idText != w.value(2))
+                        continue;
+                    const std::optional<CourseOutline::Lesson> copy = copied(lesson);
+                    if (copy)
+                        unit.lessons << *copy;
+                    keWenNeiRongList = m_lessons;
+                    return;
+                }
+            }
+            QFAIL(qPrintable("no lesson to copy: " + step));
+        } else if (verb == "copy unit") {
+            const CourseOutline::Unit &unit = m_outline.units.at(w.value(2).toInt());
+            QList<int> ids;
+            for (const CourseOutline::Lesson &lesson : unit.lessons)
+                ids << lesson.id();
+            const QList<int> notWhole = LessonCopy::notWhole(ids, m_lessons, m_project);
+            if (!notWhole.isEmpty()) {
+                QStringList titles;
+                for (const int id : notWhole)
+                    titles << titleOf(id);
+                m_told << LessonCopy::unitNotMadeText(unit.title, titles);
+            } else {
+                CourseOutline::Unit copy{unit.title + "-复制", {}, {}};
+                for (const CourseOutline::Lesson &lesson : unit.lessons) {
+                    const std::optional<CourseOutline::Lesson> made = copied(lesson);
+                    QVERIFY(made);
+                    copy.lessons << *made;
+                }
+                m_outline.units.insert(w.value(2).toInt() + 1, copy);
+            }
+        } else if (verb == "order units") {
+            QList<CourseOutline::Unit> units;
+            for (const QString &at : w.value(2).split(','))
+                units << m_outline.units.at(at.toInt());
+            m_outline.units = units;
+        } else if (verb == "order lessons") {
+            // "order lessons <unit> <ids>"
+            QList<CourseOutline::Lesson> &lessons = m_outline.units[w.value(2).toInt()].lessons;
+            QList<CourseOutline::Lesson> ordered;
+            for (const QString &id : w.value(3).split(',')) {
+                for (const CourseOutline::Lesson &lesson : qAsConst(lessons)) {
+                    if (lesson.idText == id)
+                        ordered << lesson;
+                }
+            }
+            QCOMPARE(ordered.size(), lessons.size());
+            lessons = ordered;
+        } else if (verb == "order columns") {
+            // "order columns <lesson> <ids>"
+            QList<struKeWenLanMu> &columns = lessonNamed(w.value(2).toInt()).lanMuList;
+            QList<struKeWenLanMu> ordered;
+            for (const QString &id : w.value(3).split(','))
+                ordered << columns.at(columnAt(columns, id.toInt()));
+            QCOMPARE(ordered.size(), columns.size());
+            columns = ordered;
+        } else if (verb == "order pages") {
+            // "order pages <lesson> <column> <folders>"
+            QList<struKeWenLanMu> &columns = lessonNamed(w.value(2).toInt()).lanMuList;
+            QList<struKeWenNeiRongInfo> &pages = columns[columnAt(columns, w.value(3).toInt())].neiRongList;
+            QList<struKeWenNeiRongInfo> ordered;
+            for (const QString &dir : w.value(4).split(',')) {
+                for (const struKeWenNeiRongInfo &page : qAsConst(pages)) {
+                    if (page.strHtmlDir == dir)
+                        ordered << page;
+                }
+            }
+            QCOMPARE(ordered.size(), pages.size());
+            pages = ordered;
         } else {
             QFAIL(qPrintable("no such step: " + step));
         }
         keWenNeiRongList = m_lessons;
     }
 
-    QStringList told() const { return m_told; }
+    // A copy of a lesson under a new id whose folder it made first; none where the copy was not
+    // made (she is told, as the tree tells her).
+    std::optional<CourseOutline::Lesson> copied(const CourseOutline::Lesson &lesson)
+    {
+        struKeWenNeiRong record;
+        record.iKeWenId = CourseTreeFolders::newLessonId(m_project);
+        record.strKeWenName = lesson.title + "-复制";
+        QStringList problems;
+        bool made = false;
+        const struKeWenNeiRong copy = LessonCopy::copy(lesson.id(), record, m_lessons, m_project, &problems, &made);
+        if (!made) {
+            m_told << LessonCopy::lessonNotMadeText(lesson.title);
+            return std::nullopt;
+        }
+        m_told << problems;
+        m_lessons << copy;
+        return CourseOutline::Lesson{record.strKeWenName, QString::number(record.iKeWenId)};
+    }
 
-private:
     void enter()
     {
         strCurProjectPath = m_project;
@@ -295,9 +433,9 @@ private:
 };
 
 // The base course with a folder for each item, as the window leaves it.
-bool makeBase(const QString &project)
+bool makeBase(const QString &project, const QString &base = QString::fromUtf8(kBase))
 {
-    const CourseMerge::Course course = Notation::parse(QString::fromUtf8(kBase));
+    const CourseMerge::Course course = Notation::parse(base);
     for (const struKeWenNeiRong &lesson : course.lessons) {
         QDir().mkpath(project + QStringLiteral("/vemoyw/html/%1").arg(lesson.iKeWenId));
         for (const struKeWenLanMu &column : lesson.lanMuList) {
@@ -309,7 +447,6 @@ bool makeBase(const QString &project)
             }
         }
     }
-    QDir().mkpath(project + "/vemoyw/html/13");
     return HostFixture::writeFile(NavigationFiles::treeFilePath(project),
                                   CourseTreeFile::write(course.outline, QString(), QString(), QString()).toUtf8())
            && HostFixture::writeFile(NavigationFiles::frameFilePath(project),
@@ -336,6 +473,8 @@ int teacherInChild(const QString &project)
             std::cout << "done" << std::endl;
         } else if (command == "save") {
             std::cout << "saved " << teacher.save(false) << std::endl;
+        } else if (command == "shown") {
+            std::cout << teacher.shown().toStdString() << std::endl;
         } else if (command == "told") {
             std::cout << teacher.told().join(QChar(0x1f)).replace('\n', ' ').toStdString() << std::endl;
         } else if (command == "rows") {
@@ -386,19 +525,24 @@ private slots:
         CDataInterface::setReplySource({});
     }
 
-    // A's step and B's, each saved once, in the orders: A's save first, B's first, both at once
-    // (B in another process).
+    // A's steps and B's (A's first), each saved once, in the orders: A's save first, B's first,
+    // both at once (B in another process).
     void bothKeepTheirWork_data()
     {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("expected");   // the course on disk, a pattern of the small notation
-        QTest::addColumn<QString>("told");       // what the merging teacher is told
+        QTest::addColumn<QString>("told");       // what a teacher is told
+        QTest::addColumn<QStringList>("back");   // lessons whose rows were retired and are restored
+        QTest::addColumn<QStringList>("retired");   // lessons whose rows were retired and stay so
         QTest::addColumn<int>("order");          // 0: A first, 1: B first, 2: at once
 
         const QString kept = QStringLiteral("所以它整个保留了下来");
         const QString both = QStringLiteral("两边对课文、栏目和页面的修改都保留下来了");
         const QString lessonWhole = QStringLiteral("秋天#10\\{课文#20\\(连一连@line1,读一读@line2\\),练习#21\\(做一做@line3\\)");
+        const QStringList none;
+        const QStringList ten{"10"};
+        const QStringList both10And11{"10", "11"};
         const struct
         {
             const char *name;
@@ -406,31 +550,59 @@ private slots:
             QString b;
             QString expected;
             QString told;
+            QStringList back;
+            QStringList retired;
         } cases[] = {
             {"lessons added under one id", "add lesson 春天 at 500", "add lesson 夏天 at 500",
              "^第一单元\\[" + lessonWhole + "\\},冬天#11,(春天#\\d+\\{春天栏#\\d+\\(春天栏页@line702\\)\\},夏天#\\d+\\{夏天栏#\\d+\\(夏天栏页@line702\\)\\}|"
              "夏天#\\d+\\{夏天栏#\\d+\\(夏天栏页@line702\\)\\},春天#\\d+\\{春天栏#\\d+\\(春天栏页@line702\\)\\})\\];第二单元\\[春雨#13\\]$",
-             QStringLiteral("换了新的编号")},
+             QStringLiteral("换了新的编号"), none, none},
             {"a column removed that the other renamed", "remove column 10 21", "rename column 10 21 练一练",
-             "练一练#21\\(做一做@line3\\)", kept},
+             "练一练#21\\(做一做@line3\\)", kept, none, none},
             {"a page removed that the other renamed", "remove page 10 20 line2", "rename page 10 20 line2 读读",
-             "课文#20\\(连一连@line1,读读@line2\\)", kept},
+             "课文#20\\(连一连@line1,读读@line2\\)", kept, none, none},
             {"a lesson removed whose page the other renamed", "remove lesson 10", "rename page 10 20 line1 连连看",
-             "秋天#10\\{课文#20\\(连连看@line1,读一读@line2\\),练习#21\\(做一做@line3\\)\\},冬天#11", kept},
+             "秋天#10\\{课文#20\\(连连看@line1,读一读@line2\\),练习#21\\(做一做@line3\\)\\},冬天#11", kept, ten, none},
             {"a lesson removed that the other renamed", "remove lesson 10", "rename lesson 10 秋色",
-             "秋色#10\\{课文#20\\(连一连@line1,读一读@line2\\),练习#21\\(做一做@line3\\)\\},冬天#11", kept},
+             "秋色#10\\{课文#20\\(连一连@line1,读一读@line2\\),练习#21\\(做一做@line3\\)\\},冬天#11", kept, ten, none},
             {"a column added to a lesson the other removed", "add column 10 写话", "remove lesson 10",
-             lessonWhole + ",写话#\\d+\\(写话页@line\\d+\\)\\},冬天#11", kept},
+             lessonWhole + ",写话#\\d+\\(写话页@line\\d+\\)\\},冬天#11", kept, ten, none},
+            {"a lesson removed that the other then added a column to", "remove lesson 10", "add column 10 写话",
+             lessonWhole + ",写话#\\d+\\(写话页@line\\d+\\)\\},冬天#11", kept, ten, none},
             {"a unit renamed that the other added a lesson to", "rename unit 0 第一组", "add lesson 春天",
-             "^第一组\\[" + lessonWhole + "\\},冬天#11,春天#\\d+\\{春天栏#\\d+\\(春天栏页@line\\d+\\)\\}\\];第二单元\\[春雨#13\\]$", both},
+             "^第一组\\[" + lessonWhole + "\\},冬天#11,春天#\\d+\\{春天栏#\\d+\\(春天栏页@line\\d+\\)\\}\\];第二单元\\[春雨#13\\]$", both,
+             none, none},
             {"a unit renamed, a unit added after it", "rename unit 0 第一组", "add unit 0 新单元",
-             "^第一组\\[" + lessonWhole + "\\},冬天#11\\];新单元\\[\\];第二单元\\[春雨#13\\]$", both},
+             "^第一组\\[" + lessonWhole + "\\},冬天#11\\];新单元\\[\\];第二单元\\[春雨#13\\]$", both, none, none},
+            // A unit she added is hers; the unit she removed and he changed stays whole, his.
+            {"a unit removed and one added, the other renamed a lesson in it", "remove unit 0; add unit 0 第三单元",
+             "rename lesson 10 秋色",
+             "^第一单元\\[秋色#10\\{课文#20\\(连一连@line1,读一读@line2\\),练习#21\\(做一做@line3\\)\\},冬天#11\\];第二单元\\[春雨#13\\];"
+             "第三单元\\[\\]$",
+             kept, both10And11, none},
+            {"a unit removed and one added with a lesson, the other added a lesson to it",
+             "remove unit 0; add unit 0 第三单元; add lesson 新课 in 1", "add lesson 春天",
+             "^第一单元\\[" + lessonWhole + "\\},冬天#11,春天#\\d+\\{春天栏#\\d+\\(春天栏页@line\\d+\\)\\}\\];第二单元\\[春雨#13\\];"
+             "第三单元\\[新课#\\d+\\{新课栏#\\d+\\(新课栏页@line\\d+\\)\\}\\]$",
+             kept, both10And11, none},
+            {"a unit removed and one added, the other renamed it", "remove unit 0; add unit 0 第三单元", "rename unit 0 第一组",
+             "^第一组\\[" + lessonWhole + "\\},冬天#11\\];第二单元\\[春雨#13\\];第三单元\\[\\]$", kept, both10And11, none},
+            // What is kept over a removal comes with its folders and its row, wherever it went.
+            {"a lesson moved out of a unit the other removed", "move lesson 10 1", "remove unit 0",
+             "^第二单元\\[春雨#13," + lessonWhole + "\\}\\]$", kept, ten, QStringList{"11"}},
+            {"a unit renamed and a lesson moved out of it, the other removed it", "rename unit 0 第一组; move lesson 10 1",
+             "remove unit 0", "^第一组\\[冬天#11\\];第二单元\\[春雨#13," + lessonWhole + "\\}\\]$", kept, both10And11, none},
+            // A copy is whole or not made, and she is told.
+            {"a lesson copied that the other removed", "remove lesson 10", "copy lesson 10",
+             "^第一单元\\[冬天#11\\];第二单元\\[春雨#13\\]$", QStringLiteral("没有复制课文“秋天”"), none, ten},
+            {"a unit copied that the other removed", "remove unit 0", "copy unit 0", "^第二单元\\[春雨#13\\]$",
+             QStringLiteral("没有复制单元“第一单元”"), none, both10And11},
         };
         const char *orders[] = {"A first", "B first", "at once"};
         for (const auto &c : cases) {
             for (int order = 0; order < 3; ++order)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(orders[order]))))
-                    << c.a << c.b << c.expected << c.told << order;
+                    << c.a << c.b << c.expected << c.told << c.back << c.retired << order;
         }
     }
     void bothKeepTheirWork()
@@ -439,6 +611,8 @@ private slots:
         QFETCH(QString, b);
         QFETCH(QString, expected);
         QFETCH(QString, told);
+        QFETCH(QStringList, back);
+        QFETCH(QStringList, retired);
         QFETCH(int, order);
         QTemporaryDir dir;
         const QString project = dir.filePath("course");
@@ -452,9 +626,9 @@ private slots:
         QStringList childRows;
         if (order == 2) {
             QVERIFY(startTeacher(child, project));
+            teacherA.act(a);
             child.write(("act " + b + "\n").toUtf8());
             QCOMPARE(lineOf(child), QByteArray("done"));
-            teacherA.act(a);
             // Both save at once: the child's save is under way while this one saves.
             child.write("save\n");
             QVERIFY(child.waitForBytesWritten());
@@ -482,21 +656,112 @@ private slots:
         QVERIFY2(QRegularExpression(expected).match(course).hasMatch(), qPrintable(course));
         QCOMPARE(entriesAndFolders(project), QString());
 
-        // The teacher whose save merged is told truly.
+        // Each teacher is told truly: of nothing kept that was not, of no rename nobody made.
         QStringList notices = teacherA.told() + childTold + (teacherB ? teacherB->told() : QStringList());
         const QString all = notices.join('\n');
         QVERIFY2(all.contains(told), qPrintable(all));
-        if (told != QStringLiteral("两边对课文、栏目和页面的修改都保留下来了"))
-            QVERIFY2(!all.contains("两边对课文、栏目和页面的修改都保留下来了"), qPrintable(all));
-        // A lesson kept over its removal has its row back after it was retired.
+        const QString both = QStringLiteral("两边对课文、栏目和页面的修改都保留下来了");
+        if (told != both)
+            QVERIFY2(!all.contains(both), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("两边都改了名字")), qPrintable(all));
+        // A lesson kept over its removal has its row back after it was retired; one removed, not.
         const QStringList marked = rows() + childRows;
-        if (a.startsWith("remove lesson") || b.startsWith("remove lesson"))
-            QVERIFY2(marked.contains("0:10") && marked.contains("1:10"), qPrintable(marked.join(',')));
+        for (const QString &lesson : back)
+            QVERIFY2(marked.contains("0:" + lesson) && marked.contains("1:" + lesson), qPrintable(lesson + ": " + marked.join(',')));
+        for (const QString &lesson : retired)
+            QVERIFY2(marked.contains("0:" + lesson) && !marked.contains("1:" + lesson), qPrintable(lesson + ": " + marked.join(',')));
 
         // Read again, both see the same course, and saving it changes nothing.
         teacherA.read();
         QVERIFY(teacherA.save(false));
         QCOMPARE(Notation::print(onDisk(project)), course);
+    }
+
+    // Both teachers reorder one list apart: the course takes the order of the save made last,
+    // every item once with its folder, and the teacher whose save merged is told so, never that
+    // both were kept.
+    void bothReorderOneList_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("list");   // in what she is told
+        QTest::addColumn<int>("order");      // 0: A first, 1: B first, 2: at once
+        const struct
+        {
+            const char *name;
+            const char *a;
+            const char *b;
+            const char *list;
+        } cases[] = {
+            {"the units", "order units 1,2,0", "order units 2,0,1", "单元的顺序"},
+            {"a unit's lessons", "order lessons 0 11,12,10", "order lessons 0 12,10,11", "单元“第一单元”里课文的顺序"},
+            {"a lesson's columns", "order columns 10 21,22,20", "order columns 10 22,20,21", "课文“秋天”里栏目的顺序"},
+            {"a column's pages", "order pages 10 20 line2,line4,line1", "order pages 10 20 line4,line1,line2",
+             "课文“秋天”的栏目“课文”里页面的顺序"},
+        };
+        const char *orders[] = {"A first", "B first", "at once"};
+        for (const auto &c : cases) {
+            for (int order = 0; order < 3; ++order)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(orders[order]))))
+                    << QString::fromUtf8(c.a) << QString::fromUtf8(c.b) << QString::fromUtf8(c.list) << order;
+        }
+    }
+    void bothReorderOneList()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, list);
+        QFETCH(int, order);
+        QTemporaryDir dir;
+        const QString project = dir.filePath("course");
+        QVERIFY(makeBase(project, QStringLiteral("第一单元[秋天#10{课文#20(连一连@line1,读一读@line2,写一写@line4),练习#21(做一做@line3),"
+                                                 "朗读#22(读@line5)},冬天#11,春天#12];第二单元[春雨#13];第三单元[夏雨#14]")));
+        Teacher teacherA(project);
+        teacherA.read();
+        teacherA.act(a);
+        QString shownA = teacherA.shown();
+        QString shownB;
+        QStringList toldA;
+        QStringList toldB;
+        if (order == 2) {
+            QProcess child;
+            QVERIFY(startTeacher(child, project));
+            child.write(("act " + b + "\nshown\n").toUtf8());
+            QCOMPARE(lineOf(child), QByteArray("done"));
+            shownB = QString::fromUtf8(lineOf(child));
+            child.write("save\n");
+            QVERIFY(child.waitForBytesWritten());
+            QVERIFY(teacherA.save(false));
+            QCOMPARE(lineOf(child), QByteArray("saved 1"));
+            child.write("told\nquit\n");
+            toldB = QString::fromUtf8(lineOf(child)).split(QChar(0x1f), Qt::SkipEmptyParts);
+            QVERIFY(child.waitForFinished(60000));
+            toldA = teacherA.told();
+        } else {
+            Teacher teacherB(project);
+            teacherB.read();
+            teacherB.act(b);
+            shownB = teacherB.shown();
+            Teacher &first = order == 0 ? teacherA : teacherB;
+            Teacher &second = order == 0 ? teacherB : teacherA;
+            QVERIFY(first.save(false));
+            QVERIFY(second.save(false));
+            toldA = teacherA.told();
+            toldB = teacherB.told();
+        }
+        QVERIFY(shownA != shownB);
+        // The save made last merged: its teacher alone is told, and her order holds.
+        QVERIFY2(toldA.isEmpty() != toldB.isEmpty(), qPrintable(toldA.join('\n') + " / " + toldB.join('\n')));
+        if (order == 0)
+            QVERIFY(!toldB.isEmpty());
+        if (order == 1)
+            QVERIFY(!toldA.isEmpty());
+        const bool aLast = !toldA.isEmpty();
+        QCOMPARE(Notation::print(onDisk(project)), aLast ? shownA : shownB);
+        const QString notice = (aLast ? toldA : toldB).join('\n');
+        QVERIFY2(notice.contains(list + QStringLiteral("：两边都调整了顺序")) && !notice.contains(QStringLiteral("都保留下来了")),
+                 qPrintable(notice));
+        QCOMPARE(entriesAndFolders(project), QString());
     }
 
     // Two programs saving one course back to back, each adding a lesson before each save and

@@ -5,6 +5,7 @@
 
 #include "pagewindowfixture.h"
 
+#include "colleaguecourse.h"
 #include "coursemerge.h"
 #include "coursetreefile.h"
 #include "framefile.h"
@@ -32,24 +33,6 @@ bool colleagueSaves(const QString &file, const QString &title)
     PageFileVersions versions;
     versions.noteOnDisk(file);
     return versions.write(file, QStringLiteral("spokeData = {title:\"%1\"}").arg(title).toUtf8());
-}
-
-// A colleague's program saves the course files: the course as they hold it, changed.
-bool colleagueSavesCourse(const QString &project, const std::function<void(CourseMerge::Course &)> &change)
-{
-    const QString tree = NavigationFiles::treeFilePath(project);
-    const QString frame = NavigationFiles::frameFilePath(project);
-    const QString minFrame = NavigationFiles::minFrameFilePath(project);
-    bool whole = false;
-    CourseMerge::Course course = CourseMerge::read(QString::fromUtf8(CommonFixture::readFile(tree)),
-                                                   QString::fromUtf8(CommonFixture::readFile(frame)),
-                                                   QString::fromUtf8(CommonFixture::readFile(minFrame)), 1, &whole);
-    if (!whole)
-        return false;
-    change(course);
-    return CommonFixture::writeFile(tree, CourseTreeFile::write(course.outline, projectCourse.name, course.bg, course.aboutUs).toUtf8())
-           && CommonFixture::writeFile(frame, FrameFile::write(FrameFile::Pc, course.outline, course.lessons, course.bg).toUtf8())
-           && CommonFixture::writeFile(minFrame, MinFrameFile::write(course.lessons).toUtf8());
 }
 
 // The column of the course or of the window (lessons) with the id; null where there is none.
