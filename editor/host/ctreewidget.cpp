@@ -19,11 +19,13 @@
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "pagetextconverter.h"
+#include "removedfolders.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
 #include <QDebug>
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -603,9 +605,12 @@ void CTreeWidget::askDeleteItem()
 {
     if (!pCurrentItem || pCurrentItem == m_aboutUsItem)
         return;
-    const QString message = pCurrentItem->type() == DanYuanItem
-                                ? tr("删除单元将会删除单元内的全部内容，\n是否删除？")
-                                : tr("删除课文将会删除课文内的全部内容，\n是否删除？");
+    // What goes is kept a while where a colleague's save can bring it back (RemovedFolders).
+    const QString message = (pCurrentItem->type() == DanYuanItem
+                                 ? tr("删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹的“%1”文件夹里保留%2天，之后才彻底删除。\n是否删除？")
+                                 : tr("删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹的“%1”文件夹里保留%2天，之后才彻底删除。\n是否删除？"))
+                                .arg(QDir::toNativeSeparators(RemovedFolders::folderName()))
+                                .arg(RemovedFolders::kKeepDays);
     m_bDeleteArmed = true;
     CMethodJieXi::writeSystemLog(QStringLiteral("%1 deleteTreeItem:").arg(message));
 
