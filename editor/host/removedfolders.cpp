@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -74,6 +75,7 @@ bool moveBack(const InsideFolder &project, const QString &from, const QString &t
 
 QMutex g_recordMutex;
 QString g_recordPath;   // a record of the tests' own
+std::function<void(const QString &)> g_beforeMove;
 
 QString recordPath()
 {
@@ -167,8 +169,17 @@ bool RemovedFolders::put(const QString &projectPath, const QStringList &names, Q
         const QString to = entry + QLatin1Char('/') + name.mid(kCourse.size());
         if (!name.startsWith(kCourse) || !project.makePath(parentOf(to), 0777, error))
             return false;
+        if (g_beforeMove) {
+            const auto step = g_beforeMove;
+            step(name);
+        }
         if (project.rename(name, to, InsideFolder::Rename::IfFree, error))
             continue;
+        // Taken meanwhile by another removal of it (two windows deleting one unit at once).
+        if (errno == ENOENT && !project.exists(name) && project.linkOnTheWay(name).isEmpty()) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("removed meanwhile by another program: %1").arg(project.filePath(name)));
+            continue;
+        }
         // Another file system at the item's place (a mount) keeps nothing for a while.
         if (errno != EXDEV || !project.removeTree(name, error))
             return false;
@@ -255,6 +266,11 @@ void RemovedFolders::prune(const InsideFolder &project, const QDateTime &now)
     }
     if (seen != before)
         writeRecord(record, seen, at);
+}
+
+void RemovedFolders::setBeforeMoveForTests(std::function<void(const QString &name)> step)
+{
+    g_beforeMove = std::move(step);
 }
 
 void RemovedFolders::setRecordForTests(const QString &path)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class InsideFolder;
 
 // The folders of the items the window removes (a unit, a lesson, a column, a page) stay a while in
@@ -48,6 +50,8 @@ public:
     // The record of when this computer first saw the entries: a file of the tests' own in place
     // of the one in the user's data folder.
     static void setRecordForTests(const QString &path);
+    // Runs step with a folder's name right before put() moves it (tests: another removal then).
+    static void setBeforeMoveForTests(std::function<void(const QString &name)> step);
 
     // The folder of the entries, beneath the project folder.
     static QString folderName();

@@ -16,6 +16,8 @@
 #include "clockshift.h"
 #include "othercomputer.h"
 
+#include <QScopeGuard>
+
 #include <iostream>
 #include <string>
 
@@ -163,6 +165,25 @@ private slots:
         QCOMPARE(CommonFixture::readFile(m_project + "/vemoyw/html/10/21/line2/line/js/json.js"), QByteArray("other"));
         QVERIFY(!RemovedFolders::holds(m_project, page));
         QCOMPARE(RemovedFolders::bringBack(m_project, name), RemovedFolders::Back::Missing);
+    }
+
+    // Two windows delete one unit at the same moment: what the other took between this one's
+    // look and its move is gone already, and the delete goes through; every folder is in the
+    // removal folder, none is left.
+    void twoDeletesOfOneUnitAtOnce()
+    {
+        for (const QString id : {"7", "8", "9"})
+            QVERIFY(QDir().mkpath(m_project + "/vemoyw/html/" + id + "/20"));
+        RemovedFolders::setBeforeMoveForTests([this](const QString &name) {
+            RemovedFolders::setBeforeMoveForTests({});
+            QVERIFY(CourseTreeFolders::removeItemFolders(m_project, {name.section('/', -1)}).done);
+        });
+        auto noHook = qScopeGuard([] { RemovedFolders::setBeforeMoveForTests({}); });
+        const CourseTreeFolders::Removal removal = CourseTreeFolders::removeItemFolders(m_project, {"7", "8", "9"});
+        QVERIFY2(removal.done, qPrintable(removal.reason));
+        QCOMPARE(QDir(m_project + "/vemoyw/html").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        for (const QString id : {"7", "8", "9"})
+            QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/" + id + "/20"));
     }
 
     // Removals go at a later removal once this computer first saw them the days they are kept
