@@ -120,6 +120,11 @@ void CTreeWidget::fillColumnStatuses(QList<struKeWenNeiRong> &lessons) const
     }
 }
 
+void CTreeWidget::setCourseFilesSaver(const std::function<bool()> &save)
+{
+    m_saveCourseFiles = save;
+}
+
 void CTreeWidget::setMenuRunner(const std::function<void(QMenu *, const QPoint &)> &runner)
 {
     m_menuRunner = runner;
@@ -689,25 +694,49 @@ void CTreeWidget::deleteTreeItem()
 
     if (m_pDraggedItem == item || lessons.contains(m_pDraggedItem))
         endDrag();
-    m_bItemDeleted = true;
     // The course model names none of its lessons any more: the course files list no column or
     // page whose folder went.
     QSet<int> gone;
     for (const auto &lesson : qAsConst(retired))
         gone.insert(lesson.first);
+    const QList<struKeWenNeiRong> before = keWenNeiRongList;
     QList<struKeWenNeiRong> model = keWenNeiRongList;
     model.erase(std::remove_if(model.begin(), model.end(), [&gone](const struKeWenNeiRong &l) { return gone.contains(l.iKeWenId); }),
                 model.end());
     setKeWenNeiRongList(model);
     m_keWenNeiRongList = model;
-    if (item->type() == DanYuanItem) {
-        qCDebug(lcTree) << "delete unit at row:" << indexOfTopLevelItem(item);
-        delete takeTopLevelItem(indexOfTopLevelItem(item));
+    QTreeWidgetItem *parent = item->parent();   // none for a unit
+    const int row = parent ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+    if (parent)
+        parent->removeChild(item);
+    else
+        takeTopLevelItem(row);
+    // The course files follow at once. Where they could not be written (a full disk: she was
+    // told), they still list the item: it stays, with its folders.
+    if (m_saveCourseFiles && !m_saveCourseFiles()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("delete undone, the course files were not written: %1").arg(folders.join(QLatin1Char(','))));
+        if (parent)
+            parent->insertChild(row, item);
+        else
+            insertTopLevelItem(row, item);
+        setKeWenNeiRongList(before);
+        m_keWenNeiRongList = before;
+        for (const QString &idText : qAsConst(folders)) {
+            QString why;
+            if (RemovedFolders::bringBack(strCurProjectPath, QStringLiteral("vemoyw/html/") + idText, &why) == RemovedFolders::Back::Failed)
+                CMethodJieXi::writeSystemLog(QStringLiteral("folder of a delete undone not brought back: %1 %2").arg(idText, why));
+        }
+        setCurrentItem(item);
+        pCurrentItem = item;
+        m_bDeleteArmed = false;
+        return;
+    }
+    m_bItemDeleted = true;
+    delete item;
+    if (!parent) {
+        qCDebug(lcTree) << "delete unit at row:" << row;
         pCurrentItem = currentItem();
     } else {
-        if (QTreeWidgetItem *unit = item->parent())
-            unit->removeChild(item);
-        delete item;
         // The item the view made current in place of the deleted one.
         pCurrentItem = currentItem();
         m_iNextCurrentJieDian = pCurrentItem ? pCurrentItem->data(0, Qt::UserRole).toInt() : 0;
