@@ -3,7 +3,6 @@
 #include "removedfolders.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 
 #include <algorithm>
@@ -39,10 +38,9 @@ QString line(const Event &event)
                                        : CourseMergeNotice::tr("%1：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。"))
             .arg(where);
     case Event::Removed:
-        return CourseMergeNotice::tr("%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹的“%3”文件夹里（是其中哪一个文件夹，写在当天的日志里），%2天内可以找回。")
+        return CourseMergeNotice::tr("%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。")
             .arg(where)
-            .arg(RemovedFolders::kKeepDays)
-            .arg(QDir::toNativeSeparators(RemovedFolders::folderName()));
+            .arg(RemovedFolders::kKeepDays);
     case Event::Renumbered:
         return CourseMergeNotice::tr("%1：两边各自新建了编号相同的一项，现在两项都在，你的这一项换了新的编号和文件夹。").arg(where);
     case Event::NameOverridden:

@@ -25,7 +25,6 @@
 #include <QActionGroup>
 #include <QCursor>
 #include <QDebug>
-#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -610,11 +609,13 @@ void CTreeWidget::askDeleteItem()
 {
     if (!pCurrentItem || pCurrentItem == m_aboutUsItem)
         return;
-    // What goes is kept a while where a colleague's save can bring it back (RemovedFolders).
+    // What goes is kept a while where a colleague's save can bring it back (RemovedFolders); the
+    // day's log says where.
     const QString message = (pCurrentItem->type() == DanYuanItem
-                                 ? tr("删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹的“%1”文件夹里保留%2天，之后才彻底删除。\n是否删除？")
-                                 : tr("删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹的“%1”文件夹里保留%2天，之后才彻底删除。\n是否删除？"))
-                                .arg(QDir::toNativeSeparators(RemovedFolders::folderName()))
+                                 ? tr("删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹里存放删除内容的地方保留%1天"
+                                      "（位置会写在当天的日志里），之后才彻底删除。\n是否删除？")
+                                 : tr("删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹里存放删除内容的地方保留%1天"
+                                      "（位置会写在当天的日志里），之后才彻底删除。\n是否删除？"))
                                 .arg(RemovedFolders::kKeepDays);
     m_bDeleteArmed = true;
     CMethodJieXi::writeSystemLog(QStringLiteral("%1 deleteTreeItem:").arg(message));

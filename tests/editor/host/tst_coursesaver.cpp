@@ -667,10 +667,10 @@ private slots:
         // Nothing that went is told as kept.
         QCOMPARE(m_boxes.messages.first().contains(both), told == both);
         QCOMPARE(m_reloads, 1);
-        // Where what the other side removed is kept: the notice names the course's folder of
-        // removals, and the day's log of this program (not only the remover's) the very folder.
+        // Where what the other side removed is kept: the notice sends her to the day's log, and
+        // the day's log of this program (not only the remover's) has the very folder.
         if (told.contains(QStringLiteral("这里也去掉了"))) {
-            QVERIFY2(m_boxes.messages.first().contains(QDir::toNativeSeparators(RemovedFolders::folderName())),
+            QVERIFY2(m_boxes.messages.first().contains(QStringLiteral("写在当天的日志里")) && !m_boxes.messages.first().contains("vemoyw"),
                      qPrintable(m_boxes.messages.first()));
             const QString held = RemovedFolders::whereHeld(m_currentPath, "vemoyw/html/10/21");
             QVERIFY(held.endsWith("/html/10/21"));

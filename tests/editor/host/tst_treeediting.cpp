@@ -330,8 +330,8 @@ void TestTreeEditing::deleteLessonAfterConfirmation()
     choose(lessonItem(*m_tree, 1001), m_tree->m_pDeleteAction);
 
     // The box says truly where the lesson's files go, and for how long.
-    QCOMPARE(m_dialogs.messages, QStringList{"删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹的“vemoyw/removed”"
-                                             "文件夹里保留30天，之后才彻底删除。\n是否删除？"});
+    QCOMPARE(m_dialogs.messages, QStringList{"删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹里存放删除内容的地方"
+                                             "保留30天（位置会写在当天的日志里），之后才彻底删除。\n是否删除？"});
     QVERIFY(!m_tree->m_bDeleteArmed);
     if (!confirm) {
         QCOMPARE(shape(*m_tree), QStringLiteral("第一单元:1001,1002|第二单元:1003"));
@@ -362,8 +362,8 @@ void TestTreeEditing::deleteUnitTakesItsLessons()
     QVERIFY(QDir().mkpath(unitFolder + "/x"));
     choose(unit, m_tree->m_pDeleteAction);
 
-    QCOMPARE(m_dialogs.messages, QStringList{"删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹的“vemoyw/removed”"
-                                             "文件夹里保留30天，之后才彻底删除。\n是否删除？"});
+    QCOMPARE(m_dialogs.messages, QStringList{"删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹里存放删除内容的地方"
+                                             "保留30天（位置会写在当天的日志里），之后才彻底删除。\n是否删除？"});
     QCOMPARE(shape(*m_tree), QStringLiteral("第二单元:1003"));
     // The unit goes with its lessons, their folders and their rows; the folders where a merge with
     // a colleague's save can bring them back.
