@@ -388,22 +388,20 @@ void CAddKeChengDialog::showToast(const QString &text)
     });
 }
 
-void CAddKeChengDialog::confirmKeCheng()
+bool CAddKeChengDialog::inputAccepted(const QString &name, const QString &path)
 {
-    const QString name = ui->lineEdit_kecheng->text().trimmed();
     if (name.isEmpty()) {
         showToast(tr("课程名称为必填项"));
-        return;
+        return false;
     }
     // The name becomes the project folder's name.
     if (!ProjectCourseRecord::isSafeCourseName(name)) {
         showToast(tr("课程名称不能包含 \\ / : * ? \" < > | 等字符"));
-        return;
+        return false;
     }
-    const QString path = ui->lineEdit_lujing->text().trimmed();
     if (path.isEmpty()) {
         showToast(tr("课程路径为必填项"));
-        return;
+        return false;
     }
     // A new course's files would be laid over a course that already has its place (what a
     // new course that did not come about left there, its cover, is no course).
@@ -413,26 +411,15 @@ void CAddKeChengDialog::confirmKeCheng()
         courseThere = courseThere || QFileInfo::exists(projectFolder + QLatin1String(file));
     if (m_iOpenMode < 0 && courseThere) {
         showToast(tr("该保存路径下已有同名课件，请更换课程名称或保存路径"));
-        return;
+        return false;
     }
+    return true;
+}
 
-    // A picked picture whose name could not stand in a path or a style sheet is stored
-    // under a plain name of the same kind.
-    if (!m_strFileName.isEmpty() && !ProjectCourseRecord::isPlainFileName(m_strFileName)) {
-        const QString suffix = QFileInfo(m_strFilePath).suffix().toLower();
-        m_strFileName = QStringLiteral("cover.") + (suffix == QLatin1String("jpg") ? suffix : QStringLiteral("png"));
-    }
-    // The cover is placed first: the row names the file it ended in.
-    const QString project = ProjectCourseRecord::curProjectPath(path) + name;
-    const QString images = project + QStringLiteral("/vemoyw/images");
-    GroupRights::makePath(project);
-    const InsideFolder course(project);
-    course.makePath(QStringLiteral("vemoyw/images"));
-    const QString pic = placeCover(course, images);
-    iMuBanType = 1;
+struProjectCourse CAddKeChengDialog::recordFromForm(const QString &name, const QString &path, const QString &pic)
+{
     const int userId = ProjectCourseRecord::userIdNumber(strCurUserId);
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-
     // An edit keeps what it does not change (publication state, times, members).
     struProjectCourse record = m_iOpenMode >= 0 ? m_read : struProjectCourse();
     if (m_iOpenMode < 0) {
@@ -458,56 +445,46 @@ void CAddKeChengDialog::confirmKeCheng()
     record.ziyuan_leixing = iMuBanType;
     record.strText26 = now;
     record.strText28 = path;
+    return record;
+}
 
-    // The course as the program holds it afterwards: hers where the platform holds it.
-    struProjectCourse held = record;
-    if (m_iOpenMode >= 0) {
-        // After a save of the course that got no answer the platform may hold it or not: the
-        // row is read first, and where it cannot be, nothing is written.
-        struProjectCourse over = m_read;
-        const auto unanswered = m_unanswered.constFind(record.project_id);
-        if (unanswered != m_unanswered.cend() && !CourseRow::settle(m_read, *unanswered, &over, &record))
-            return;
-        struProjectCourse theirs;
-        const CourseRow::Edit edit = CourseRow::update(over, record, userId, &theirs);
-        // Too long to send: the box stays as she left it, for her to shorten the description.
-        if (edit == CourseRow::Edit::TooLong)
-            return;
-        if (edit == CourseRow::Edit::Unknown)
-            m_unanswered.insert(record.project_id, {theirs, record});
-        else
-            m_unanswered.remove(record.project_id);
-        if (edit == CourseRow::Edit::KeptTheirs) {
-            // Theirs is what the box now reads; hers stays in it where she changed something.
-            const struProjectCourse shown = CourseRow::withChanges(theirs, m_read, record);
-            showCourse(shown);
-            if (shown.pic != record.pic) {
-                m_strFileName.clear();
-                m_strFilePath.clear();
-            }
-            m_read = theirs;
-            return;
+bool CAddKeChengDialog::updateEditedRow(struProjectCourse record, struProjectCourse *held)
+{
+    // After a save of the course that got no answer the platform may hold it or not: the
+    // row is read first, and where it cannot be, nothing is written.
+    struProjectCourse over = m_read;
+    const auto unanswered = m_unanswered.constFind(record.project_id);
+    if (unanswered != m_unanswered.cend() && !CourseRow::settle(m_read, *unanswered, &over, &record))
+        return false;
+    struProjectCourse theirs;
+    const CourseRow::Edit edit = CourseRow::update(over, record, ProjectCourseRecord::userIdNumber(strCurUserId), &theirs);
+    // Too long to send: the box stays as she left it, for her to shorten the description.
+    if (edit == CourseRow::Edit::TooLong)
+        return false;
+    if (edit == CourseRow::Edit::Unknown)
+        m_unanswered.insert(record.project_id, {theirs, record});
+    else
+        m_unanswered.remove(record.project_id);
+    if (edit == CourseRow::Edit::KeptTheirs) {
+        // Theirs is what the box now reads; hers stays in it where she changed something.
+        const struProjectCourse shown = CourseRow::withChanges(theirs, m_read, record);
+        showCourse(shown);
+        if (shown.pic != record.pic) {
+            m_strFileName.clear();
+            m_strFilePath.clear();
         }
-        // Not written, or not known: the box closes, the course held as it was last read.
-        if (edit != CourseRow::Edit::Saved)
-            held = CourseRow::withChanges(m_read, m_read, theirs);
-        g_isNewCourse = 0;
-    } else {
-        g_isNewCourse = 1;
-        // Where this course went is where the next one is proposed.
-        CourseFolderChoice::remember(path);
+        m_read = theirs;
+        return false;
     }
+    // Not written, or not known: the box closes, the course held as it was last read.
+    if (edit != CourseRow::Edit::Saved)
+        *held = CourseRow::withChanges(m_read, m_read, theirs);
+    return true;
+}
 
-    // A template is where a new course starts: an edited course keeps its own files.
-    if (m_iOpenMode >= 0)
-        iMuBanIndex = -1;
-    m_iDefaultMuBan = iMuBanIndex;
-    if (m_iDefaultMuBan >= 0 && m_iDefaultMuBan < m_muBanCourseList.size()) {
-        qDebug() << "m_iDefaultMuBan:" << m_iDefaultMuBan;
-        g_muBanCourse = m_muBanCourseList.at(m_iDefaultMuBan);
-    }
-
-    const QString picDir = ProjectCourseRecord::coverCacheDir() + QLatin1Char('/') + QString::number(record.project_id);
+void CAddKeChengDialog::uploadCover(int projectId)
+{
+    const QString picDir = ProjectCourseRecord::coverCacheDir() + QLatin1Char('/') + QString::number(projectId);
     QDir().mkpath(picDir);
     // The cache is what goes to the server: a file of the name there that is another picture
     // makes way for the one the row names (where that one is here to take its place).
@@ -532,7 +509,53 @@ void CAddKeChengDialog::confirmKeCheng()
         m_ftpToolList.removeAll(tool);
         tool->deleteLater();
     }
+}
 
+void CAddKeChengDialog::confirmKeCheng()
+{
+    const QString name = ui->lineEdit_kecheng->text().trimmed();
+    const QString path = ui->lineEdit_lujing->text().trimmed();
+    if (!inputAccepted(name, path))
+        return;
+
+    // A picked picture whose name could not stand in a path or a style sheet is stored
+    // under a plain name of the same kind.
+    if (!m_strFileName.isEmpty() && !ProjectCourseRecord::isPlainFileName(m_strFileName)) {
+        const QString suffix = QFileInfo(m_strFilePath).suffix().toLower();
+        m_strFileName = QStringLiteral("cover.") + (suffix == QLatin1String("jpg") ? suffix : QStringLiteral("png"));
+    }
+    // The cover is placed first: the row names the file it ended in.
+    const QString project = ProjectCourseRecord::curProjectPath(path) + name;
+    const QString images = project + QStringLiteral("/vemoyw/images");
+    GroupRights::makePath(project);
+    const InsideFolder course(project);
+    course.makePath(QStringLiteral("vemoyw/images"));
+    const QString pic = placeCover(course, images);
+    iMuBanType = 1;
+    const struProjectCourse record = recordFromForm(name, path, pic);
+
+    // The course as the program holds it afterwards: hers where the platform holds it.
+    struProjectCourse held = record;
+    if (m_iOpenMode >= 0) {
+        if (!updateEditedRow(record, &held))
+            return;
+        g_isNewCourse = 0;
+    } else {
+        g_isNewCourse = 1;
+        // Where this course went is where the next one is proposed.
+        CourseFolderChoice::remember(path);
+    }
+
+    // A template is where a new course starts: an edited course keeps its own files.
+    if (m_iOpenMode >= 0)
+        iMuBanIndex = -1;
+    m_iDefaultMuBan = iMuBanIndex;
+    if (m_iDefaultMuBan >= 0 && m_iDefaultMuBan < m_muBanCourseList.size()) {
+        qDebug() << "m_iDefaultMuBan:" << m_iDefaultMuBan;
+        g_muBanCourse = m_muBanCourseList.at(m_iDefaultMuBan);
+    }
+
+    uploadCover(record.project_id);
     projectCourse = held;
 
     if (m_selectedMuBanLabel && m_iDefaultMuBan >= 0) {

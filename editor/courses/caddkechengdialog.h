@@ -88,6 +88,16 @@ private:
     QString coverName() const;
     void showCourse(const struProjectCourse &course);
     QString placeCover(const InsideFolder &course, const QString &images);
+    // The steps of a confirm. The name and folder typed can be a course's (else she is told).
+    bool inputAccepted(const QString &name, const QString &path);
+    // The course row as the form gives it (a new course takes a new id).
+    struProjectCourse recordFromForm(const QString &name, const QString &path, const QString &pic);
+    // An edited course's row written over the row the box read: false where the box stays open
+    // (too long, unread, or she kept a colleague's changes); where it was not written or is not
+    // known to be, *held becomes the course as last read.
+    bool updateEditedRow(struProjectCourse record, struProjectCourse *held);
+    // The cover goes to the platform's folder of covers.
+    void uploadCover(int projectId);
 
     Ui::CAddKeChengDialog *ui;
     QString m_strFileName;

@@ -15,6 +15,8 @@ namespace {
 // How far from the pointer the acting button stays (a hand that moves a little between two
 // clicks still misses it).
 const int kPointerMargin = 16;
+// Room the message box's rounded buttons keep at their two ends.
+const int kRoundEnds = 36;
 
 // Moves its box off the pointer once, as the box shows.
 class PlaceOnShow : public QObject
@@ -48,6 +50,9 @@ bool TwoWayQuestion::ask(const QString &text, const QString &act, const QString 
     auto *ok = box.findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
     auto *cancel = box.findChild<QPushButton *>(QStringLiteral("pushButton_cancel"));
     if (ok && cancel) {
+        // An answer's words stay clear of the button's round ends.
+        for (QPushButton *button : {ok, cancel})
+            button->setMinimumWidth(qMax(button->minimumWidth(), button->fontMetrics().horizontalAdvance(button->text()) + kRoundEnds));
         ok->setAutoDefault(false);
         cancel->setDefault(true);
         cancel->setFocus();

@@ -171,6 +171,18 @@ void renumber(const InsideFolder &project, const CourseMerge::Course &course, co
 
 } // namespace
 
+bool CourseMergeFolders::holds(const CourseMerge::Course &course, const Place &place)
+{
+    if (place.level == Level::Unit)
+        return std::any_of(course.outline.units.cbegin(), course.outline.units.cend(),
+                           [&place](const CourseOutline::Unit &unit) { return unit.title == place.unitTitle; });
+    const struKeWenNeiRong *lesson = lessonIn(course, place.lessonId);
+    if (place.level == Level::Lesson)
+        return lesson != nullptr;
+    const struKeWenLanMu *column = columnIn(lesson, place.columnId);
+    return place.level == Level::Column ? column != nullptr : hasPage(column, place.pageDir);
+}
+
 QString CourseMergeFolders::folderOf(const Place &place)
 {
     switch (place.level) {
@@ -220,8 +232,14 @@ CourseMergeFolders::Done CourseMergeFolders::apply(const QString &projectPath, c
                 }
             }
             if (event.place.level == Level::Unit || event.place.level == Level::Lesson) {
-                for (const int id : lessonsOf(event))
-                    done.lessonsBack << qMakePair(id, titleOf(result.course, id));
+                for (const int id : lessonsOf(event)) {
+                    // A lesson whose folders could not be had and that she let go has no row back.
+                    Place lesson = event.place;
+                    lesson.level = Level::Lesson;
+                    lesson.lessonId = id;
+                    if (holds(result.course, lesson))
+                        done.lessonsBack << qMakePair(id, titleOf(result.course, id));
+                }
             }
         }
     }

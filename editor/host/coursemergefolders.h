@@ -37,6 +37,9 @@ public:
     static CourseMerge::Course withoutMissing(const QString &projectPath, const CourseMerge::Course &course,
                                               const QList<CourseMerge::Place> &missing, bool removeItems);
 
+    // Whether the course holds the item a place names (a unit by its title).
+    static bool holds(const CourseMerge::Course &course, const CourseMerge::Place &place);
+
     // The folder of the item a place names beneath the project ("" for a unit).
     static QString folderOf(const CourseMerge::Place &place);
 };

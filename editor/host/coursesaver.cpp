@@ -14,7 +14,6 @@
 #include "failureadvice.h"
 #include "courseopener.h"
 #include "courseplace.h"
-#include "frmmessageboxdialog.h"
 #include "coursefileset.h"
 #include "coursetreefile.h"
 #include "framefile.h"
@@ -23,9 +22,11 @@
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
+#include "removedfolders.h"
 #include "requestdeadline.h"
 #include "scriptdatareader.h"
 #include "sha256.h"
+#include "twowayquestion.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -358,6 +359,14 @@ bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File
             round->missing.clear();
         }
         round->result.course = CourseMergeFolders::withoutMissing(project, round->result.course, places, *round->letMissingGo);
+        // An item left with nothing that could be had is told among what was not kept, never as
+        // kept too.
+        QList<CourseMerge::Event> events;
+        for (const CourseMerge::Event &event : qAsConst(round->result.events)) {
+            if (event.kind != CourseMerge::Event::KeptOverRemoval || CourseMergeFolders::holds(round->result.course, event.place))
+                events << event;
+        }
+        round->result.events = events;
     }
     round->folders = CourseMergeFolders::apply(project, round->result);
     round->files = filesOf(project, round->result.course);
@@ -373,6 +382,16 @@ void CourseSaver::merged(const QString &project, const Round &round)
     for (const CourseMerge::Event &event : round.result.events) {
         if (event.kind == CourseMerge::Event::Renumbered)
             m_renumbered << event;
+        // The notice says the folder of what the other side removed is in the course's removal
+        // folder; which one of its entries is written here.
+        const QString folder = CourseMergeFolders::folderOf(event.place);
+        const QString held = event.kind == CourseMerge::Event::Removed && event.by == CourseMerge::Side::Theirs && !folder.isEmpty()
+                                 ? RemovedFolders::whereHeld(project, folder)
+                                 : QString();
+        if (!held.isEmpty())
+            CMethodJieXi::writeSystemLog(QStringLiteral("removed by another program, kept %1 days in %2: %3")
+                                             .arg(RemovedFolders::kKeepDays)
+                                             .arg(QDir::toNativeSeparators(held), CourseMergeNotice::place(event.place)));
     }
     // Until the window reads the course again, it shows what it showed when it merged: that is
     // what the next merge starts from, with the merged files as what it read.
@@ -472,31 +491,20 @@ QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const Q
 
 bool CourseSaver::askWriteOver(const QString &project)
 {
-    g_messageBoxCode = -1;   // no action of its own: the answer is read below
-    auto *box = new FrmMessageBoxDialog();
-    box->setMessage(QCoreApplication::translate("CourseSaver",
-                                                "你打开课程“%1”以后，另一个程序保存了它的课程文件。用你的覆盖它们"
-                                                "（那边加上或改过的课文、栏目和页面会丢失），还是保留那边的，重新读入课程"
-                                                "（你此后对课文、栏目和页面的修改会丢失）？")
-                        .arg(CourseOpener::projectName(QDir::cleanPath(project))),
-                    0);
-    box->setButtonText(QCoreApplication::translate("CourseSaver", "用我的覆盖"));
-    box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "保留那边的"));
-    DialogRunner::exec(box);
-    const bool writeOver = box->confirmed();
-    delete box;
-    return writeOver;
+    // Keeping theirs writes nothing: Enter, Escape and the close mark keep.
+    return TwoWayQuestion::ask(QCoreApplication::translate("CourseSaver",
+                                                           "你打开课程“%1”以后，另一个程序保存了它的课程文件。用你的覆盖它们"
+                                                           "（那边加上或改过的课文、栏目和页面会丢失），还是保留那边的，重新读入课程"
+                                                           "（你此后对课文、栏目和页面的修改会丢失）？")
+                                   .arg(CourseOpener::projectName(QDir::cleanPath(project))),
+                               QCoreApplication::translate("CourseSaver", "用我的覆盖"),
+                               QCoreApplication::translate("CourseSaver", "保留那边的"));
 }
 
 bool CourseSaver::askLetMissingGo(const QString &project, const QList<CourseMerge::Place> &missing)
 {
-    g_messageBoxCode = -1;   // no action of its own: the answer is read below
-    auto *box = new FrmMessageBoxDialog();
-    box->setMessage(CourseMergeNotice::missingQuestion(CourseOpener::projectName(QDir::cleanPath(project)), missing), 0);
-    box->setButtonText(QCoreApplication::translate("CourseSaver", "保留找得到的部分"));
-    box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "删除它"));
-    DialogRunner::exec(box);
-    const bool letGo = !box->confirmed();
-    delete box;
-    return letGo;
+    // Keeping what is there removes nothing more: Enter, Escape and the close mark keep.
+    return TwoWayQuestion::ask(CourseMergeNotice::missingQuestion(CourseOpener::projectName(QDir::cleanPath(project)), missing),
+                               QCoreApplication::translate("CourseSaver", "删除它"),
+                               QCoreApplication::translate("CourseSaver", "保留找得到的部分"));
 }

@@ -32,7 +32,7 @@ class CPageEditorBase;
 // since this one read or wrote them is kept (CourseMerge), with the folders of what was kept
 // (CourseMergeFolders); she is told truly what was kept and what went (CourseMergeNotice), and the
 // course is read again. Where nothing is known of what it read, she chooses to keep theirs (the
-// course is read again) or to write over them.
+// course is read again; Enter, it writes nothing) or to write over them.
 class CourseSaver
 {
 public:
@@ -103,7 +103,8 @@ private:
     // The teacher's answer when another program saved the course files since they were read and
     // nothing is known of what this window started from: true to write over them.
     static bool askWriteOver(const QString &project);
-    // The teacher's answer where items kept over a removal miss folders: true to let them go.
+    // The teacher's answer where items kept over a removal miss folders: true to let them go
+    // (Enter keeps what can be had).
     static bool askLetMissingGo(const QString &project, const QList<CourseMerge::Place> &missing);
     // The course the window shows, its three files, and the course those files hold.
     CourseMerge::Course shownCourse() const;

@@ -5,6 +5,7 @@
 #include "courseidsource.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
+#include "failureadvice.h"
 #include "framefile.h"
 #include "courseplace.h"
 #include "insidefolder.h"
@@ -59,12 +60,23 @@ CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QStri
         CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(removal.reason));
         return removal;
     }
+    QStringList there;
+    for (const QString &name : qAsConst(taken)) {
+        if (project.exists(name))
+            there << name;
+    }
     QString reason;
     if (RemovedFolders::put(project.path(), taken, &reason)) {
         removal.done = true;
         return removal;
     }
+    removal.cause = errno;
     removal.reason = project.isOpen() ? reason : project.openError();
+    // None goes where one stays: those taken already come back.
+    for (const QString &name : qAsConst(there)) {
+        if (!project.exists(name) && RemovedFolders::bringBack(project.path(), name) == RemovedFolders::Back::Failed)
+            CMethodJieXi::writeSystemLog(QStringLiteral("folder of a removal refused not brought back: %1").arg(name));
+    }
     CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(removal.reason));
     return removal;
 }
@@ -142,10 +154,9 @@ QString CourseTreeFolders::refusedText(const QString &what, const Removal &remov
                                            "%1没有删除：%2是一个链接，指向课程以外的地方，删除会删掉那里的文件。"
                                            "请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再删除。")
             .arg(what, removal.linkPlace);
-    return QCoreApplication::translate("CourseTreeFolders",
-                                       "%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。"
-                                       "请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。")
-        .arg(what);
+    // Told by what stood in the way: a full disk is no question of rights.
+    return QCoreApplication::translate("CourseTreeFolders", "%1没有删除，课程里仍保留着它。%2")
+        .arg(what, FailureAdvice::words(removal.cause));
 }
 
 QString CourseTreeFolders::linkOnTheWay(const QString &projectPath, int lessonId, int columnId)

@@ -27,6 +27,7 @@ public:
         QString link;
         QString linkPlace;   // the link's place in the course, in the teacher's words
         QString reason;      // for the log
+        int cause = 0;       // errno of what stood in the way
     };
     // Removes the folder of a tree item (unit or lesson) with everything in it: it goes where a
     // merge can bring it back (RemovedFolders). A link in its place is removed itself; a link on
@@ -37,7 +38,8 @@ public:
     // The same for the folder of a column of a lesson, and for a page's folder.
     static Removal removeColumnFolder(const QString &projectPath, int lessonId, int columnId);
     static Removal removePageFolder(const QString &projectPath, int lessonId, int columnId, const QString &dirPart1);
-    // The teacher's words for a removal refused; what is "课文", "单元" or "栏目“…”".
+    // The teacher's words for a removal refused, by what stood in the way; what is "课文",
+    // "单元" or "栏目“…”".
     static QString refusedText(const QString &what, const Removal &removal);
 
     // The link on the way to the folder new folders go into: the lessons' folder, or with

@@ -19,6 +19,7 @@
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "pagetextconverter.h"
+#include "removedfolders.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -116,6 +117,11 @@ void CTreeWidget::fillColumnStatuses(QList<struKeWenNeiRong> &lessons) const
         for (struKeWenLanMu &lanMu : keWen.lanMuList)
             lanMu.iStatus = statuses.value(lanMu.iLanMuId, 0);
     }
+}
+
+void CTreeWidget::setCourseFilesSaver(const std::function<bool()> &save)
+{
+    m_saveCourseFiles = save;
 }
 
 void CTreeWidget::setMenuRunner(const std::function<void(QMenu *, const QPoint &)> &runner)
@@ -603,9 +609,14 @@ void CTreeWidget::askDeleteItem()
 {
     if (!pCurrentItem || pCurrentItem == m_aboutUsItem)
         return;
-    const QString message = pCurrentItem->type() == DanYuanItem
-                                ? tr("删除单元将会删除单元内的全部内容，\n是否删除？")
-                                : tr("删除课文将会删除课文内的全部内容，\n是否删除？");
+    // What goes is kept a while where a colleague's save can bring it back (RemovedFolders); the
+    // day's log says where.
+    const QString message = (pCurrentItem->type() == DanYuanItem
+                                 ? tr("删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹里存放删除内容的地方保留%1天"
+                                      "（位置会写在当天的日志里），之后才彻底删除。\n是否删除？")
+                                 : tr("删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹里存放删除内容的地方保留%1天"
+                                      "（位置会写在当天的日志里），之后才彻底删除。\n是否删除？"))
+                                .arg(RemovedFolders::kKeepDays);
     m_bDeleteArmed = true;
     CMethodJieXi::writeSystemLog(QStringLiteral("%1 deleteTreeItem:").arg(message));
 
@@ -684,25 +695,49 @@ void CTreeWidget::deleteTreeItem()
 
     if (m_pDraggedItem == item || lessons.contains(m_pDraggedItem))
         endDrag();
-    m_bItemDeleted = true;
     // The course model names none of its lessons any more: the course files list no column or
     // page whose folder went.
     QSet<int> gone;
     for (const auto &lesson : qAsConst(retired))
         gone.insert(lesson.first);
+    const QList<struKeWenNeiRong> before = keWenNeiRongList;
     QList<struKeWenNeiRong> model = keWenNeiRongList;
     model.erase(std::remove_if(model.begin(), model.end(), [&gone](const struKeWenNeiRong &l) { return gone.contains(l.iKeWenId); }),
                 model.end());
     setKeWenNeiRongList(model);
     m_keWenNeiRongList = model;
-    if (item->type() == DanYuanItem) {
-        qCDebug(lcTree) << "delete unit at row:" << indexOfTopLevelItem(item);
-        delete takeTopLevelItem(indexOfTopLevelItem(item));
+    QTreeWidgetItem *parent = item->parent();   // none for a unit
+    const int row = parent ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+    if (parent)
+        parent->removeChild(item);
+    else
+        takeTopLevelItem(row);
+    // The course files follow at once. Where they could not be written (a full disk: she was
+    // told), they still list the item: it stays, with its folders.
+    if (m_saveCourseFiles && !m_saveCourseFiles()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("delete undone, the course files were not written: %1").arg(folders.join(QLatin1Char(','))));
+        if (parent)
+            parent->insertChild(row, item);
+        else
+            insertTopLevelItem(row, item);
+        setKeWenNeiRongList(before);
+        m_keWenNeiRongList = before;
+        for (const QString &idText : qAsConst(folders)) {
+            QString why;
+            if (RemovedFolders::bringBack(strCurProjectPath, QStringLiteral("vemoyw/html/") + idText, &why) == RemovedFolders::Back::Failed)
+                CMethodJieXi::writeSystemLog(QStringLiteral("folder of a delete undone not brought back: %1 %2").arg(idText, why));
+        }
+        setCurrentItem(item);
+        pCurrentItem = item;
+        m_bDeleteArmed = false;
+        return;
+    }
+    m_bItemDeleted = true;
+    delete item;
+    if (!parent) {
+        qCDebug(lcTree) << "delete unit at row:" << row;
         pCurrentItem = currentItem();
     } else {
-        if (QTreeWidgetItem *unit = item->parent())
-            unit->removeChild(item);
-        delete item;
         // The item the view made current in place of the deleted one.
         pCurrentItem = currentItem();
         m_iNextCurrentJieDian = pCurrentItem ? pCurrentItem->data(0, Qt::UserRole).toInt() : 0;

@@ -71,6 +71,10 @@ public:
     void setColumnStatusSource(const FrameFile::ColumnStatus &source);
     // How the item menu is run; menu->exec(pos) unless replaced (tests).
     void setMenuRunner(const std::function<void(QMenu *, const QPoint &)> &runner);
+    // Writes the course files as the tree and the course model have them now: true where they
+    // were written. A deleted unit or lesson is in the course files no more only where they were:
+    // otherwise it stays, its folders back (none where none is set).
+    void setCourseFilesSaver(const std::function<bool()> &save);
     // The editor's answer to danYuanSaveNeiRongSignal when the page on screen could not be
     // written: the press or menu choice that asked leaves nothing, and the tree goes back to
     // the lesson of that page.
@@ -112,7 +116,7 @@ signals:
     // The page on screen is about to be left: the editor writes it (or answers keepPage()).
     void danYuanSaveNeiRongSignal();
     void setTopItemIconPath(const QString &path);
-    // A unit or lesson was deleted with its folder: the course files should follow at once.
+    // A unit or lesson was deleted with its folder, and the course files without it written.
     void treeItemDeleted();
 
 public slots:
@@ -156,6 +160,7 @@ private:
 
     ColumnStatuses m_columnStatuses;
     std::function<void(QMenu *, const QPoint &)> m_menuRunner;
+    std::function<bool()> m_saveCourseFiles;
     QTreeWidgetItem *m_pDraggedItem = nullptr;
     QByteArray m_dragPayload;
     quint64 m_dragSerial = 0;

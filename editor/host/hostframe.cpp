@@ -146,9 +146,9 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     QObject::connect(h->ui->treeWidget, SIGNAL(danYuanSaveNeiRongSignal()), h, SLOT(danYuanSaveNeiRongSlot()));
     QObject::connect(h->ui->treeWidget, SIGNAL(toAboutUsPage()), h, SLOT(toAboutUsPageSlot()));
     // A deleted unit or lesson has lost its folder already: the course files follow at once.
-    QObject::connect(h->ui->treeWidget, &CTreeWidget::treeItemDeleted, h, [h] {
+    h->ui->treeWidget->setCourseFilesSaver([h] {
         h->strCurrentPath = strCurProjectPath;
-        h->saveJsonFile();
+        return h->saveJsonFile();
     });
     QObject::connect(h->ui->comboBox_weizhi, SIGNAL(currentIndexChanged(int)), h, SLOT(weiZhiOnChanged(int)));
 

@@ -10,6 +10,7 @@
 #include "editorglobals.h"
 #include "flowlayout.h"
 #include "pagelayouttools.h"
+#include "removedfolders.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -326,6 +327,7 @@ void HostStrips::deleteLanMu(QLabel *label)
         }
     }
 
+    const QList<struKeWenNeiRong> before = keWenNeiRongList;
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
         if (keWen.iKeWenId != iCurKeWenId)
@@ -338,6 +340,9 @@ void HostStrips::deleteLanMu(QLabel *label)
         }
     }
     keWenNeiRongList = h->m_keWenNeiRongList;
+    // The course files must not keep naming a column whose folder is gone.
+    if (!courseFilesFollow(before, QStringLiteral("vemoyw/html/%1/%2").arg(iCurKeWenId).arg(lanMuId)))
+        return;
 
     h->lanMuLayout()->removeWidget(label);
     label->hide();
@@ -358,11 +363,6 @@ void HostStrips::deleteLanMu(QLabel *label)
     if (h->lanMuLayout()->count() == 0) {
         h->ui->label_new->show();
         h->showNoContentPage();
-    }
-    // The course files must not keep naming a column whose folder is gone.
-    if (!strCurProjectPath.isEmpty()) {
-        h->strCurrentPath = strCurProjectPath;
-        h->saveJsonFile();
     }
 }
 
@@ -401,7 +401,9 @@ void HostStrips::deleteNeiRong(QLabel *label)
                 sharing += keWen.iKeWenId == iCurKeWenId && lanMu.iLanMuId == columnId && page.strHtmlDir == folder ? 1 : 0;
         }
     }
+    QString removed;
     if (!strCurProjectPath.isEmpty() && columnId > 0 && sharing == 1) {
+        removed = CourseTreeFolders::pageFolderName(iCurKeWenId, columnId, folder);
         const CourseTreeFolders::Removal removal =
             CourseTreeFolders::removePageFolder(strCurProjectPath, iCurKeWenId, columnId, folder);
         if (!removal.done) {
@@ -411,6 +413,7 @@ void HostStrips::deleteNeiRong(QLabel *label)
         }
     }
 
+    const QList<struKeWenNeiRong> before = keWenNeiRongList;
     h->m_keWenNeiRongList = keWenNeiRongList;
     for (struKeWenNeiRong &keWen : h->m_keWenNeiRongList) {
         if (keWen.iKeWenId != iCurKeWenId)
@@ -425,6 +428,9 @@ void HostStrips::deleteNeiRong(QLabel *label)
         }
     }
     keWenNeiRongList = h->m_keWenNeiRongList;
+    // The course files must not keep naming a page whose folder is gone.
+    if (!courseFilesFollow(before, removed))
+        return;
 
     h->neiRongLayout()->removeWidget(label);
     label->hide();
@@ -449,11 +455,23 @@ void HostStrips::deleteNeiRong(QLabel *label)
     }
     h->showNoContentPage();
     setNeiRongStripWidth(h->neiRongLayout()->count() * 110);
-    // The course files must not keep naming a page whose folder is gone.
-    if (!strCurProjectPath.isEmpty()) {
-        h->strCurrentPath = strCurProjectPath;
-        h->saveJsonFile();
-    }
+}
+
+bool HostStrips::courseFilesFollow(const QList<struKeWenNeiRong> &before, const QString &removed)
+{
+    CDianZiShuMainDialog *h = m_host;
+    if (strCurProjectPath.isEmpty())
+        return true;
+    h->strCurrentPath = strCurProjectPath;
+    if (h->saveJsonFile())
+        return true;
+    CMethodJieXi::writeSystemLog(QStringLiteral("delete undone, the course files were not written: %1").arg(removed));
+    keWenNeiRongList = before;
+    h->m_keWenNeiRongList = before;
+    QString why;
+    if (!removed.isEmpty() && RemovedFolders::bringBack(strCurProjectPath, removed, &why) == RemovedFolders::Back::Failed)
+        CMethodJieXi::writeSystemLog(QStringLiteral("folder of a delete undone not brought back: %1 %2").arg(removed, why));
+    return false;
 }
 
 bool HostStrips::danYuanSaveNeiRong()

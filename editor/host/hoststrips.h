@@ -66,6 +66,11 @@ private:
     void fillNeiRongStrip(int lanMuId, bool showFirst);
     void setNeiRongStripWidth(int width);
     void openPage(const QString &strObjName);
+    // After a column or page was taken out of the course model (before: the model as it was;
+    // removed: the folder that went, beneath the course folder, or ""): the course files follow
+    // at once. Where they could not be written (she was told) they still list it: the model is
+    // as before and the folder back; false then.
+    bool courseFilesFollow(const QList<struKeWenNeiRong> &before, const QString &removed);
 
     CDianZiShuMainDialog *m_host;
 };

@@ -1,14 +1,20 @@
 #include "removedfolders.h"
 
+#include "application.h"
+#include "atomicfile.h"
 #include "cmethodjiexi.h"
 #include "insidefolder.h"
 #include "ownworkfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -67,9 +73,54 @@ bool moveBack(const InsideFolder &project, const QString &from, const QString &t
     return true;
 }
 
-QDateTime entryTime(const QString &entry)
+QMutex g_recordMutex;
+QString g_recordPath;   // a record of the tests' own
+std::function<void(const QString &)> g_beforeMove;
+
+QString recordPath()
 {
-    return QDateTime::fromString(entry.left(14), QStringLiteral("yyyyMMddHHmmss"));
+    if (!g_recordPath.isEmpty())
+        return g_recordPath;
+    return QDir(Application::userDataDir()).filePath(QStringLiteral("removed-seen.txt"));
+}
+
+// This computer's record of when it first saw each entry of the bins it pruned, by its own clock:
+// "<seconds since 1970>\t<bin>/<entry>" a line. Bounded: a line of another course that old goes,
+// and the newest lines stay where there are too many (an entry seen again is kept 30 days more).
+const qint64 kRecordBytes = 1024 * 1024;
+const int kRecordLines = 10000;
+
+QHash<QString, qint64> readRecord(const QString &path)
+{
+    QHash<QString, qint64> seen;
+    QByteArray bytes;
+    const QFileInfo file(path);
+    if (!InsideFolder(file.absolutePath()).read(file.fileName(), kRecordBytes, &bytes))
+        return seen;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const int tab = line.indexOf('\t');
+        bool ok = false;
+        const qint64 when = line.left(tab).toLongLong(&ok);
+        if (tab > 0 && ok)
+            seen.insert(QString::fromUtf8(line.mid(tab + 1)), when);
+    }
+    return seen;
+}
+
+void writeRecord(const QString &path, const QHash<QString, qint64> &seen, qint64 now)
+{
+    QList<QPair<qint64, QString>> lines;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (it.value() > now - 2 * 86400LL * RemovedFolders::kKeepDays)
+            lines << qMakePair(it.value(), it.key());
+    }
+    std::sort(lines.begin(), lines.end(), std::greater<QPair<qint64, QString>>());
+    QByteArray bytes;
+    for (int i = 0; i < lines.size() && i < kRecordLines; ++i)
+        bytes += QByteArray::number(lines.at(i).first) + '\t' + lines.at(i).second.toUtf8() + '\n';
+    QString why;
+    if (!AtomicFile::writePrivateBytes(path, bytes, &why))
+        CMethodJieXi::writeSystemLog(QStringLiteral("record of removed folders not written: %1").arg(why));
 }
 
 } // namespace
@@ -118,8 +169,17 @@ bool RemovedFolders::put(const QString &projectPath, const QStringList &names, Q
         const QString to = entry + QLatin1Char('/') + name.mid(kCourse.size());
         if (!name.startsWith(kCourse) || !project.makePath(parentOf(to), 0777, error))
             return false;
+        if (g_beforeMove) {
+            const auto step = g_beforeMove;
+            step(name);
+        }
         if (project.rename(name, to, InsideFolder::Rename::IfFree, error))
             continue;
+        // Taken meanwhile by another removal of it (two windows deleting one unit at once).
+        if (errno == ENOENT && !project.exists(name) && project.linkOnTheWay(name).isEmpty()) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("removed meanwhile by another program: %1").arg(project.filePath(name)));
+            continue;
+        }
         // Another file system at the item's place (a mount) keeps nothing for a while.
         if (errno != EXDEV || !project.removeTree(name, error))
             return false;
@@ -151,27 +211,70 @@ RemovedFolders::Back RemovedFolders::bringBack(const QString &projectPath, const
 
 bool RemovedFolders::holds(const QString &projectPath, const QString &name)
 {
+    return !whereHeld(projectPath, name).isEmpty();
+}
+
+QString RemovedFolders::whereHeld(const QString &projectPath, const QString &name)
+{
     const InsideFolder project(QDir::cleanPath(projectPath));
     if (!project.isOpen() || !name.startsWith(kCourse) || !InsideFolder::isInsideName(name))
-        return false;
-    const QStringList all = entries(project);
-    return std::any_of(all.cbegin(), all.cend(), [&](const QString &entry) {
-        return project.isFolder(folderName() + QLatin1Char('/') + entry + QLatin1Char('/') + name.mid(kCourse.size()));
-    });
+        return QString();
+    for (const QString &entry : entries(project)) {
+        const QString held = folderName() + QLatin1Char('/') + entry + QLatin1Char('/') + name.mid(kCourse.size());
+        if (project.isFolder(held))
+            return project.filePath(held);
+    }
+    return QString();
 }
 
 void RemovedFolders::prune(const InsideFolder &project, const QDateTime &now)
 {
-    const QDateTime oldest = now.addDays(-kKeepDays);
+    // The bin is shared with other computers, whose clocks may be days off: an entry's age is
+    // how long ago this computer first saw it, by this computer's clock alone (never its name's
+    // time or its folder's, which another computer or a file server may have given).
+    const qint64 at = now.toSecsSinceEpoch();
+    const QString bin = project.filePath(folderName()) + QLatin1Char('/');
+    QMutexLocker locker(&g_recordMutex);
+    const QString record = recordPath();
+    QHash<QString, qint64> seen = readRecord(record);
+    const QHash<QString, qint64> before = seen;
+    for (auto it = seen.begin(); it != seen.end();) {
+        // An entry of this bin that is gone is forgotten.
+        if (it.key().startsWith(bin) && !project.isFolder(folderName() + QLatin1Char('/') + it.key().mid(bin.size())))
+            it = seen.erase(it);
+        else
+            ++it;
+    }
     for (const QString &entry : entries(project)) {
-        const QString name = folderName() + QLatin1Char('/') + entry;
-        struct stat st;
-        const QDateTime named = entryTime(entry);
-        if (!named.isValid() || named > oldest || !project.stat(name, &st)
-            || QDateTime::fromSecsSinceEpoch(st.st_mtime) > oldest)
+        const QString key = bin + entry;
+        // Seen first now, or this computer's clock was set back since it saw it: from now.
+        if (!seen.contains(key) || seen.value(key) > at) {
+            seen.insert(key, at);
+            continue;
+        }
+        if (at - seen.value(key) < 86400LL * kKeepDays)
             continue;
         QString why;
-        if (!project.removeTree(name, &why))
+        if (!project.removeTree(folderName() + QLatin1Char('/') + entry, &why)) {
             CMethodJieXi::writeSystemLog(QStringLiteral("removed folders not let go: %1").arg(why));
+            continue;
+        }
+        CMethodJieXi::writeSystemLog(QStringLiteral("removed folders let go, first seen here %1 days ago: %2")
+                                         .arg((at - seen.value(key)) / 86400)
+                                         .arg(QDir::toNativeSeparators(key)));
+        seen.remove(key);
     }
+    if (seen != before)
+        writeRecord(record, seen, at);
+}
+
+void RemovedFolders::setBeforeMoveForTests(std::function<void(const QString &name)> step)
+{
+    g_beforeMove = std::move(step);
+}
+
+void RemovedFolders::setRecordForTests(const QString &path)
+{
+    QMutexLocker locker(&g_recordMutex);
+    g_recordPath = path;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class InsideFolder;
 
 // The folders of the items the window removes (a unit, a lesson, a column, a page) stay a while in
@@ -11,9 +13,12 @@ class InsideFolder;
 // "vemoyw/removed", one of the program's own work folders (OwnWorkFiles: no package or
 // publication carries it). One removal is one entry "<yyyyMMddHHmmss>-<random>" that holds each
 // folder it took at its name below "vemoyw" ("html/<lesson>/<column>"). An entry goes at a
-// removal once it is kKeepDays old by its name and by its folder's time alike. Every name is
-// reached beneath the course folder, never through a link; a link at an item's place is removed
-// itself, as before.
+// removal once this computer first saw it kKeepDays ago by its own clock, as its record of the
+// entries it saw says (in the user's data folder; never a time another computer gave: computers
+// that share a course may have clocks days apart, a file server too). Two programs writing the
+// record at once may lose a line: that entry is then seen anew and kept longer, never shorter.
+// Every name is reached beneath the course folder, never through a link; a link at an item's
+// place is removed itself, as before.
 class RemovedFolders
 {
 public:
@@ -36,9 +41,17 @@ public:
 
     // Whether an entry holds the folder at name (or a folder it lay in).
     static bool holds(const QString &projectPath, const QString &name);
+    // Where the newest entry holding it has the folder at name, on this computer ("" where none).
+    static QString whereHeld(const QString &projectPath, const QString &name);
 
-    // The entries older than kKeepDays at now go.
+    // The entries this computer first saw kKeepDays before now or earlier go; those it sees for
+    // the first time are noted at now (this computer's clock).
     static void prune(const InsideFolder &project, const QDateTime &now);
+    // The record of when this computer first saw the entries: a file of the tests' own in place
+    // of the one in the user's data folder.
+    static void setRecordForTests(const QString &path);
+    // Runs step with a folder's name right before put() moves it (tests: another removal then).
+    static void setBeforeMoveForTests(std::function<void(const QString &name)> step);
 
     // The folder of the entries, beneath the project folder.
     static QString folderName();

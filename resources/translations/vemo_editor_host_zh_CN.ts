@@ -428,18 +428,6 @@
         <translation>单元不能命名为“关于我们”</translation>
     </message>
     <message>
-        <source>删除单元将会删除单元内的全部内容，
-是否删除？</source>
-        <translation>删除单元将会删除单元内的全部内容，
-是否删除？</translation>
-    </message>
-    <message>
-        <source>删除课文将会删除课文内的全部内容，
-是否删除？</source>
-        <translation>删除课文将会删除课文内的全部内容，
-是否删除？</translation>
-    </message>
-    <message>
         <source>-复制</source>
         <translation>-复制</translation>
     </message>
@@ -450,6 +438,18 @@
     <message>
         <source>课文“%1”</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹里存放删除内容的地方保留%1天（位置会写在当天的日志里），之后才彻底删除。
+是否删除？</source>
+        <translation>删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹里存放删除内容的地方保留%1天（位置会写在当天的日志里），之后才彻底删除。
+是否删除？</translation>
+    </message>
+    <message>
+        <source>删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹里存放删除内容的地方保留%1天（位置会写在当天的日志里），之后才彻底删除。
+是否删除？</source>
+        <translation>删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹里存放删除内容的地方保留%1天（位置会写在当天的日志里），之后才彻底删除。
+是否删除？</translation>
     </message>
 </context>
 <context>
@@ -505,10 +505,6 @@
     </message>
     <message>
         <source>%1：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -601,6 +597,10 @@
     </message>
     <message>
         <source>%1：两边都调整了顺序，而且调得不一样，用的是你刚保存的顺序，另一边调好的顺序没有用上。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -704,10 +704,6 @@ The record was put aside and nothing in the course was changed.</source>
 <context>
     <name>CourseTreeFolders</name>
     <message>
-        <source>%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。</source>
-        <translation>%1没有全部删除，课程里仍保留着它：有些文件删不掉，文件夹可能是只读的，或者没有写入权限。请向文件夹的管理者要写入权限，或把课程复制到自己能写入的文件夹后再删除。</translation>
-    </message>
-    <message>
         <source>%1没有删除：%2是一个链接，指向课程以外的地方，删除会删掉那里的文件。请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再删除。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -718,6 +714,10 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>没有新建：%1是一个链接，指向课程以外的地方，新建的栏目和页面会写到那里。请先删除这个链接（它在课程文件夹里的位置写在当天的日志里），或把它换成真正的文件夹，再新建。</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1没有删除，课程里仍保留着它。%2</source>
+        <translation>%1没有删除，课程里仍保留着它。%2</translation>
     </message>
 </context>
 <context>

@@ -55,10 +55,11 @@ public:
 
     // Mounts a file system of that kind at path(): a read-only bind shows source, so does a
     // bindfs mount given one (else a folder of its own, below()), a tmpfs holds that many
-    // kilobytes; a share's mount shows source where it is a folder of the share (another share
-    // mount's below()), else a new folder of the share. False with why() where this machine
-    // cannot (no root, no /dev/fuse, a tool missing, no network namespace, no cifs).
-    bool mount(Kind kind, const QString &source = QString(), int kilobytes = 16 * 1024)
+    // kilobytes (and, where inodes is given, that many files and folders: a folder made takes
+    // room there, as on a disk); a share's mount shows source where it is a folder of the share
+    // (another share mount's below()), else a new folder of the share. False with why() where this
+    // machine cannot (no root, no /dev/fuse, a tool missing, no network namespace, no cifs).
+    bool mount(Kind kind, const QString &source = QString(), int kilobytes = 16 * 1024, int inodes = 0)
     {
         if (!m_dir.isValid())
             return refuse(QStringLiteral("no temporary folder"));
@@ -98,7 +99,8 @@ public:
                    && run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), m_path});
         case Tmpfs:
             return run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                 QStringLiteral("size=%1k,mode=0755").arg(kilobytes),
+                                                 QStringLiteral("size=%1k,mode=0755").arg(kilobytes)
+                                                     + (inodes > 0 ? QStringLiteral(",nr_inodes=%1").arg(inodes) : QString()),
                                                  QStringLiteral("tmpfs"), m_path});
         }
         return false;
@@ -126,6 +128,23 @@ public:
         for (int tries = 0; tries < 4096 && filler.write("f", 1) == 1; ++tries) {
         }
         return leave <= 0 || filler.resize(qMax<qint64>(filler.size() - leave, 0));
+    }
+    // Takes the files and folders left, but for leave: a later mkdir fails for want of room.
+    bool fillNames(int leave = 0) const
+    {
+        const QString folder = filePath(QStringLiteral("names"));
+        if (!QDir().mkpath(folder))
+            return false;
+        QStringList made;
+        for (int n = 0;; ++n) {
+            QFile file(folder + QLatin1Char('/') + QString::number(n));
+            if (!file.open(QIODevice::WriteOnly))
+                break;
+            made << file.fileName();
+        }
+        for (int i = 0; i < leave && !made.isEmpty(); ++i)
+            QFile::remove(made.takeLast());
+        return true;
     }
     // Gives the room back.
     bool empty() const { return QFile::remove(filePath(QStringLiteral("filler"))); }

@@ -11,12 +11,16 @@
 #include "pageliteralwriter.h"
 #include "scriptdatareader.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringList>
+#include <QTimer>
+#include <QtTest>
 
 #include <cerrno>
 
@@ -47,11 +51,14 @@ inline bool setImmutable(const QString &folder, bool on)
 using CommonFixture::readFile;
 using CommonFixture::writeFile;
 
-// Keeps the message of every box run and answers OK (answerOk) or closes it.
+// Keeps the message of every box run and answers OK (answerOk) or closes it; or (pressEnter) runs
+// it as on screen and presses Enter where the keyboard is.
 struct BoxAnswers
 {
     QStringList messages;
     bool answerOk = false;
+    bool pressEnter = false;
+    QString pressButton;   // else the button of this text is clicked, where the box has one
 
     void install()
     {
@@ -59,6 +66,23 @@ struct BoxAnswers
             if (auto *label = box->findChild<QLabel *>("label_message"))
                 messages << label->text();
             CommonFixture::shootBox(box);
+            if (pressEnter) {
+                QTimer::singleShot(0, box, [box] {
+                    QWidget *keys = QApplication::focusWidget();
+                    QTest::keyClick(keys && keys->window() == box ? keys : box, Qt::Key_Return);
+                    if (box->isVisible())
+                        box->reject();
+                });
+                box->exec();
+                return 0;
+            }
+            if (!pressButton.isEmpty()) {
+                for (QPushButton *button : box->findChildren<QPushButton *>()) {
+                    if (button->text() == pressButton && button->isVisibleTo(box))
+                        QMetaObject::invokeMethod(button, "click");
+                }
+                return 0;
+            }
             if (answerOk) {
                 if (auto *ok = box->findChild<QWidget *>("pushButton_ok"))
                     QMetaObject::invokeMethod(ok, "click");

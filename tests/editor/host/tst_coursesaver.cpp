@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "cdatainterface.h"
 #include "coursefileset.h"
 #include "coursesaver.h"
 #include "coursetreefile.h"
@@ -503,15 +504,19 @@ private slots:
 
     // Another editor saved the course files since this one read them, and nothing is known of
     // what this one started from: the teacher is asked, and either this editor's files replace
-    // theirs or theirs stay and the course is read again.
+    // theirs or theirs stay and the course is read again. Enter (as Escape and the close mark)
+    // keeps theirs, which writes nothing; whichever she presses, no folder of either goes.
     void anotherEditorsSaveIsAskedAbout_data()
     {
+        QTest::addColumn<QString>("press");   // "Enter", or the text of the button clicked
         QTest::addColumn<bool>("writeOver");
-        QTest::newRow("write mine over") << true;
-        QTest::newRow("keep theirs") << false;
+        QTest::newRow("write mine over") << "用我的覆盖" << true;
+        QTest::newRow("keep theirs") << "保留那边的" << false;
+        QTest::newRow("Enter") << "Enter" << false;
     }
     void anotherEditorsSaveIsAskedAbout()
     {
+        QFETCH(QString, press);
         QFETCH(bool, writeOver);
         QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
         QVERIFY(m_saver->saveJsonFile());
@@ -519,12 +524,21 @@ private slots:
         const QByteArray mine = readFile(frame);
         const QByteArray theirs = "frameHref={bg:\"theirs\",href:[{id:7}]}";
         QVERIFY(writeFile(frame, theirs));
+        const QString herPage = m_currentPath + "/vemoyw/html/10/20/line1/line/js/json.js";
+        const QString theirPage = m_currentPath + "/vemoyw/html/7/30/line2/line/js/json.js";
+        QVERIFY(writeFile(herPage, "lineData = {title:\"hers\"}"));
+        QVERIFY(writeFile(theirPage, "lineData = {title:\"theirs\"}"));
 
         // A saver of this process that never read the course (the window notes what it read).
         CourseSaver::Hooks hooks;
         hooks.reloadCourse = [this] { ++m_reloads; };
         CourseSaver fresh(hooks, &m_currentPath, &m_lastSaveTime);
-        m_boxes.answerOk = writeOver;
+        m_boxes.pressEnter = press == "Enter";
+        m_boxes.pressButton = press == "Enter" ? QString() : press;
+        auto answered = qScopeGuard([this] {
+            m_boxes.pressEnter = false;
+            m_boxes.pressButton.clear();
+        });
         const bool saved = fresh.saveJsonFile();
         QCOMPARE(saved, writeOver);
         QCOMPARE(m_boxes.messages.size(), 1);
@@ -532,6 +546,8 @@ private slots:
         QVERIFY2(!m_boxes.messages.first().contains(m_dir.path()), qPrintable(m_boxes.messages.first()));
         QCOMPARE(readFile(frame), writeOver ? mine : theirs);
         QCOMPARE(m_reloads, writeOver ? 0 : 1);
+        QCOMPARE(readFile(herPage), QByteArray("lineData = {title:\"hers\"}"));
+        QCOMPARE(readFile(theirPage), QByteArray("lineData = {title:\"theirs\"}"));
     }
 
     // Two editors of one course change its lessons, columns and pages, each saving in turn: what
@@ -651,6 +667,15 @@ private slots:
         // Nothing that went is told as kept.
         QCOMPARE(m_boxes.messages.first().contains(both), told == both);
         QCOMPARE(m_reloads, 1);
+        // Where what the other side removed is kept: the notice sends her to the day's log, and
+        // the day's log of this program (not only the remover's) has the very folder.
+        if (told.contains(QStringLiteral("这里也去掉了"))) {
+            QVERIFY2(m_boxes.messages.first().contains(QStringLiteral("写在当天的日志里")) && !m_boxes.messages.first().contains("vemoyw"),
+                     qPrintable(m_boxes.messages.first()));
+            const QString held = RemovedFolders::whereHeld(m_currentPath, "vemoyw/html/10/21");
+            QVERIFY(held.endsWith("/html/10/21"));
+            QVERIFY(readFile(CMethodJieXi::systemLogFileName(QDate::currentDate())).contains(QDir::toNativeSeparators(held).toUtf8()));
+        }
         // A page kept over the other's removal is back in its folder.
         QVERIFY(QFileInfo(m_currentPath + "/vemoyw/html/10/20/line1/line").isDir());
         const auto holds = [this](const QString &path, const QStringList &texts) {
@@ -681,15 +706,33 @@ private slots:
     // kept them), while she renamed a page in it and added a column: she is asked, and either what
     // is still there stays (her new column) or the lesson goes with it; no entry is left without
     // its folder, nor a folder without its entry.
+    // A lesson she changed was removed on the other side with its folders gone for good: she is
+    // asked, and Enter (as Escape and the close mark) keeps what can be had. Where that is nothing
+    // of the lesson, it is told as not kept alone and its platform row stays retired.
     void keptItemWithoutItsFoldersIsAsked_data()
     {
-        QTest::addColumn<bool>("keep");
-        QTest::newRow("keep what is there") << true;
-        QTest::newRow("let it go") << false;
+        QTest::addColumn<QString>("press");   // "Enter", or the text of the button clicked
+        QTest::addColumn<bool>("herColumn");  // she added a column to the lesson, with its folder
+        QTest::addColumn<bool>("keep");       // what is there stays
+        QTest::newRow("Enter") << "Enter" << true << true;
+        QTest::newRow("keep what is there") << "保留找得到的部分" << true << true;
+        QTest::newRow("let it go") << "删除它" << true << false;
+        QTest::newRow("Enter, nothing of it left") << "Enter" << false << true;
+        QTest::newRow("keep, nothing of it left") << "保留找得到的部分" << false << true;
+        QTest::newRow("let it go, nothing of it left") << "删除它" << false << false;
     }
     void keptItemWithoutItsFoldersIsAsked()
     {
+        QFETCH(QString, press);
+        QFETCH(bool, herColumn);
         QFETCH(bool, keep);
+        QStringList rows;   // the platform's lesson rows marked: "<status>:<lesson>"
+        CDataInterface::setReplySource([&rows](int code, const struSqlParam &param) {
+            if (code == KEY_SQL_UPDATEPROJECTDANYUAN)
+                rows << QStringLiteral("%1:%2").arg(param.iParam1).arg(param.iParam2);
+            return QStringLiteral("{\"Code\":0,\"Info\":[]}");
+        });
+        auto platformGone = qScopeGuard([] { CDataInterface::setReplySource({}); });
         CourseOutline::Unit unit;
         unit.title = QStringLiteral("第一单元");
         unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
@@ -720,28 +763,40 @@ private slots:
         QVERIFY(writeFile(NavigationFiles::minFrameFilePath(m_currentPath), MinFrameFile::write({winter}).toUtf8()));
         QVERIFY(QDir(m_currentPath + "/vemoyw/html/10").removeRecursively());
 
-        // Hers: a page renamed, a column added with its folder.
+        // Hers: a page renamed, and maybe a column added with its folder.
         keWenNeiRongList[0].lanMuList[0].neiRongList[0].strNeiRongText = QStringLiteral("读读");
-        struKeWenLanMu added;
-        added.iKeWenId = 10;
-        added.iLanMuId = 22;
-        added.strLanMuText = QStringLiteral("写话");
-        added.neiRongList << page(2200, "lianyilian", "line22", "/line/");
-        keWenNeiRongList[0].lanMuList << added;
-        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/10/22/line22/line"));
+        if (herColumn) {
+            struKeWenLanMu added;
+            added.iKeWenId = 10;
+            added.iLanMuId = 22;
+            added.strLanMuText = QStringLiteral("写话");
+            added.neiRongList << page(2200, "lianyilian", "line22", "/line/");
+            keWenNeiRongList[0].lanMuList << added;
+            QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/10/22/line22/line"));
+        }
 
-        m_boxes.answerOk = keep;
+        m_boxes.pressEnter = press == "Enter";
+        m_boxes.pressButton = press == "Enter" ? QString() : press;
+        auto answered = qScopeGuard([this] {
+            m_boxes.pressEnter = false;
+            m_boxes.pressButton.clear();
+        });
         QVERIFY(m_saver->saveJsonFile());
-        QVERIFY2(m_boxes.messages.size() == 2 && m_boxes.messages.first().contains("它的文件找不到了"),
-                 qPrintable(m_boxes.messages.join('\n')));
+        const QString told = m_boxes.messages.join('\n');
+        QVERIFY2(m_boxes.messages.size() == 2 && m_boxes.messages.first().contains("它的文件找不到了"), qPrintable(told));
         const QString minFrame = QString::fromUtf8(readFile(NavigationFiles::minFrameFilePath(m_currentPath)));
         const QString frame = QString::fromUtf8(readFile(NavigationFiles::frameFilePath(m_currentPath)));
+        const bool stays = keep && herColumn;
         QVERIFY2(!minFrame.contains("line20") && !minFrame.contains("line21"), qPrintable(minFrame));
-        QCOMPARE(frame.contains("写话/22"), keep);
-        QCOMPARE(minFrame.contains("line22"), keep);
-        QCOMPARE(QFileInfo(m_currentPath + "/vemoyw/html/10/22/line22").isDir(), keep);
-        QCOMPARE(QString::fromUtf8(readFile(NavigationFiles::treeFilePath(m_currentPath))).contains("秋天/10"), keep);
-        QVERIFY2(m_boxes.messages.last().contains(keep ? "没有保留" : "另一边删除了它，这里也去掉了"), qPrintable(m_boxes.messages.last()));
+        QCOMPARE(frame.contains("写话/22"), stays);
+        QCOMPARE(minFrame.contains("line22"), stays);
+        QCOMPARE(QFileInfo(m_currentPath + "/vemoyw/html/10/22/line22").isDir(), stays);
+        QCOMPARE(QString::fromUtf8(readFile(NavigationFiles::treeFilePath(m_currentPath))).contains("秋天/10"), stays);
+        // A row back only for a lesson that stayed.
+        QCOMPARE(rows.contains("1:10"), stays);
+        const QString notice = m_boxes.messages.last();
+        QVERIFY2(notice.contains(keep ? "没有保留" : "另一边删除了它，这里也去掉了"), qPrintable(notice));
+        QCOMPARE(notice.contains("保留了下来"), stays);
     }
 
     // Course files another program saved that do not read whole as data (cut short, or another

@@ -1,6 +1,7 @@
 // The folders of the course tree: a new lesson, column or page takes an id only where its folder
 // was made here first (two programs on one course folder never share one), the window's removals
-// keep the folders where a merge can bring them back, and old removals go.
+// keep the folders where a merge can bring them back, and old removals go, by this computer's
+// clock alone.
 
 #include <QtTest>
 
@@ -9,7 +10,13 @@
 #include "coursetreefolders.h"
 #include "editorglobals.h"
 #include "navigationfiles.h"
+#include "insidefolder.h"
 #include "removedfolders.h"
+
+#include "clockshift.h"
+#include "othercomputer.h"
+
+#include <QScopeGuard>
 
 #include <iostream>
 #include <string>
@@ -32,6 +39,26 @@ int claimInChild(const QString &project, int n)
     return 0;
 }
 
+// A program of another computer removing a lesson's folder in project, with a record of its own.
+// What it makes takes the time of its clock, as on a share that keeps the times its writer gives.
+int removeInChild(const QString &project, const QString &lesson, const QString &record)
+{
+    RemovedFolders::setRecordForTests(record);
+    const QString bin = project + '/' + RemovedFolders::folderName();
+    const QStringList before = QDir(bin).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (!CourseTreeFolders::removeItemFolder(project, lesson).done)
+        return 1;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString &entry : QDir(bin).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (before.contains(entry))
+            continue;
+        struct utimbuf times{now, now};
+        if (::utime(QFile::encodeName(bin + '/' + entry).constData(), &times) != 0)
+            return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 class TstCourseTreeFolders : public QObject
@@ -46,6 +73,7 @@ private:
 private slots:
     void init()
     {
+        RemovedFolders::setRecordForTests(m_dir.filePath(QStringLiteral("seen%1").arg(m_runs + 1)));
         m_project = m_dir.filePath(QStringLiteral("course%1").arg(++m_runs));
         QVERIFY(QDir().mkpath(m_project + "/vemoyw/html"));
         keWenNeiRongList.clear();
@@ -139,33 +167,105 @@ private slots:
         QCOMPARE(RemovedFolders::bringBack(m_project, name), RemovedFolders::Back::Missing);
     }
 
-    // Removals older than the days they are kept go at the next removal, by their name's time and
-    // their folder's alike; what else lies there is not the program's and stays.
+    // Two windows delete one unit at the same moment: what the other took between this one's
+    // look and its move is gone already, and the delete goes through; every folder is in the
+    // removal folder, none is left.
+    void twoDeletesOfOneUnitAtOnce()
+    {
+        for (const QString id : {"7", "8", "9"})
+            QVERIFY(QDir().mkpath(m_project + "/vemoyw/html/" + id + "/20"));
+        RemovedFolders::setBeforeMoveForTests([this](const QString &name) {
+            RemovedFolders::setBeforeMoveForTests({});
+            QVERIFY(CourseTreeFolders::removeItemFolders(m_project, {name.section('/', -1)}).done);
+        });
+        auto noHook = qScopeGuard([] { RemovedFolders::setBeforeMoveForTests({}); });
+        const CourseTreeFolders::Removal removal = CourseTreeFolders::removeItemFolders(m_project, {"7", "8", "9"});
+        QVERIFY2(removal.done, qPrintable(removal.reason));
+        QCOMPARE(QDir(m_project + "/vemoyw/html").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        for (const QString id : {"7", "8", "9"})
+            QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/" + id + "/20"));
+    }
+
+    // Removals go at a later removal once this computer first saw them the days they are kept
+    // ago, by its own clock: not by the time in their name nor their folder's (another computer's,
+    // or a file server's), however old those say they are. What else lies there is not the
+    // program's and stays.
     void oldRemovalsGo()
     {
         const QString bin = m_project + '/' + RemovedFolders::folderName();
-        const QDateTime old = QDateTime::currentDateTime().addDays(-RemovedFolders::kKeepDays - 1);
+        const QDateTime old = QDateTime::currentDateTime().addDays(-RemovedFolders::kKeepDays - 10);
         const QString oldEntry = bin + '/' + old.toString("yyyyMMddHHmmss") + "-abc123";
-        const QString oldNameNewFolder = bin + '/' + old.toString("yyyyMMddHHmmss") + "-def456";
         const QString hers = bin + "/mine";
-        for (const QString &folder : {oldEntry, oldNameNewFolder, hers})
-            QVERIFY(QDir().mkpath(folder + "/html/1"));
         for (const QString &folder : {oldEntry, hers}) {
+            QVERIFY(QDir().mkpath(folder + "/html/1"));
             struct utimbuf times{old.toSecsSinceEpoch(), old.toSecsSinceEpoch()};
             QCOMPARE(::utime(QFile::encodeName(folder).constData(), &times), 0);
         }
         QVERIFY(QDir().mkpath(m_project + "/vemoyw/html/5"));
         QVERIFY(CourseTreeFolders::removeItemFolder(m_project, "5").done);
-        QVERIFY(!QFileInfo::exists(oldEntry));
-        QVERIFY(QFileInfo::exists(oldNameNewFolder));
-        QVERIFY(QFileInfo::exists(hers));
+        QVERIFY(QFileInfo::exists(oldEntry));
         QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/5"));
+
+        const InsideFolder project(m_project);
+        const QDateTime now = QDateTime::currentDateTime();
+        RemovedFolders::prune(project, now.addDays(RemovedFolders::kKeepDays - 1));
+        QVERIFY(QFileInfo::exists(oldEntry));
+        QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/5"));
+        RemovedFolders::prune(project, now.addDays(RemovedFolders::kKeepDays).addSecs(60));
+        QVERIFY(!QFileInfo::exists(oldEntry));
+        QVERIFY(!RemovedFolders::holds(m_project, "vemoyw/html/5"));
+        QVERIFY(QFileInfo::exists(hers));
+    }
+
+    // Two computers share the course, the other's clock days off this one's: each one's removals
+    // stay, whichever removes next; and still go once this computer saw them the days they are
+    // kept.
+    void theBinKeepsItsDaysWhateverTheClocks_data()
+    {
+        QTest::addColumn<qint64>("shiftMs");
+        const qint64 day = 86400 * 1000LL;
+        QTest::newRow("its clock 31 days ahead") << 31 * day;
+        QTest::newRow("its clock 40 days behind") << -40 * day;
+    }
+    void theBinKeepsItsDaysWhateverTheClocks()
+    {
+        QFETCH(qint64, shiftMs);
+        OtherComputer other;
+        if (!other.ready())
+            QSKIP(qPrintable(other.why()));
+        for (const int lesson : {1, 2, 3})
+            QVERIFY(QDir().mkpath(m_project + QStringLiteral("/vemoyw/html/%1/20").arg(lesson)));
+        // This computer removes lesson 1, the other lesson 2, this one lesson 3.
+        QVERIFY(CourseTreeFolders::removeItemFolder(m_project, "1").done);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.setProcessEnvironment(ClockShift::environment(shiftMs));
+        other.start(child, QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--remove"), m_project, QStringLiteral("2"), m_dir.filePath(QStringLiteral("other-seen"))});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/1/20"));
+        QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/2/20"));
+        QVERIFY(CourseTreeFolders::removeItemFolder(m_project, "3").done);
+        for (const QString lesson : {"1", "2", "3"})
+            QVERIFY2(RemovedFolders::holds(m_project, "vemoyw/html/" + lesson + "/20"), qPrintable(lesson));
+
+        const InsideFolder project(m_project);
+        const QDateTime now = QDateTime::currentDateTime();
+        RemovedFolders::prune(project, now.addDays(RemovedFolders::kKeepDays - 1));
+        for (const QString lesson : {"1", "2", "3"})
+            QVERIFY2(RemovedFolders::holds(m_project, "vemoyw/html/" + lesson + "/20"), qPrintable(lesson));
+        RemovedFolders::prune(project, now.addDays(RemovedFolders::kKeepDays).addSecs(60));
+        for (const QString lesson : {"1", "2", "3"})
+            QVERIFY2(!RemovedFolders::holds(m_project, "vemoyw/html/" + lesson + "/20"), qPrintable(lesson));
     }
 };
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--remove")
+        return removeInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (argc == 4 && std::string(argv[1]) == "--claim")
         return claimInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
     TstCourseTreeFolders test;

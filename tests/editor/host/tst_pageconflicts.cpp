@@ -217,6 +217,7 @@ class TstPageConflicts : public QObject
     QStringList m_asked;     // the questions of someone else's save
     QStringList m_notices;   // every other box
     bool m_mine = false;     // the question answered with "用我的" instead of Enter
+    std::function<void()> m_whileAsked;   // what happens elsewhere while the question is open
     QHash<QString, CPageEditorBase *> m_first;
     QHash<QString, CPageEditorBase *> m_second;
 
@@ -261,6 +262,8 @@ private slots:
             const QString text = messageOf(box);
             const bool asked = text.contains(QStringLiteral("又被"));
             (asked ? m_asked : m_notices) << text;
+            if (asked && m_whileAsked)
+                m_whileAsked();
             answer(box, asked && m_mine);
             return 0;
         });
@@ -273,7 +276,11 @@ private slots:
         PageConflict::setCopies({});
         CoursePlace::setNamesSource({});
     }
-    void init() { m_mine = false; }
+    void init()
+    {
+        m_mine = false;
+        m_whileAsked = {};
+    }
 
     void twoEditorsOfOnePage_data()
     {
@@ -652,6 +659,46 @@ private slots:
         QCOMPARE(made.page.strNeiRongText, title);
         QVERIFY(PageCopy::make(file, QByteArray(), title, &made, nullptr, nullptr));
         QVERIFY(made.page.strNeiRongText != title);
+    }
+
+    // The question names the title the copy will have, and the copy has it: also where, while
+    // she answers, the colleague's copy that made the box pass over the first title goes again
+    // (that title would come next now).
+    void copyCarriesTheTitleTheQuestionNamed_data()
+    {
+        QTest::addColumn<bool>("mine");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("用我的") << true;
+    }
+    void copyCarriesTheTitleTheQuestionNamed()
+    {
+        QFETCH(bool, mine);
+        m_mine = mine;
+        const QString key = QStringLiteral("wenzhang");
+        CPageEditorBase *a = nullptr;
+        CPageEditorBase *b = nullptr;
+        const QString file = twoEditors(key, &a, &b);
+        QVERIFY(!file.isEmpty());
+        // The course files as a colleague's program saved them: the column with his copy.
+        const QString minFrame = strCurProjectPath + QStringLiteral("/vemoyw/minFrame/js/json.js");
+        QList<struKeWenNeiRong> lessons = keWenNeiRongList;
+        struKeWenNeiRongInfo his = lessons[0].lanMuList[0].neiRongList.first();
+        his.strNeiRongText = QStringLiteral("页面1（副本）");
+        his.strHtmlDir = QStringLiteral("page9000");
+        lessons[0].lanMuList[0].neiRongList << his;
+        QVERIFY(CommonFixture::writeFile(minFrame, MinFrameFile::write(lessons).toUtf8()));
+        const QByteArray without = MinFrameFile::write(keWenNeiRongList).toUtf8();
+        m_whileAsked = [minFrame, without] { QVERIFY(CommonFixture::writeFile(minFrame, without)); };
+
+        QVERIFY(PageTyping::typeInto(b, file, QStringLiteral("高山乙二")));
+        QVERIFY(b->save(key, file));
+        QVERIFY(PageTyping::typeInto(a, file, QStringLiteral("高山甲一")));
+        QVERIFY2(a->save(key, file), qPrintable(a->lastSaveError()));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY2(m_asked.first().contains(QStringLiteral("“页面1（副本2）”")), qPrintable(m_asked.first()));
+        QCOMPARE(columnPages().size(), 2);
+        QCOMPARE(columnPages().at(1).strNeiRongText, QStringLiteral("页面1（副本2）"));
+        QVERIFY(QString::fromUtf8(CommonFixture::readFile(copyFile(file))).contains(mine ? QStringLiteral("高山乙二") : QStringLiteral("高山甲一")));
     }
 
     // Another program's copies, made in the same second, hold the folders of the ids this one

@@ -225,6 +225,42 @@ private slots:
         QCOMPARE(f.window->currentPage(), f.window->noContentPage());
     }
 
+    // A column or page deleted where the course files cannot be written (here: the file that
+    // names it is read-only; so too on a full disk) stays in the strip and in the course files,
+    // with its folder where it was: the course never names what has no folder.
+    void deletingWhereTheCourseFilesCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("column");
+        QTest::newRow("a column") << true;
+        QTest::newRow("a page") << false;
+    }
+    void deletingWhereTheCourseFilesCannotBeWritten()
+    {
+        QFETCH(bool, column);
+        press(f.columnLabel(2001));
+        const QString named = f.project + (column ? "/vemoyw/frame/js/json.js" : "/vemoyw/minFrame/js/json.js");
+        const QString minFrameBefore = minFrameFile();
+        QVERIFY(QFile::setPermissions(named, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        auto writable = qScopeGuard([named] { QFile::setPermissions(named, QFile::permissions(named) | QFileDevice::WriteOwner); });
+        const QString folder = column ? QStringLiteral("vemoyw/html/1001/2001") : QStringLiteral("vemoyw/html/1001/2001/wNull13102");
+        f.answerOk = true;
+        f.messages.clear();
+        if (column)
+            f.menu(f.columnLabel(2001), "删除");
+        else
+            f.menu(f.pageLabel("wNull1"), "删除");
+        QCoreApplication::processEvents();
+        QVERIFY2(f.messages.size() == 2 && f.messages.last().contains("课程文件没有全部保存成功"), qPrintable(f.messages.join('\n')));
+        QCOMPARE(WindowFixture::textsOf(f.columnLabels()), (QStringList{"预习", "生字", "阅读"}));
+        QCOMPARE(WindowFixture::columnsOf(1001), (QStringList{"预习/2001", "生字/2002", "阅读/2003"}));
+        QCOMPARE(WindowFixture::pagesOf(1001, 2001), (QStringList{"课文", "填空", "连线"}));
+        if (!column)
+            QCOMPARE(WindowFixture::textsOf(f.pageLabels()), (QStringList{"课文", "填空", "连线"}));
+        QCOMPARE(minFrameFile(), minFrameBefore);
+        QVERIFY(QFileInfo(f.project + "/" + folder).isDir());
+        QVERIFY(!RemovedFolders::holds(f.project, folder));
+    }
+
     void nothingIsDeletedOrRenamedOutsideALabelsMenu_data()
     {
         QTest::addColumn<QString>("action");

@@ -16,10 +16,13 @@
 #include "navigationfiles.h"
 #include "removedfolders.h"
 #include "treeeditfixture.h"
+#include "coursesaver.h"
+#include "testmount.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QScopeGuard>
 
 using namespace TreeEditFixture;
@@ -98,6 +101,8 @@ private slots:
     void deleteKeepsTheFolderAnotherLessonNames();
     void deleteDoesNotFollowALink();
     void deleteThatFailsKeepsTheLesson();
+    void deleteOnAFullDisk_data();
+    void deleteOnAFullDisk();
     void menuRunsTheChosenAction();
     void openPageIsSavedBeforeTheLessonChanges_data();
     void openPageIsSavedBeforeTheLessonChanges();
@@ -324,7 +329,9 @@ void TestTreeEditing::deleteLessonAfterConfirmation()
     QVERIFY(QDir().mkpath(m_project + "/vemoyw/html/1002/3001"));
     choose(lessonItem(*m_tree, 1001), m_tree->m_pDeleteAction);
 
-    QCOMPARE(m_dialogs.messages, QStringList{"删除课文将会删除课文内的全部内容，\n是否删除？"});
+    // The box says truly where the lesson's files go, and for how long.
+    QCOMPARE(m_dialogs.messages, QStringList{"删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹里存放删除内容的地方"
+                                             "保留30天（位置会写在当天的日志里），之后才彻底删除。\n是否删除？"});
     QVERIFY(!m_tree->m_bDeleteArmed);
     if (!confirm) {
         QCOMPARE(shape(*m_tree), QStringLiteral("第一单元:1001,1002|第二单元:1003"));
@@ -355,7 +362,8 @@ void TestTreeEditing::deleteUnitTakesItsLessons()
     QVERIFY(QDir().mkpath(unitFolder + "/x"));
     choose(unit, m_tree->m_pDeleteAction);
 
-    QCOMPARE(m_dialogs.messages, QStringList{"删除单元将会删除单元内的全部内容，\n是否删除？"});
+    QCOMPARE(m_dialogs.messages, QStringList{"删除单元会把单元里的全部课文从课程中去掉。它们的文件会在课程文件夹里存放删除内容的地方"
+                                             "保留30天（位置会写在当天的日志里），之后才彻底删除。\n是否删除？"});
     QCOMPARE(shape(*m_tree), QStringLiteral("第二单元:1003"));
     // The unit goes with its lessons, their folders and their rows; the folders where a merge with
     // a colleague's save can bring them back.
@@ -449,7 +457,59 @@ void TestTreeEditing::deleteThatFailsKeepsTheLesson()
     QVERIFY(QFileInfo(column).isDir());
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 2);
-    QVERIFY2(m_dialogs.messages.last().startsWith(QStringLiteral("课文“古诗二首”没有全部删除")), qPrintable(m_dialogs.messages.last()));
+    QVERIFY2(m_dialogs.messages.last().startsWith(QStringLiteral("课文“古诗二首”没有删除")), qPrintable(m_dialogs.messages.last()));
+}
+
+// A delete on a full disk: where the removal folder cannot be made, or the course files cannot be
+// written without the item, the unit or lesson stays in the tree and in the course files with all
+// its folders, and she is told the disk is full (not that she lacks rights).
+void TestTreeEditing::deleteOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("full");   // what found no room: "names" (a folder made) or "bytes"
+    QTest::addColumn<bool>("unit");      // the first unit deleted, else its first lesson
+    QTest::newRow("no room for the removal's folder, a lesson") << "names" << false;
+    QTest::newRow("no room for the removal's folder, a unit") << "names" << true;
+    QTest::newRow("no room for the course files, a lesson") << "bytes" << false;
+    QTest::newRow("no room for the course files, a unit") << "bytes" << true;
+}
+
+void TestTreeEditing::deleteOnAFullDisk()
+{
+    QFETCH(QString, full);
+    QFETCH(bool, unit);
+    TestMount disk;
+    if (!disk.mount(TestMount::Tmpfs, {}, 2048, full == "names" ? 400 : 0))
+        QSKIP(qPrintable(disk.why()));
+    const QString project = disk.filePath("项目");
+    QCOMPARE(QProcess::execute("cp", {"-a", m_project, project}), 0);
+    strCurProjectPath = project;
+    m_tree->loadCourseJson(true);
+    m_tree->expandAll();
+    // The course files written as the window writes them after a delete.
+    QString path = project;
+    int lastSave = 0;
+    CourseSaver::Hooks hooks;
+    hooks.outline = [this] { return m_tree->courseOutline(); };
+    CourseSaver saver(hooks, &path, &lastSave);
+    saver.noteCourseRead();
+    m_tree->setCourseFilesSaver([&saver] { return saver.saveJsonFile(); });
+    auto noSaver = qScopeGuard([this] { m_tree->setCourseFilesSaver({}); });
+    const QByteArray tree = HostFixture::readFile(NavigationFiles::treeFilePath(project));
+    QVERIFY(full == "names" ? disk.fillNames() : disk.fill());
+
+    m_dialogs.answerOk = true;
+    m_platform.clear();
+    choose(unit ? m_tree->topLevelItem(0) : lessonItem(*m_tree, 1001), m_tree->m_pDeleteAction);
+    const QString told = m_dialogs.messages.join("\n");
+    QCOMPARE(shape(*m_tree), QStringLiteral("第一单元:1001,1002|第二单元:1003"));
+    QCOMPARE(HostFixture::readFile(NavigationFiles::treeFilePath(project)), tree);
+    for (const EditorWindowFixture::FixturePage &p : EditorWindowFixture::pages())
+        QVERIFY(QFileInfo::exists(project + "/vemoyw/html/1001/" + p.column + "/" + p.folder + p.sub + "images/pic.png"));
+    QVERIFY(!RemovedFolders::holds(project, "vemoyw/html/1001"));
+    QVERIFY(record(1001));
+    QVERIFY(m_platform.codes.isEmpty());
+    QVERIFY2(told.contains(QStringLiteral("磁盘已满")), qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("只读")) && !told.contains(QStringLiteral("权限")), qPrintable(told));
 }
 
 void TestTreeEditing::menuRunsTheChosenAction()
