@@ -1,6 +1,6 @@
 #include "coursefileswait.h"
 
-#include "courseopener.h"
+#include "coursefileaccess.h"
 #include "endingwait.h"
 #include "frmmessageboxdialog.h"
 
@@ -28,7 +28,7 @@ qint64 seconds(qint64 ms)
 } // namespace
 
 CourseFilesWait::CourseFilesWait(const QString &project)
-    : m_course(CourseOpener::projectName(QDir::cleanPath(project)))
+    : m_course(CourseFileAccess::courseName(QDir::cleanPath(project)))
 {
 }
 

@@ -12,7 +12,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
-#include "courseopener.h"
+#include "coursefileaccess.h"
 #include "courseplace.h"
 #include "frmmessageboxdialog.h"
 #include "coursefileset.h"
@@ -63,7 +63,7 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
                                      "CourseSaver", "课程“%1”没有保存：课程文件夹已经不在了（被删除、移走或改了名），修改只在屏幕上。"
                                                     "要留下这些修改，请先把页面上的内容复制出来（例如粘贴到记事本里），"
                                                     "再把课程文件夹放回原处，重新打开课程。")
-                                     .arg(CourseOpener::projectName(QDir::cleanPath(project))));
+                                     .arg(CourseFileAccess::courseName(QDir::cleanPath(project))));
     return false;
 }
 
@@ -384,7 +384,7 @@ void CourseSaver::merged(const QString &project, const Round &round)
         }
     }
     if (first || CourseMergeNotice::tellsMore(fresh) || !round.missing.isEmpty())
-        DialogRunner::showNotice(CourseMergeNotice::text(CourseOpener::projectName(QDir::cleanPath(project)), fresh,
+        DialogRunner::showNotice(CourseMergeNotice::text(CourseFileAccess::courseName(QDir::cleanPath(project)), fresh,
                                                          round.missing));
     if (first && m_hooks.reloadCourse)
         m_hooks.reloadCourse();
@@ -420,14 +420,14 @@ QString CourseSaver::courseFilesNotSavedText(const QString &project, int cause)
         }
     }
     return QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功：%1\n%2")
-        .arg(CourseOpener::projectName(QDir::cleanPath(project)), FailureAdvice::words(cause, where));
+        .arg(CourseFileAccess::courseName(QDir::cleanPath(project)), FailureAdvice::words(cause, where));
 }
 
 QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving)
 {
     const QString todo = saving ? QCoreApplication::translate("CourseSaver", "请等它保存完，或在那边关闭这门课程，然后再保存。")
                                 : QCoreApplication::translate("CourseSaver", "请等它保存完，或在那边关闭这门课程，然后再打开。");
-    const QString course = CourseOpener::projectName(QDir::cleanPath(project));
+    const QString course = CourseFileAccess::courseName(QDir::cleanPath(project));
     if (holder.othersLock) {
         // Where the lock file lies is for whoever removes it: the day's log has it.
         CMethodJieXi::writeSystemLog(QStringLiteral("course files locked by user %1: %2")
@@ -471,7 +471,7 @@ bool CourseSaver::askWriteOver(const QString &project)
                                                 "你打开课程“%1”以后，另一个程序保存了它的课程文件。用你的覆盖它们"
                                                 "（那边加上或改过的课文、栏目和页面会丢失），还是保留那边的，重新读入课程"
                                                 "（你此后对课文、栏目和页面的修改会丢失）？")
-                        .arg(CourseOpener::projectName(QDir::cleanPath(project))),
+                        .arg(CourseFileAccess::courseName(QDir::cleanPath(project))),
                     0);
     box->setButtonText(QCoreApplication::translate("CourseSaver", "用我的覆盖"));
     box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "保留那边的"));
@@ -485,7 +485,7 @@ bool CourseSaver::askLetMissingGo(const QString &project, const QList<CourseMerg
 {
     g_messageBoxCode = -1;   // no action of its own: the answer is read below
     auto *box = new FrmMessageBoxDialog();
-    box->setMessage(CourseMergeNotice::missingQuestion(CourseOpener::projectName(QDir::cleanPath(project)), missing), 0);
+    box->setMessage(CourseMergeNotice::missingQuestion(CourseFileAccess::courseName(QDir::cleanPath(project)), missing), 0);
     box->setButtonText(QCoreApplication::translate("CourseSaver", "保留找得到的部分"));
     box->setCancelButtonText(QCoreApplication::translate("CourseSaver", "删除它"));
     DialogRunner::exec(box);

@@ -725,8 +725,8 @@ private slots:
 
     void whatTheWindowShows()
     {
-        QCOMPARE(CourseOpener::projectName("/home/t/课程一"), QStringLiteral("课程一"));
-        QCOMPARE(CourseOpener::projectName("/home/t/课程一/"), QString());
+        QCOMPARE(CourseFileAccess::courseName("/home/t/课程一"), QStringLiteral("课程一"));
+        QCOMPARE(CourseFileAccess::courseName("/home/t/课程一/"), QString());
         strCurProjectPath = "/p";
         strBackgroundImg.clear();
         QCOMPARE(CourseOpener::backgroundStyleSheet(), QStringLiteral("#label_ce_tupian{image: url(/p/vemoyw/images/bg.png)}"));
