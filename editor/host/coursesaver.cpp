@@ -447,20 +447,20 @@ QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const Q
     if (!holder.known)
         return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由另一个程序保存。%2").arg(course, todo);
     // Its computer is off or its program was killed: nothing can be done there, only waited for.
+    // Times are this computer's alone: since when the holder's file says is by its computer's
+    // clock, which may be hours off ours.
     if (holder.stoppedFreshening()) {
         const QString when = QDateTime::currentDateTime().addMSecs(holder.staleInMs()).toString(QStringLiteral("HH:mm:ss"));
-        return (saving ? QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 "
-                                                                    "%6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再保存。")
-                       : QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 "
-                                                                    "%6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再打开这门课程。"))
-            .arg(course, holder.user, holder.host, holder.program, holder.since.toString(QStringLiteral("HH:mm:ss")))
+        return (saving ? QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用，但它已经 "
+                                                                    "%5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %6 以后再保存。")
+                       : QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用，但它已经 "
+                                                                    "%5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %6 以后再打开这门课程。"))
+            .arg(course, holder.user, holder.host, holder.program)
             .arg(holder.unchangedMs / 1000)
             .arg(when);
     }
-    return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存，"
-                                                      "从 %6 开始。%7")
-        .arg(course, holder.program, QString::number(holder.pid), holder.user, holder.host,
-             holder.since.toString(QStringLiteral("HH:mm:ss")), todo);
+    return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存。%6")
+        .arg(course, holder.program, QString::number(holder.pid), holder.user, holder.host, todo);
 }
 
 bool CourseSaver::askWriteOver(const QString &project)
