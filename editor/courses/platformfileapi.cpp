@@ -14,6 +14,8 @@
 #include <QUrlQuery>
 #include <QtDebug>
 
+#include <optional>
+
 namespace {
 
 QString encoded(const QString &value)
@@ -62,6 +64,9 @@ PlatformFileApi::Reply PlatformFileApi::get(const QUrl &url)
         qDebug().noquote() << "PlatformFileApi:" << url.path() << "not sent: the platform's time is up";
         return Reply();
     }
+    // The deadline's clock runs from the sending to the end of the wait.
+    std::optional<RequestDeadline::Waiting> waiting;
+    waiting.emplace();
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -75,6 +80,7 @@ PlatformFileApi::Reply PlatformFileApi::get(const QUrl &url)
     limit.start(limitMs);
     if (!network->isFinished())
         EndingWait::run(loop, QEventLoop::ExcludeUserInputEvents);
+    waiting.reset();
     // A reply not finished has no answer, whatever left the wait (its time, the program's ending).
     const bool unfinished = !network->isFinished();
     if (unfinished)

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <optional>
+
 PlatformPackage::Look PlatformPackage::look(int projectId)
 {
     Look result;
@@ -23,6 +25,9 @@ PlatformPackage::Look PlatformPackage::look(int projectId)
         qDebug() << "PlatformPackage: the platform's time is up, not asked";
         return result;
     }
+    // The deadline's clock runs from the sending to the end of the wait.
+    std::optional<RequestDeadline::Waiting> waiting;
+    waiting.emplace();
     auto *ftp = new FtpClient;
     ftp->setStallTime(limitMs);
     QEventLoop loop;
@@ -44,6 +49,7 @@ PlatformPackage::Look PlatformPackage::look(int projectId)
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(limitMs);
     EndingWait::run(loop, QEventLoop::ExcludeUserInputEvents);
+    waiting.reset();
     const bool timedOut = !limit.isActive();
     limit.stop();
     if (ftp->hasPendingCommands() || ftp->currentId() != 0) {

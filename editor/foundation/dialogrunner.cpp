@@ -6,9 +6,7 @@
 #include "frmmessageboxdialog.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMenu>
-#include <QVector>
 
 namespace {
 DialogRunner::Runner &runner()
@@ -22,58 +20,6 @@ DialogRunner::MenuRunner &menuRunner()
     return r;
 }
 
-// Time spent in boxes by the depth they were opened at (0: over no other box): a box inside
-// another counts for the work the outer one runs, not again for the work around it.
-struct BoxTime
-{
-    QVector<QElapsedTimer> open;
-    QVector<qint64> closedMs;
-    qint64 msAt(int depth) const
-    {
-        const qint64 closed = depth < closedMs.size() ? closedMs.at(depth) : 0;
-        return closed + (depth < open.size() ? open.at(depth).elapsed() : 0);
-    }
-};
-BoxTime &boxTime()
-{
-    static BoxTime time;
-    return time;
-}
-
-class InBox
-{
-public:
-    InBox()
-    {
-        BoxTime &time = boxTime();
-        time.open.append(QElapsedTimer());
-        time.open.last().start();
-    }
-    ~InBox()
-    {
-        BoxTime &time = boxTime();
-        const int depth = time.open.size() - 1;
-        if (time.closedMs.size() <= depth)
-            time.closedMs.resize(depth + 1);
-        time.closedMs[depth] += time.open.takeLast().elapsed();
-    }
-    InBox(const InBox &) = delete;
-    InBox &operator=(const InBox &) = delete;
-};
-} // namespace
-
-DialogRunner::BoxMark DialogRunner::boxMark()
-{
-    const int depth = boxTime().open.size();
-    return {depth, boxTime().msAt(depth)};
-}
-
-qint64 DialogRunner::readingMsSince(const BoxMark &mark)
-{
-    return boxTime().msAt(mark.depth) - mark.ms;
-}
-
-namespace {
 // A test's runner stands in for the teacher only; a box nobody can answer runs for real, and
 // EndingBoxes settles it. A logout that may ask asks here, before the box shows.
 bool teacherAnswers()
@@ -99,7 +45,6 @@ int DialogRunner::exec(QDialog *dialog)
         dialog->setResult(QDialog::Rejected);
         return QDialog::Rejected;
     }
-    const InBox reading;
     if (!teacherAnswers() || !runner())
         return dialog->exec();
     // As exec() does, the run's result is what the dialog answered in it (a runner presses its
@@ -119,7 +64,6 @@ void DialogRunner::showNotice(const QString &text)
 
 void DialogRunner::execMenu(QMenu *menu, const QPoint &globalPos)
 {
-    const InBox reading;
     if (menuRunner() && teacherAnswers()) {
         menuRunner()(menu, globalPos);
         return;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include <functional>
 
 class QDialog;
@@ -28,17 +26,6 @@ public:
     // A notice box (type 1, OK only) with the text, run and deleted.
     static void showNotice(const QString &text);
     static void execMenu(QMenu *menu, const QPoint &globalPos);
-
-    // The time a teacher spends reading the boxes, dialogs and menus run here, which no time
-    // limit of the work that showed them counts. A mark taken when the work starts; then the
-    // milliseconds spent since in the boxes that work opened (a box it runs inside is not one).
-    struct BoxMark
-    {
-        int depth = 0;
-        qint64 ms = 0;
-    };
-    static BoxMark boxMark();
-    static qint64 readingMsSince(const BoxMark &mark);
 
     // An empty runner puts exec() back.
     static void setRunner(const Runner &runner);

@@ -14,6 +14,7 @@
 #include <QtDebug>
 
 #include <functional>
+#include <optional>
 
 #include "endingwait.h"
 #include "requestdeadline.h"
@@ -293,6 +294,9 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
             results << QString();
         return results;
     }
+    // The deadline's clock runs from the sending to the end of the wait.
+    std::optional<RequestDeadline::Waiting> waiting;
+    waiting.emplace();
     QNetworkAccessManager manager;
     QVector<QNetworkReply *> replies(requests.size(), nullptr);
     QVector<LineBreaks> breaks(requests.size(), LineBreaks::Html);
@@ -349,6 +353,7 @@ QStringList CDataInterface::executePlatformSqlAll(const QList<Request> &requests
             reply->abort();
         }
     }
+    waiting.reset();
     if (timedOut || unfinished)
         RequestDeadline::noteUnanswered();
 

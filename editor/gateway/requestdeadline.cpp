@@ -2,6 +2,8 @@
 
 #include "servicesettings.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 const int kDefaultOpeningMs = 4000;
@@ -12,14 +14,29 @@ RequestDeadline *&innermost()
     return deadline;
 }
 
+// How long the requests of this process have waited for the platform, all told: the waits
+// that ended and the one under way.
+struct PlatformWaits
+{
+    qint64 endedMs = 0;
+    int open = 0;
+    QElapsedTimer current;
+    qint64 ms() const { return endedMs + (open > 0 ? current.elapsed() : 0); }
+};
+
+PlatformWaits &platformWaits()
+{
+    static PlatformWaits waits;
+    return waits;
+}
+
 } // namespace
 
 RequestDeadline::RequestDeadline(int ms)
     : m_limitMs(qMax(0, ms))
-    , m_boxes(DialogRunner::boxMark())
+    , m_waitedAtStart(platformWaits().ms())
     , m_outer(innermost())
 {
-    m_clock.start();
     if (m_outer)
         m_limitMs = qMin<qint64>(m_limitMs, m_outer->remainingMs());
     // Work begun after the outer work missed the platform goes on without it as well.
@@ -50,7 +67,7 @@ int RequestDeadline::remainingMs() const
 {
     if (m_missed)
         return 0;
-    return int(qBound<qint64>(0, m_limitMs - m_clock.elapsed() + DialogRunner::readingMsSince(m_boxes), m_limitMs));
+    return int(qBound<qint64>(0, m_limitMs - (platformWaits().ms() - m_waitedAtStart), m_limitMs));
 }
 
 int RequestDeadline::openingMs()
@@ -76,4 +93,18 @@ void RequestDeadline::noteUnanswered()
 {
     if (RequestDeadline *deadline = current())
         deadline->noteMissed();
+}
+
+RequestDeadline::Waiting::Waiting()
+{
+    PlatformWaits &waits = platformWaits();
+    if (waits.open++ == 0)
+        waits.current.start();
+}
+
+RequestDeadline::Waiting::~Waiting()
+{
+    PlatformWaits &waits = platformWaits();
+    if (--waits.open == 0)
+        waits.endedMs += waits.current.elapsed();
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "dialogrunner.h"
-
-#include <QElapsedTimer>
+#include <QtGlobal>
 
 // One time limit for all the platform requests of one piece of work (opening a course, saving
 // it): made on the stack around it, it bounds every request made meanwhile, in one another's
-// stead. A request waits at most until the deadline; once the deadline has passed, the requests
-// still to come are not sent and answer "" at once, so a platform that never answers costs the
-// deadline, not one time limit per request. The work then goes on with what it has, and asks
-// missed() whether to tell the teacher. The time the teacher spends reading a box the work
-// shows (DialogRunner) is not counted: the clock stands while it is open. GUI thread only; an
-// inner deadline ends no later than the outer one, and one made after the outer one was missed
-// is missed from the start.
+// stead. Its clock runs only while a request waits for the platform's answer (Waiting), from the
+// request's sending on: the work's own time (reading the course's files, waiting for a
+// colleague's save, a box the teacher reads) is no platform's, so work that took long before it
+// asked anything asks all the same. A request waits at most what is left; once nothing is left,
+// the requests still to come are not sent and answer "" at once, so a platform that never
+// answers costs the deadline, not one time limit per request. The work then goes on with what it
+// has, and asks missed() whether to tell the teacher. GUI thread only; an inner deadline ends no
+// later than the outer one (a request's wait counts for both), and one made after the outer one
+// was missed is missed from the start.
 class RequestDeadline
 {
 public:
@@ -41,10 +41,21 @@ public:
     // A request found no answer within requestLimitMs: the current deadline, if any, is missed.
     static void noteUnanswered();
 
+    // Made by every road to the platform around a request it sends, for as long as the request
+    // waits for its answer: the deadlines' clock runs meanwhile (a wait inside another counts
+    // once).
+    class Waiting
+    {
+    public:
+        Waiting();
+        ~Waiting();
+        Waiting(const Waiting &) = delete;
+        Waiting &operator=(const Waiting &) = delete;
+    };
+
 private:
     qint64 m_limitMs;
-    QElapsedTimer m_clock;
-    DialogRunner::BoxMark m_boxes;
+    qint64 m_waitedAtStart;   // the platform's waits of this process before it was made
     RequestDeadline *m_outer = nullptr;
     bool m_missed = false;
 };

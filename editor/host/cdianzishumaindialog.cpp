@@ -11,6 +11,7 @@
 #include "characterstrip.h"
 #include "cmethodjiexi.h"
 #include "cdatainterface.h"
+#include "coursefileaccess.h"
 #include "courseopener.h"
 #include "courseplace.h"
 #include "coursereload.h"
@@ -132,7 +133,7 @@ void CDianZiShuMainDialog::initCurrentCourse()
     clearNeiRongLabels();
     ui->widget_caozuo->show();
     showNoContentPage();
-    ui->label_ce_mingcheng->setFullText(CourseOpener::projectName(strCurProjectPath));
+    ui->label_ce_mingcheng->setFullText(CourseFileAccess::courseName(strCurProjectPath));
 
     ui->treeWidget->loadCourseJson(bOpenOrAdd);
     CourseOpener::recordMuBanTypes(keWenNeiRongList);

@@ -1,6 +1,6 @@
 #include "coursefileswait.h"
 
-#include "courseopener.h"
+#include "coursefileaccess.h"
 #include "endingwait.h"
 #include "frmmessageboxdialog.h"
 
@@ -19,6 +19,9 @@ namespace {
 // between them (a look takes a few milliseconds, on a slow share more).
 const int kRoundMs = 40;
 
+// The box is sized at once for a wait of three-digit seconds.
+const qint64 kLongWaitMs = 999 * 1000;
+
 // Whole seconds, rounded up: "0 秒" is never said of a time still to come.
 qint64 seconds(qint64 ms)
 {
@@ -28,7 +31,7 @@ qint64 seconds(qint64 ms)
 } // namespace
 
 CourseFilesWait::CourseFilesWait(const QString &project)
-    : m_course(CourseOpener::projectName(QDir::cleanPath(project)))
+    : m_course(CourseFileAccess::courseName(QDir::cleanPath(project)))
 {
 }
 
@@ -39,14 +42,14 @@ CourseFilesWait::~CourseFilesWait()
 
 FileLock::Told CourseFilesWait::told()
 {
-    return [this](const FileLock::Holder &holder, qint64) { return round(holder); };
+    return [this](const FileLock::Holder &holder, qint64 waitedMs) { return round(holder, waitedMs); };
 }
 
-bool CourseFilesWait::round(const FileLock::Holder &holder)
+bool CourseFilesWait::round(const FileLock::Holder &holder, qint64 waitedMs)
 {
     if (EndingWait::ending())
         return false;
-    const QString text = waitingText(holder, m_course);
+    const QString text = waitingText(holder, m_course, waitedMs);
     if (!m_box) {
         m_box = new FrmMessageBoxDialog();
         m_box->setObjectName(QStringLiteral("courseFilesWait"));
@@ -55,7 +58,7 @@ bool CourseFilesWait::round(const FileLock::Holder &holder)
         stopped.seenSinceMs = 0;
         stopped.staleAfterMs = std::max<qint64>(holder.staleAfterMs, FileLock::kSaveStaleAgeMs);
         stopped.unchangedMs = stopped.staleAfterMs - 1;
-        m_box->setMessage(waitingText(stopped, m_course), 1);
+        m_box->setMessage(waitingText(stopped, m_course, kLongWaitMs), 1);
         m_box->setMessage(text, 1);
         m_box->setButtonText(QCoreApplication::translate("CourseFilesWait", "不等了"));
         // Nothing else of the program is used while she waits: the course opens under her hand.
@@ -81,20 +84,24 @@ bool CourseFilesWait::round(const FileLock::Holder &holder)
     return !left && !m_endedByHer;
 }
 
-QString CourseFilesWait::waitingText(const FileLock::Holder &holder, const QString &course)
+QString CourseFilesWait::waitingText(const FileLock::Holder &holder, const QString &course, qint64 waitedMs)
 {
+    // How long by this computer's clock alone: the time the holder's computer wrote may be
+    // hours off ours.
+    const QString waited = waitedMs < 1000
+        ? QCoreApplication::translate("CourseFilesWait", "刚开始等")
+        : QCoreApplication::translate("CourseFilesWait", "已经等了 %1 秒").arg(waitedMs / 1000);
     if (!holder.known)
-        return QCoreApplication::translate("CourseFilesWait", "课程“%1”的课程文件正由另一个程序保存，正在等它保存完，保存完课程就会打开。")
-            .arg(course);
-    const QString since = holder.since.toString(QStringLiteral("HH:mm:ss"));
+        return QCoreApplication::translate("CourseFilesWait", "课程“%1”的课程文件正由另一个程序保存（%2），保存完课程就会打开。")
+            .arg(course, waited);
     if (holder.stoppedFreshening())
         return QCoreApplication::translate("CourseFilesWait",
-                                           "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静"
+                                           "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用（%5），但它已经 %6 秒没有动静"
                                            "（那台电脑可能关机了，或者程序已经退出）。课程会在 %7 秒内自己打开，请稍候。")
-            .arg(course, holder.user, holder.host, holder.program, since)
+            .arg(course, holder.user, holder.host, holder.program, waited)
             .arg(holder.unchangedMs / 1000)
             .arg(seconds(holder.staleInMs()));
     return QCoreApplication::translate("CourseFilesWait",
-                                       "正在等用户 %2 在电脑 %3 上的 %4 保存完课程“%1”的课程文件（从 %5 开始保存），保存完课程就会打开。")
-        .arg(course, holder.user, holder.host, holder.program, since);
+                                       "正在等用户 %2 在电脑 %3 上的 %4 保存完课程“%1”的课程文件（%5），保存完课程就会打开。")
+        .arg(course, holder.user, holder.host, holder.program, waited);
 }

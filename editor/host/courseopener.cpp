@@ -81,7 +81,7 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project, bool *
         repaired = CourseFileSet::repair(project, &error, &blockedBy, &cause, wait.told());
         waitEndedByHer = wait.endedByHer();
     }
-    const QString course = projectName(QDir::cleanPath(project));
+    const QString course = CourseFileAccess::courseName(QDir::cleanPath(project));
     switch (repaired) {
     case CourseFileSet::NothingToRepair:
         break;
@@ -129,11 +129,6 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project, bool *
         break;
     }
     return repaired;
-}
-
-QString CourseOpener::projectName(const QString &projectPath)
-{
-    return projectPath.mid(projectPath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString CourseOpener::backgroundStyleSheet()

@@ -34,8 +34,6 @@ public:
     // files (or may: another user's lock) and she was told to open it again later.
     static CourseFileSet::Repair repairAndTell(const QString &project, bool *saving = nullptr);
 
-    // The part of a project folder after its last "/" (empty when it ends with "/").
-    static QString projectName(const QString &projectPath);
     // The side button's look: the course background of strCurProjectPath ("bg.png" when
     // strBackgroundImg is empty).
     static QString backgroundStyleSheet();

@@ -12,7 +12,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
-#include "courseopener.h"
+#include "coursefileaccess.h"
 #include "courseplace.h"
 #include "coursefileset.h"
 #include "coursetreefile.h"
@@ -64,7 +64,7 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
                                      "CourseSaver", "课程“%1”没有保存：课程文件夹已经不在了（被删除、移走或改了名），修改只在屏幕上。"
                                                     "要留下这些修改，请先把页面上的内容复制出来（例如粘贴到记事本里），"
                                                     "再把课程文件夹放回原处，重新打开课程。")
-                                     .arg(CourseOpener::projectName(QDir::cleanPath(project))));
+                                     .arg(CourseFileAccess::courseName(QDir::cleanPath(project))));
     return false;
 }
 
@@ -410,7 +410,7 @@ void CourseSaver::merged(const QString &project, const Round &round)
         }
     }
     if (first || CourseMergeNotice::tellsMore(fresh) || !round.missing.isEmpty())
-        DialogRunner::showNotice(CourseMergeNotice::text(CourseOpener::projectName(QDir::cleanPath(project)), fresh,
+        DialogRunner::showNotice(CourseMergeNotice::text(CourseFileAccess::courseName(QDir::cleanPath(project)), fresh,
                                                          round.missing));
     if (first && m_hooks.reloadCourse)
         m_hooks.reloadCourse();
@@ -446,14 +446,14 @@ QString CourseSaver::courseFilesNotSavedText(const QString &project, int cause)
         }
     }
     return QCoreApplication::translate("CourseSaver", "课程文件没有全部保存成功：%1\n%2")
-        .arg(CourseOpener::projectName(QDir::cleanPath(project)), FailureAdvice::wordsAt(cause, where, project));
+        .arg(CourseFileAccess::courseName(QDir::cleanPath(project)), FailureAdvice::wordsAt(cause, where, project));
 }
 
 QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const QString &project, bool saving)
 {
     const QString todo = saving ? QCoreApplication::translate("CourseSaver", "请等它保存完，或在那边关闭这门课程，然后再保存。")
                                 : QCoreApplication::translate("CourseSaver", "请等它保存完，或在那边关闭这门课程，然后再打开。");
-    const QString course = CourseOpener::projectName(QDir::cleanPath(project));
+    const QString course = CourseFileAccess::courseName(QDir::cleanPath(project));
     if (holder.othersLock) {
         // Where the lock file lies is for whoever removes it: the day's log has it.
         CMethodJieXi::writeSystemLog(QStringLiteral("course files locked by user %1: %2")
@@ -473,20 +473,20 @@ QString CourseSaver::courseFilesBusyText(const FileLock::Holder &holder, const Q
     if (!holder.known)
         return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由另一个程序保存。%2").arg(course, todo);
     // Its computer is off or its program was killed: nothing can be done there, only waited for.
+    // Times are this computer's alone: since when the holder's file says is by its computer's
+    // clock, which may be hours off ours.
     if (holder.stoppedFreshening()) {
         const QString when = QDateTime::currentDateTime().addMSecs(holder.staleInMs()).toString(QStringLiteral("HH:mm:ss"));
-        return (saving ? QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 "
-                                                                    "%6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再保存。")
-                       : QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 "
-                                                                    "%6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再打开这门课程。"))
-            .arg(course, holder.user, holder.host, holder.program, holder.since.toString(QStringLiteral("HH:mm:ss")))
+        return (saving ? QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用，但它已经 "
+                                                                    "%5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %6 以后再保存。")
+                       : QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用，但它已经 "
+                                                                    "%5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %6 以后再打开这门课程。"))
+            .arg(course, holder.user, holder.host, holder.program)
             .arg(holder.unchangedMs / 1000)
             .arg(when);
     }
-    return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存，"
-                                                      "从 %6 开始。%7")
-        .arg(course, holder.program, QString::number(holder.pid), holder.user, holder.host,
-             holder.since.toString(QStringLiteral("HH:mm:ss")), todo);
+    return QCoreApplication::translate("CourseSaver", "课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存。%6")
+        .arg(course, holder.program, QString::number(holder.pid), holder.user, holder.host, todo);
 }
 
 bool CourseSaver::askWriteOver(const QString &project)
@@ -496,7 +496,7 @@ bool CourseSaver::askWriteOver(const QString &project)
                                                            "你打开课程“%1”以后，另一个程序保存了它的课程文件。用你的覆盖它们"
                                                            "（那边加上或改过的课文、栏目和页面会丢失），还是保留那边的，重新读入课程"
                                                            "（你此后对课文、栏目和页面的修改会丢失）？")
-                                   .arg(CourseOpener::projectName(QDir::cleanPath(project))),
+                                   .arg(CourseFileAccess::courseName(QDir::cleanPath(project))),
                                QCoreApplication::translate("CourseSaver", "用我的覆盖"),
                                QCoreApplication::translate("CourseSaver", "保留那边的"));
 }
@@ -504,7 +504,7 @@ bool CourseSaver::askWriteOver(const QString &project)
 bool CourseSaver::askLetMissingGo(const QString &project, const QList<CourseMerge::Place> &missing)
 {
     // Keeping what is there removes nothing more: Enter, Escape and the close mark keep.
-    return TwoWayQuestion::ask(CourseMergeNotice::missingQuestion(CourseOpener::projectName(QDir::cleanPath(project)), missing),
+    return TwoWayQuestion::ask(CourseMergeNotice::missingQuestion(CourseFileAccess::courseName(QDir::cleanPath(project)), missing),
                                QCoreApplication::translate("CourseSaver", "删除它"),
                                QCoreApplication::translate("CourseSaver", "保留找得到的部分"));
 }

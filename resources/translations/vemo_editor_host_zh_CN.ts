@@ -485,15 +485,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>课程“%1”的课程文件正由另一个程序保存，正在等它保存完，保存完课程就会打开。</source>
+        <source>刚开始等</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。课程会在 %7 秒内自己打开，请稍候。</source>
+        <source>已经等了 %1 秒</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>正在等用户 %2 在电脑 %3 上的 %4 保存完课程“%1”的课程文件（从 %5 开始保存），保存完课程就会打开。</source>
+        <source>课程“%1”的课程文件正由另一个程序保存（%2），保存完课程就会打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用（%5），但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。课程会在 %7 秒内自己打开，请稍候。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在等用户 %2 在电脑 %3 上的 %4 保存完课程“%1”的课程文件（%5），保存完课程就会打开。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -658,10 +666,6 @@ The record was put aside and nothing in the course was changed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存，从 %6 开始。%7</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>你打开课程“%1”以后，另一个程序保存了它的课程文件。用你的覆盖它们（那边加上或改过的课文、栏目和页面会丢失），还是保留那边的，重新读入课程（你此后对课文、栏目和页面的修改会丢失）？</source>
         <translation type="unfinished"></translation>
     </message>
@@ -674,19 +678,23 @@ The record was put aside and nothing in the course was changed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再保存。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 从 %5 起占用，但它已经 %6 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %7 以后再打开这门课程。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>保留找得到的部分</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>删除它</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用，但它已经 %5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %6 以后再保存。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件由用户 %2 在电脑 %3 上的 %4 占用，但它已经 %5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。请在 %6 以后再打开这门课程。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存。%6</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -56,19 +56,27 @@
         <translation>服务器上还没有新版本的升级文件,请稍后再次升级</translation>
     </message>
     <message>
-        <source>用户 %1 在电脑 %2 上的升级程序正在运行(从 %3 开始),请等它结束后再次升级</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>正在等待另一个升级程序结束,请稍候</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>用户 %1 在电脑 %2 上的升级程序(从 %3 开始)已经 %4 秒没有动静,那台电脑可能关机了;它再没有动静的话,%5 秒内这里就接着升级,请稍候</source>
+        <source>用户 %1 在电脑 %2 上的升级程序正在运行,请等它结束后再次升级</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>正在等待用户 %1 在电脑 %2 上的升级程序(从 %3 开始)结束,请稍候</source>
+        <source>刚开始等</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这里已经等了 %1 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户 %1 在电脑 %2 上的升级程序已经 %3 秒没有动静(%4),那台电脑可能关机了;它再没有动静的话,%5 秒内这里就接着升级,请稍候</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在等待用户 %1 在电脑 %2 上的升级程序结束(%3),请稍候</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

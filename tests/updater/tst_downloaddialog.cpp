@@ -216,21 +216,20 @@ void TestDownloadDialog::wholeStatusShows()
         dialog.showCheckStatus(false);
     else if (status == "other updater")
         dialog.showOtherUpdaterRuns(LockHolder());
-    // Named at the longest a lock file may name it.
+    // Named at the longest a lock file may name it, waited for minutes.
     LockHolder holder;
     holder.known = true;
     holder.user = QString(ShownName::kMaxLength, QChar(0x6559));
     holder.host = QString(ShownName::kMaxLength, QLatin1Char('W'));
-    holder.since = QDateTime::currentDateTime();
     if (status == "other updater, named")
         dialog.showOtherUpdaterRuns(holder);
     else if (status == "waiting for another updater")
-        dialog.showWaitingForOtherUpdater(holder);
+        dialog.showWaitingForOtherUpdater(holder, 999 * 1000);
     holder.seenSinceMs = 0;
     holder.staleAfterMs = 30000;
     holder.unchangedMs = 29500;
     if (status == "another updater that stopped")
-        dialog.showWaitingForOtherUpdater(holder);
+        dialog.showWaitingForOtherUpdater(holder, 999 * 1000);
     else if (status == "up to date" || status == "no files yet")
         dialog.showNothingToFetch(status == "no files yet");
     if (repair)

@@ -587,8 +587,10 @@ void TestUpdaterRun::anotherComputersUpdaterIsJudgedByItsLock_data()
     QTest::newRow("another computer's updater that goes on") << true;
 }
 
-// The program folder is shared, and another computer's updater left its lock there. The window
-// names it while this run waits, drawn all along; one that goes on (its lock kept fresh) keeps
+// The program folder is shared, and another computer's updater left its lock there (that
+// computer's clock two hours behind ours). The window names it while this run waits, drawn all
+// along, and says how long this computer has waited, never a time of that computer's; one that
+// goes on (its lock kept fresh) keeps
 // the folder, and this run changes nothing; one that stopped (its computer was switched off) is
 // outwaited, and this run updates the folder.
 void TestUpdaterRun::anotherComputersUpdaterIsJudgedByItsLock()
@@ -598,7 +600,9 @@ void TestUpdaterRun::anotherComputersUpdaterIsJudgedByItsLock()
     const QString lock = path(QStringLiteral(".vemoUpdate.lock"));
     QFile file(lock);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write("4242\nvemoUpdate\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n") > 0);
+    const QDateTime hisStart = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    QVERIFY(file.write("4242\nvemoUpdate\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n"
+                       + QByteArray::number(hisStart.toMSecsSinceEpoch()) + "\n") > 0);
     file.close();
 
     // The start-up's wait runs the window: a timer fires, and there the other updater touches its
@@ -628,6 +632,8 @@ void TestUpdaterRun::anotherComputersUpdaterIsJudgedByItsLock()
                  && said.first().contains(QLatin1String("teacher2")),
              qPrintable(said.join(QLatin1Char('\n'))));
     const QString last = window.downloadDialog()->findChild<QLabel *>(QStringLiteral("label"))->text();
+    for (const QString &text : said + QStringList{last})
+        QVERIFY2(!text.contains(hisStart.toString(QStringLiteral("HH:mm"))), qPrintable(text));
     if (goesOn) {
         QVERIFY2(last.contains(QLatin1String("classroom-pc-17")) && last.contains(QStringLiteral("请等它结束后再次升级")),
                  qPrintable(last));
@@ -637,6 +643,8 @@ void TestUpdaterRun::anotherComputersUpdaterIsJudgedByItsLock()
         return;
     }
     QVERIFY2(std::any_of(said.cbegin(), said.cend(), [](const QString &text) { return text.contains(QStringLiteral("秒没有动静")); }),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    QVERIFY2(std::any_of(said.cbegin(), said.cend(), [](const QString &text) { return text.contains(QStringLiteral("这里已经等了")); }),
              qPrintable(said.join(QLatin1Char('\n'))));
     QCOMPARE(FileLock::readHolder(lock).pid, qint64(QCoreApplication::applicationPid()));
     runUntilDownloaded(window);

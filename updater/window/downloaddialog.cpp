@@ -53,6 +53,12 @@ void DownloadDialog::retranslate()
     setStatus(m_status);
 }
 
+QString DownloadDialog::waitedText(qint64 seconds)
+{
+    // By this computer's clock alone: the other computer's may be hours off.
+    return seconds < 1 ? tr("刚开始等") : tr("这里已经等了 %1 秒").arg(seconds);
+}
+
 void DownloadDialog::setStatus(Status status)
 {
     m_status = status;
@@ -65,8 +71,8 @@ void DownloadDialog::setStatus(Status status)
         break;
     case Status::OtherUpdater:
         if (m_other.known)
-            ui->label->setText(tr("用户 %1 在电脑 %2 上的升级程序正在运行(从 %3 开始),请等它结束后再次升级")
-                                   .arg(m_other.user, m_other.computer, m_other.since));
+            ui->label->setText(tr("用户 %1 在电脑 %2 上的升级程序正在运行,请等它结束后再次升级")
+                                   .arg(m_other.user, m_other.computer));
         else
             ui->label->setText(tr("另一个升级程序正在运行,请等它结束后再次升级"));
         break;
@@ -74,14 +80,15 @@ void DownloadDialog::setStatus(Status status)
         if (!m_other.known)
             ui->label->setText(tr("正在等待另一个升级程序结束,请稍候"));
         else if (m_other.quietSeconds >= 0)
-            ui->label->setText(tr("用户 %1 在电脑 %2 上的升级程序(从 %3 开始)已经 %4 秒没有动静,那台电脑可能关机了;"
+            ui->label->setText(tr("用户 %1 在电脑 %2 上的升级程序已经 %3 秒没有动静(%4),那台电脑可能关机了;"
                                   "它再没有动静的话,%5 秒内这里就接着升级,请稍候")
-                                   .arg(m_other.user, m_other.computer, m_other.since)
+                                   .arg(m_other.user, m_other.computer)
                                    .arg(m_other.quietSeconds)
+                                   .arg(waitedText(m_other.waitedSeconds))
                                    .arg(m_other.goesInSeconds));
         else
-            ui->label->setText(tr("正在等待用户 %1 在电脑 %2 上的升级程序(从 %3 开始)结束,请稍候")
-                                   .arg(m_other.user, m_other.computer, m_other.since));
+            ui->label->setText(tr("正在等待用户 %1 在电脑 %2 上的升级程序结束(%3),请稍候")
+                                   .arg(m_other.user, m_other.computer, waitedText(m_other.waitedSeconds)));
         break;
     case Status::Starting:
         ui->label->setText(tr("系统正在升级,请稍后"));
@@ -151,13 +158,13 @@ void DownloadDialog::showInstallationNeedsRepair()
 }
 
 namespace {
-DownloadDialog::OtherUpdater otherUpdater(const LockHolder &holder)
+DownloadDialog::OtherUpdater otherUpdater(const LockHolder &holder, qint64 waitedMs)
 {
     DownloadDialog::OtherUpdater other;
     other.known = holder.known;
     other.user = holder.user;
     other.computer = holder.host;
-    other.since = holder.since.toString(QStringLiteral("HH:mm:ss"));
+    other.waitedSeconds = waitedMs / 1000;
     if (holder.stoppedFreshening()) {
         other.quietSeconds = holder.unchangedMs / 1000;
         other.goesInSeconds = (holder.staleInMs() + 999) / 1000;
@@ -168,14 +175,14 @@ DownloadDialog::OtherUpdater otherUpdater(const LockHolder &holder)
 
 void DownloadDialog::showOtherUpdaterRuns(const LockHolder &holder)
 {
-    m_other = otherUpdater(holder);
+    m_other = otherUpdater(holder, 0);
     setStatus(Status::OtherUpdater);
 }
 
-void DownloadDialog::showWaitingForOtherUpdater(const LockHolder &holder)
+void DownloadDialog::showWaitingForOtherUpdater(const LockHolder &holder, qint64 waitedMs)
 {
     // Said again only when the words change (a second at a time).
-    const OtherUpdater other = otherUpdater(holder);
+    const OtherUpdater other = otherUpdater(holder, waitedMs);
     if (m_status == Status::WaitingForUpdater && other == m_other)
         return;
     m_other = other;

@@ -36,11 +36,12 @@ public:
     // files are not there yet.
     void showNothingToFetch(bool newerVersionNamed);
     // Another updater holds the folder: this run changes nothing. It is named (its user, its
-    // computer, since when) where its lock file says who it is.
+    // computer) where its lock file says who it is.
     void showOtherUpdaterRuns(const LockHolder &holder);
-    // Another computer's updater holds the folder and this run waits: for it to end, or, where it
-    // stopped keeping its lock fresh (its computer is off), until its lock counts no more.
-    void showWaitingForOtherUpdater(const LockHolder &holder);
+    // Another computer's updater holds the folder and this run has waited waitedMs: for it to
+    // end, or, where it stopped keeping its lock fresh (its computer is off), until its lock
+    // counts no more. Times are this computer's alone (that computer's clock may be hours off).
+    void showWaitingForOtherUpdater(const LockHolder &holder, qint64 waitedMs);
     // An earlier update was cut off and its journal could not be trusted: every status from now
     // on also says that the installation may need a repair.
     void showInstallationNeedsRepair();
@@ -51,12 +52,12 @@ public:
         bool known = false;
         QString user;
         QString computer;
-        QString since;
+        qint64 waitedSeconds = 0;   // this run has waited for it
         qint64 quietSeconds = -1;   // its lock file unchanged since; -1 while it keeps it fresh
         qint64 goesInSeconds = 0;   // then its lock counts no more
         bool operator==(const OtherUpdater &o) const
         {
-            return known == o.known && user == o.user && computer == o.computer && since == o.since
+            return known == o.known && user == o.user && computer == o.computer && waitedSeconds == o.waitedSeconds
                    && quietSeconds == o.quietSeconds && goesInSeconds == o.goesInSeconds;
         }
     };
@@ -79,6 +80,8 @@ private:
 
     void retranslate();
     void setStatus(Status status);
+    // How long this run has waited for the other updater.
+    static QString waitedText(qint64 seconds);
     void onDownloadsEnded();
 
     Ui::DownloadDialog *ui;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtDebug>
 
@@ -31,6 +32,13 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setWindowFlags(Qt::FramelessWindowHint);
     close();
+    // An ending chosen before the start-up is over reaches whoever listens once it is.
+    m_startingUp = true;
+    const auto startedUp = qScopeGuard([this] {
+        m_startingUp = false;
+        if (m_endedWhileStartingUp)
+            QTimer::singleShot(0, this, [this] { emit runEnded(*m_endedWhileStartingUp); });
+    });
 
     // The window comes first and says what the updater waits for: the database and the update
     // web API may take their whole deadlines.
@@ -45,7 +53,13 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Two updaters placing files in one folder would mix two versions: the second changes nothing.
     m_lock = UpdatePlacing::lockFolder(m_folder);
-    if (!m_lock->isLocked() && m_lock->error() == FileLock::BusyError && !outwaitStoppedUpdater()) {
+    const bool busy = !m_lock->isLocked() && m_lock->error() == FileLock::BusyError && !outwaitStoppedUpdater();
+    if (m_downloadDialog->endingChosen()) {
+        // She ended the run while it waited: nothing of the update is begun.
+        CMethodJieXi::writeSystemLog(QStringLiteral("the run was ended while it waited for another updater in %1").arg(m_folder));
+        return;
+    }
+    if (busy) {
         CMethodJieXi::writeSystemLog(QStringLiteral("another updater runs in %1: %2").arg(m_folder, m_lock->errorString()));
         m_downloadDialog->showOtherUpdaterRuns(m_lock->holder());
         return;
@@ -84,14 +98,27 @@ bool MainWindow::outwaitStoppedUpdater()
     // Another computer's updater is judged by its lock file alone: one that goes on keeps it
     // fresh and is seen to within a third of the lock's age; one that stopped (its computer is
     // off) is waited for until its file stayed so for that age. The window says whom it waits
-    // for, and is drawn meanwhile, as in the start-up's other waits.
-    return m_lock->tryLock(0, [this](const FileLock::Holder &holder, qint64) {
-        m_downloadDialog->showWaitingForOtherUpdater(holder);
+    // for and how long, and answers meanwhile: an ending she chooses ends the wait at once (a
+    // click held back until after it would land wherever the status has moved the labels).
+    return m_lock->tryLock(0, [this](const FileLock::Holder &holder, qint64 waitedMs) {
+        if (m_downloadDialog->endingChosen())
+            return false;
+        m_downloadDialog->showWaitingForOtherUpdater(holder, waitedMs);
         QEventLoop round;
         QTimer::singleShot(kWaitRoundMs, &round, &QEventLoop::quit);
-        round.exec(QEventLoop::ExcludeUserInputEvents);
-        return true;
+        connect(m_downloadDialog, &DownloadDialog::closeDownloadDlg, &round, &QEventLoop::quit);
+        connect(m_downloadDialog, &DownloadDialog::downloadExeSucceed, &round, &QEventLoop::quit);
+        round.exec();
+        return !m_downloadDialog->endingChosen();
     });
+}
+
+void MainWindow::endRun(int exitCode)
+{
+    if (m_startingUp)
+        m_endedWhileStartingUp = exitCode;
+    else
+        emit runEnded(exitCode);
 }
 
 bool MainWindow::holdsLock() const
@@ -211,12 +238,12 @@ void MainWindow::loadSucceedSlot()
     const QString program = ProgramSwap::programPath(m_folder);
     CMethodJieXi::writeSystemLog(QStringLiteral("strUpdateOldFilePath:%1").arg(program));
     ProgramLauncher::instance()->startDetached(program, QStringList(), m_folder);
-    emit runEnded(0);
+    endRun(0);
 }
 
 void MainWindow::tuiChuProcessUpdate()
 {
     if (swapInNewProgram())
         recordInstalledVersion();
-    emit runEnded(0);
+    endRun(0);
 }

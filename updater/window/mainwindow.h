@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class DownloadDialog;
 class FileLock;
@@ -12,7 +13,8 @@ class FileLock;
 // The owner of the updater's run; never shown. Its constructor runs the start-up: the download
 // dialog, shown at once with what the updater waits for, the folder's updater lock (a second
 // updater of the folder changes nothing and says whose it is; one of another computer that
-// stopped keeping its lock fresh is outwaited), the end of a running main program of the
+// stopped keeping its lock fresh is outwaited, the dialog answering: an ending she chooses then
+// ends the wait and begins nothing), the end of a running main program of the
 // folder, the finishing or taking back of an update a killed run left half placed, the database
 // connection, the update check (each answer within its deadline) and the downloads. The
 // dialog's two labels lead to the two endings (each puts a whole update's new program in place
@@ -43,7 +45,8 @@ public:
     QString folder() const { return m_folder; }
 
 signals:
-    // An ending has run: the process should end with this code.
+    // An ending has run: the process should end with this code. One chosen while the
+    // constructor's start-up still ran is sent once the event loop runs after it.
     void runEnded(int exitCode);
 
 public slots:
@@ -53,10 +56,11 @@ public slots:
     void tuiChuProcessUpdate();
 
 private:
-    // Waits, the window drawn and naming it, for another computer's updater whose lock is judged
-    // by its file alone while that file stays as it was (that updater stopped); true once this
-    // run holds the lock.
+    // Waits, the window naming it and answering, for another computer's updater whose lock is
+    // judged by its file alone while that file stays as it was (that updater stopped); true once
+    // this run holds the lock, false also where she chose an ending meanwhile.
     bool outwaitStoppedUpdater();
+    void endRun(int exitCode);
     void recoverPlacing();
     // Puts the new main program of the update in place; false when this run's update brought
     // one that did not take the main program's name.
@@ -70,6 +74,8 @@ private:
     UpdatePlacing::Entry m_recoveredProgram;   // a new main program an earlier run's placing left
     DownloadDialog *m_downloadDialog = nullptr;
     bool m_checkAnswered = false;
+    bool m_startingUp = false;
+    std::optional<int> m_endedWhileStartingUp;
     int m_installedVersion = 0;
     int m_latestVersion = 0;
 };

@@ -133,7 +133,8 @@ private slots:
     void stalledServerEndsWithinTimeLimit();
     void aWaitTheEndingLeftHasNoAnswer();
     void deadlineBoundsEveryRequest();
-    void readingABoxStopsTheDeadline();
+    void onlyTheWaitsForThePlatformCount_data();
+    void onlyTheWaitsForThePlatformCount();
     void requestLimitUnderADeadline_data();
     void requestLimitUnderADeadline();
     void silentPlatformLeavesStatusesUnread();
@@ -490,25 +491,50 @@ void TestCDataInterfaceReplies::deadlineBoundsEveryRequest()
     QVERIFY(inTime.remainingMs() > 0);
 }
 
-// The time a teacher spends reading a box (here a menu) the work shows is not the platform's
-// time: the deadline stands while the box is open. The deadline of work done inside a box runs
-// all the same.
-void TestCDataInterfaceReplies::readingABoxStopsTheDeadline()
+// Only the time requests wait for the platform counts: what the work does before it asks (a box
+// she reads, here a menu; its own work, such as a wait for a colleague's save) takes nothing of
+// the deadline, however long, and the request after it is sent and answered. A request's wait
+// counts for every deadline around it.
+void TestCDataInterfaceReplies::onlyTheWaitsForThePlatformCount_data()
 {
-    const int workMs = 3000;
+    QTest::addColumn<bool>("inABox");
+    QTest::newRow("a box she reads") << true;
+    QTest::newRow("the work's own time") << false;
+}
+
+void TestCDataInterfaceReplies::onlyTheWaitsForThePlatformCount()
+{
+    QFETCH(bool, inABox);
+    CannedServer server;
+    server.body = wrap(rows("[]").toUtf8());
+    qputenv("VEMO_PLATFORM_API_BASE", server.base().toUtf8());
+    qputenv("VEMO_PLATFORM_REQUEST_TIMEOUT_MS", "60000");
+    ServiceSettings::instance().reload();
+
+    const int workMs = 300;
     RequestDeadline work(workMs);
-    int insideLeft = -1;
-    DialogRunner::setMenuRunner([&](QMenu *, const QPoint &) {
-        RequestDeadline inside(300);
-        QTest::qWait(workMs + 500);
-        insideLeft = inside.remainingMs();
-    });
-    DialogRunner::execMenu(nullptr, QPoint());
-    DialogRunner::setMenuRunner({});
-    QCOMPARE(insideLeft, 0);
-    QVERIFY2(work.remainingMs() > 0, QByteArray::number(work.remainingMs()));
-    QVERIFY(RequestDeadline::requestLimitMs(60000) > 0);
+    if (inABox) {
+        DialogRunner::setMenuRunner([&](QMenu *, const QPoint &) { QTest::qWait(2 * workMs); });
+        DialogRunner::execMenu(nullptr, QPoint());
+        DialogRunner::setMenuRunner({});
+    } else {
+        QTest::qWait(2 * workMs);
+    }
+    QCOMPARE(work.remainingMs(), workMs);
+    QVERIFY(!CDataInterface::executePlatformSql(6044, struSqlParam()).isEmpty());
+    QCOMPARE(server.requests, 1);
     QVERIFY(!work.missed());
+
+    // A stalled request under an inner deadline takes its time from the outer one too.
+    server.mode = CannedServer::Stall;
+    RequestDeadline outer(60000);
+    {
+        RequestDeadline inner(workMs);
+        QVERIFY(CDataInterface::executePlatformSql(6044, struSqlParam()).isEmpty());
+        QVERIFY(inner.missed());
+        QVERIFY2(outer.remainingMs() <= 60000 - workMs + 50, QByteArray::number(outer.remainingMs()));
+    }
+    QVERIFY(outer.missed());
 }
 
 // What every road to the platform (this gateway, the file API) asks before it sends: its own

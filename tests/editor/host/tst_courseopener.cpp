@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -391,9 +392,10 @@ private slots:
 
     // A colleague's save holds the course files while she opens the course (a save cut off after
     // its journal lies there too): on another computer (its flock not seen here: a view of the
-    // shared folder, or a share without locks), keeping its lock fresh or stopped (that computer
-    // switched off), or on this one. The window answers all the while, and a box says whom she
-    // waits for. A save that goes on is waited for within the lock's bound and then told, the
+    // shared folder, or a share without locks; its clock two hours behind ours), keeping its lock
+    // fresh or stopped (that computer switched off), or on this one. The window answers all the
+    // while, and a box says whom she waits for and how long by this computer's clock, never a
+    // time of that computer's. A save that goes on is waited for within the lock's bound and then told, the
     // course left closed and unchanged; one that stopped is told as such and outwaited, and the
     // course opens by itself, what that save left finished; or she ends the wait and reads when
     // the course will open, and it opens then.
@@ -419,6 +421,8 @@ private slots:
         QVERIFY(writeFile(CourseFileSet::newFilePath(tree), "mlData = {option:\"new\"}"));
         QVERIFY(cutOffAfterItsJournal(project, {"js/json.js"}));
         const QString lock = CourseFileSet::lockPath(project);
+        // When the colleague's save began, as his computer's clock tells it.
+        const QDateTime hisStart = QDateTime::currentDateTime().addSecs(-2 * 3600);
         QProcess here;
         const auto end = qScopeGuard([&here] {
             here.kill();
@@ -432,7 +436,8 @@ private slots:
             QVERIFY(here.waitForStarted());
             QTRY_VERIFY(readFile(lock).contains("teacher2"));
         } else {
-            QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n"));
+            QVERIFY(writeFile(lock, "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1()
+                                        + "\n" + QByteArray::number(hisStart.toMSecsSinceEpoch()) + "\n"));
         }
         strCurProjectPath = project;
 
@@ -463,12 +468,24 @@ private slots:
         });
         tick.start();
         QByteArray treeRead;
+        QElapsedTimer waited;
+        waited.start();
         const bool opened = CourseOpener::openCurrentOpenFileInfo([&] { treeRead = readFile(tree); });
+        const qint64 waitedMs = waited.elapsed();
         tick.stop();
         QCOMPARE(opened, opens);
         QVERIFY(!waitBox());
         QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
         QVERIFY(!said.isEmpty());
+        // How long she waited, as this computer counts it; no time of his computer's.
+        int saidSeconds = -1;
+        for (const QString &text : said + m_boxes.messages) {
+            QVERIFY2(!text.contains(hisStart.toString("HH:mm")), qPrintable(text));
+            const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("已经等了 (\\d+) 秒")).match(text);
+            if (match.hasMatch())
+                saidSeconds = std::max(saidSeconds, match.captured(1).toInt());
+        }
+        QVERIFY2(saidSeconds >= 1 && saidSeconds <= waitedMs / 1000, qPrintable(said.join("\n")));
         const QString waiting = said.first();
         QVERIFY2(waiting.contains("teacher2") && waiting.contains(QStringLiteral("正在等")), qPrintable(waiting));
         if (holder != "this computer")
@@ -725,8 +742,8 @@ private slots:
 
     void whatTheWindowShows()
     {
-        QCOMPARE(CourseOpener::projectName("/home/t/课程一"), QStringLiteral("课程一"));
-        QCOMPARE(CourseOpener::projectName("/home/t/课程一/"), QString());
+        QCOMPARE(CourseFileAccess::courseName("/home/t/课程一"), QStringLiteral("课程一"));
+        QCOMPARE(CourseFileAccess::courseName("/home/t/课程一/"), QString());
         strCurProjectPath = "/p";
         strBackgroundImg.clear();
         QCOMPARE(CourseOpener::backgroundStyleSheet(), QStringLiteral("#label_ce_tupian{image: url(/p/vemoyw/images/bg.png)}"));

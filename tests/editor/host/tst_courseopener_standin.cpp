@@ -1,6 +1,6 @@
-// Opening a course against the platform stand-in: the time a teacher spends reading a notice
-// of the opening is not taken from the platform's time, so the platform is asked and its
-// answer used, and nothing tells the teacher it was silent.
+// Opening a course against the platform stand-in: what the opening does before it asks the
+// platform (a notice she reads, a wait for a colleague's save) is not taken from the platform's
+// time, so the platform is asked and its answer used, and nothing tells the teacher it was silent.
 
 #include <QtTest>
 
@@ -13,7 +13,9 @@
 #include "editorglobals.h"
 #include "editorwindowfixture.h"
 #include "hostfixture.h"
+#include "lockholder.h"
 #include "servicesettings.h"
+#include "writertexts.h"
 
 using namespace HostFixture;
 
@@ -33,20 +35,28 @@ private slots:
     }
     void cleanupTestCase() { DialogRunner::setRunner({}); }
 
-    // A record of an interrupted save that does not match the course is set aside with a
-    // notice, and the teacher reads it for longer than the opening may wait for the platform.
-    void noticeReadLongerThanTheDeadlineHoldsNoRequestBack()
+    // The opening finds, before it asks the platform anything, a record of an interrupted save
+    // that does not match the course (set aside with a notice the teacher reads), or a
+    // colleague's save that stopped on another computer and holds the course files (waited out
+    // with the box up): either takes longer than the opening may wait for the platform.
+    void timeBeforeAskingHoldsNoRequestBack_data()
     {
-        const int deadlineMs = 3000;
+        QTest::addColumn<QString>("before");
+        QTest::newRow("a notice read past the deadline") << "notice";
+        QTest::newRow("a colleague's stopped save waited out") << "stopped save";
+    }
+    void timeBeforeAskingHoldsNoRequestBack()
+    {
+        QFETCH(QString, before);
+        const int deadlineMs = 1500;
         qputenv("VEMO_PLATFORM_OPEN_DEADLINE_MS", QByteArray::number(deadlineMs));
         ServiceSettings::instance().reload();
         auto restore = qScopeGuard([] {
             qunsetenv("VEMO_PLATFORM_OPEN_DEADLINE_MS");
             ServiceSettings::instance().reload();
         });
-        const QString project = m_dir.path() + "/测试课程";
+        const QString project = m_dir.path() + "/" + QTest::currentDataTag() + "/测试课程";
         QVERIFY(EditorWindowFixture::write(project));
-        QVERIFY(writeFile(CourseFileSet::commitListPath(project), "not a record this program wrote"));
 
         QStringList notices;
         DialogRunner::setRunner([&](QDialog *box) {
@@ -56,17 +66,40 @@ private slots:
             QTest::qWait(deadlineMs + 1000);
             return 0;
         });
+        auto runner = qScopeGuard([] { DialogRunner::setRunner({}); });
+        QElapsedTimer waited;
+        QTimer tick;
+        if (before == "notice") {
+            QVERIFY(writeFile(CourseFileSet::commitListPath(project), "not a record this program wrote"));
+        } else {
+            // Another computer's save, its file unchanged since: each tick the lock's watch runs
+            // half a deadline further, so the wait ends after several deadlines.
+            QVERIFY(writeFile(CourseFileSet::lockPath(project),
+                              "4242\nvemo\nclassroom-pc-17\nteacher2\n1a2b\n" + WriterTexts::otherComputer().toLatin1() + "\n"));
+            tick.setInterval(100);
+            QObject::connect(&tick, &QTimer::timeout, [] { LockHolder::passTimeForTests(deadlineMs / 2); });
+            tick.start();
+        }
         const int seq = StandinWeb::lastSeq();
 
         CDzsWebPageDialog::setEditorPageFactory([] { return new CDianZiShuMainDialog(); });
         auto factory = qScopeGuard([] { CDzsWebPageDialog::setEditorPageFactory({}); });
         CDzsWebPageDialog home;
         EditorWindowFixture::chooseCourse(project);
+        waited.start();
         emit home.courseLayoutDialog()->showDzsMainSignal();
+        tick.stop();
 
         QVERIFY(home.isEditorShown());
-        QCOMPARE(notices.size(), 1);
-        QVERIFY2(notices.first().contains(QStringLiteral("The record was put aside")), qPrintable(notices.first()));
+        QVERIFY2(waited.elapsed() > deadlineMs, QByteArray::number(waited.elapsed()));
+        if (before == "notice") {
+            QCOMPARE(notices.size(), 1);
+            QVERIFY2(notices.first().contains(QStringLiteral("The record was put aside")), qPrintable(notices.first()));
+        } else {
+            // Nothing told: the course opened by itself, and the platform answered.
+            QCOMPARE(notices, QStringList());
+            QVERIFY(!QFileInfo::exists(CourseFileSet::lockPath(project)));
+        }
         // The columns' states were asked for and read.
         QStringList asked;
         for (const QJsonValue &entry : StandinWeb::requestLog()) {
