@@ -227,6 +227,8 @@ FileLock::Attempt FileLock::attempt()
     struct stat found;
     if (!m_folder.stat(m_name, &found)) {
         const int cause = errno;
+        if (passing(cause))
+            return Attempt::Again;
         if (cause != ENOENT)
             return cannotMake(cause, QStringLiteral("cannot look at the lock file %1").arg(m_path));
         return takeGuarded(nullptr);
@@ -313,8 +315,7 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
         const int cause = errno;
         if (cause == EEXIST)
             return guardFound(guard);
-        // A share whose server is still letting go of the guard just removed (smbnetfs).
-        if (cause == EIO && m_shared)
+        if (passing(cause))
             return Attempt::Again;
         if (judged && cause == EACCES)
             return holdInPlace(*judged);
@@ -357,6 +358,8 @@ FileLock::Attempt FileLock::underGuard(const LockHolder::Stamp *judged, int judg
         }
     } else if (errno != ENOENT) {
         const int cause = errno;
+        if (passing(cause))
+            return Attempt::Again;
         return cannotMake(cause, QStringLiteral("cannot look at the lock file %1").arg(m_path));
     }
     return makeHeld();
@@ -376,8 +379,8 @@ FileLock::Attempt FileLock::makeHeld()
     if (fd < 0) {
         const int cause = errno;
         // Made by a program that takes no guard, or a share that still shows a file removed a
-        // moment ago (gvfs then refuses the create as an open of that file).
-        if (cause == EEXIST || (m_shared && (cause == EOPNOTSUPP || cause == EBUSY)))
+        // moment ago.
+        if (cause == EEXIST || passing(cause))
             return Attempt::Again;
         return cannotMake(cause, QStringLiteral("cannot make the lock file %1").arg(m_path));
     }
@@ -415,11 +418,23 @@ FileLock::Attempt FileLock::busy(const LockHolder &holder)
     return Attempt::Busy;
 }
 
+bool FileLock::passing(int cause)
+{
+    // A share answers so for a moment while its server lets go of a file or folder another computer
+    // removed or made just now (gvfs: EINVAL, EOPNOTSUPP; smbnetfs: EIO; both: EBUSY). One that
+    // lasts the whole wait is told as what it is.
+    if (cause == EBUSY || (m_shared && (cause == EIO || cause == EINVAL || cause == EOPNOTSUPP))) {
+        m_passingCause = cause;
+        return true;
+    }
+    return false;
+}
+
 FileLock::Attempt FileLock::notOpened(int cause)
 {
     // Changed since the look, or going (a share's file that another computer removes is busy a
     // moment).
-    if (cause == ENOENT || cause == ELOOP || cause == EISDIR || cause == ENXIO || cause == EBUSY || (cause == EIO && m_shared))
+    if (cause == ENOENT || cause == ELOOP || cause == EISDIR || cause == ENXIO || passing(cause))
         return Attempt::Again;
     return fail(CannotMakeError, QStringLiteral("cannot open the lock file %1: %2").arg(m_path, systemError(cause)));
 }
@@ -613,6 +628,7 @@ bool FileLock::tryLock(int waitMs, const Told &told)
     m_errorString.clear();
     m_errorCause = 0;
     m_holder = Holder();
+    m_passingCause = 0;
     const QFileInfo info(m_path);
     m_folder = InsideFolder(info.absolutePath());
     m_name = info.fileName();
@@ -658,6 +674,10 @@ bool FileLock::tryLock(int waitMs, const Told &told)
             if (waited.elapsed() < waitMs && pause()) {
                 again = 0;
                 continue;
+            }
+            if (m_passingCause != 0) {
+                cannotMake(m_passingCause, QStringLiteral("cannot make the lock file %1").arg(m_path));
+                return false;
             }
             m_error = BusyError;
             m_errorString = QStringLiteral("the lock file %1 keeps changing").arg(m_path);

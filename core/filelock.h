@@ -173,6 +173,8 @@ private:
     // Ends a wait for a busy lock: its holder keeps it.
     bool refuseBusy();
     Attempt notOpened(int cause);
+    // A cause that passes in a moment: the step is tried again (remembered in m_passingCause).
+    bool passing(int cause);
 
     // Anything but a regular file at name (the lock's) or a folder (the guard's) goes aside.
     Attempt setAside(const QString &name, const struct stat &found);
@@ -196,6 +198,7 @@ private:
     int m_fd = -1;
     int m_staleAgeMs = kSaveStaleAgeMs;
     bool m_shared = false;
+    int m_passingCause = 0;
     Error m_error = NoError;
     QString m_errorString;
     int m_errorCause = 0;
