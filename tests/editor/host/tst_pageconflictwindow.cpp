@@ -15,6 +15,7 @@
 #include "pagefileversions.h"
 #include "pageondisk.h"
 
+#include <QClipboard>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
@@ -435,18 +436,31 @@ private slots:
     }
 
     // The window comes back to a page a colleague saved: read again, it keeps her place (the title
-    // has her keyboard, her cursor where it was), and the quiet word takes no keys; a text her
-    // input method composes there keeps the page as she has it, and goes in when she gives it
-    // (her save then asks).
+    // has her keyboard, her cursor after the text it followed), and the quiet word takes no keys;
+    // where the text around her cursor is no longer there, the page stays as she had it and says
+    // so. A text her input method composes there, or a paste going in, keeps the page as she has
+    // it, and goes in (her save then asks).
     void herPlaceAsTheWindowComesBack_data()
     {
-        QTest::addColumn<bool>("composing");
-        QTest::newRow("her cursor in the title") << false;
-        QTest::newRow("a text her input method composes") << true;
+        QTest::addColumn<QString>("input");      // keys, an input method's text, a paste
+        QTest::addColumn<QString>("theirs");     // the title the colleague saved
+        QTest::addColumn<bool>("kept");          // the page stays as she had it
+        QTest::addColumn<QString>("title");      // the title after her input
+        const QString pasted = QString("paste ").repeated(PageTextEdit::backgroundLength / 4);
+        QTest::newRow("the title lengthened before her cursor") << "keys" << "远方高山甲一" << false << "远方高山xy甲一";
+        QTest::newRow("the title changed around her cursor") << "keys" << "大河乙二" << true << "高山xy甲一";
+        QTest::newRow("a text her input method composes") << "input method" << "大河乙二" << true << "高山山甲一";
+        QTest::newRow("a paste going in") << "paste" << "大河乙二" << true << "高山" + pasted + "甲一";
     }
     void herPlaceAsTheWindowComesBack()
     {
-        QFETCH(bool, composing);
+        QFETCH(QString, input);
+        QFETCH(QString, theirs);
+        QFETCH(bool, kept);
+        QFETCH(QString, title);
+        // A page's own text field: a long paste goes in over turns of the event loop.
+        probeAnswers()["CWenZhangDialog"].pageTextField = true;
+        QVERIFY(f.open(QStringLiteral("herPlace_") + QString(QTest::currentDataTag()).replace(' ', '_')));
         f.openPage("wenzhang");
         ProbeEditor *editor = article();
         const QString file = f.dataFile(1);
@@ -460,36 +474,56 @@ private slots:
         QTextCursor cursor = editor->edit->textCursor();
         cursor.setPosition(2);
         editor->edit->setTextCursor(cursor);
-        if (composing) {
+        if (input == "input method") {
             QInputMethodEvent preedit(QStringLiteral("shan"), {});
             QCoreApplication::sendEvent(editor->edit, &preedit);
+        } else if (input == "paste") {
+            auto *field = qobject_cast<PageTextEdit *>(editor->edit);
+            QVERIFY(field);
+            QApplication::clipboard()->setText(title.mid(2, title.size() - 4));
+            editor->edit->paste();
+            QVERIFY(field->isPasting());
         }
         const int loads = editor->loads.size();
 
-        QVERIFY(colleagueSaves(file, "大河乙二"));
+        QVERIFY(colleagueSaves(file, theirs));
         f.window->pageOnDisk()->windowActivated();
-        QCOMPARE(editor->loads.size(), loads + (composing ? 0 : 1));
+        // Read again, and once more from what it was read from where her place is not there.
+        QCOMPARE(editor->loads.size(), loads + (input != "keys" ? 0 : kept ? 2 : 1));
         QTRY_COMPARE(QApplication::focusWidget(), editor->edit);
         QCOMPARE(QApplication::activeWindow(), f.window->window());
-        QCOMPARE(editor->edit->textCursor().position(), 2);
-        if (composing) {
+        if (input == "input method") {
+            QCOMPARE(editor->edit->textCursor().position(), 2);
             QCOMPARE(editor->edit->textCursor().block().layout()->preeditAreaText(), QStringLiteral("shan"));
             QInputMethodEvent commit;
             commit.setCommitString(QStringLiteral("山"));
             QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        } else if (input == "paste") {
+            QTRY_VERIFY(!qobject_cast<PageTextEdit *>(editor->edit)->isPasting());
         } else {
-            QVERIFY2(f.window->pageOnDisk()->toastText().contains("又被"), qPrintable(f.window->pageOnDisk()->toastText()));
+            QCOMPARE(editor->edit->textCursor().position(), kept ? 2 : 4);
+            const QString toast = f.window->pageOnDisk()->toastText();
+            QVERIFY2(toast.contains("又被") && toast.contains("找不到") == kept, qPrintable(toast));
             QTest::keyClicks(QApplication::focusWidget(), "xy");
         }
-        QCOMPARE(editor->edit->toPlainText(), composing ? QStringLiteral("高山山甲一") : QStringLiteral("大河xy乙二"));
+        QCOMPARE(editor->edit->toPlainText(), title);
 
         f.press(f.child<QLabel>("label_baocun"));
         QCOMPARE(m_boxes.last(), QStringLiteral("保存成功"));
-        QCOMPARE(m_boxes.size(), composing ? 2 : 1);
-        if (composing)
-            QVERIFY2(m_boxes.first().contains("又被"), qPrintable(m_boxes.first()));
-        else
-            QVERIFY(CommonFixture::readFile(file).contains("大河xy乙二"));
+        QCOMPARE(m_boxes.size(), kept ? 2 : 1);
+        const QByteArray hers = "title:\"" + title.toUtf8() + "\"";
+        if (!kept) {
+            QVERIFY(CommonFixture::readFile(file).contains(hers));
+            return;
+        }
+        // Asked: Enter keeps the colleague's on the page and hers in its copy.
+        QVERIFY2(m_boxes.first().contains("又被"), qPrintable(m_boxes.first()));
+        QVERIFY(CommonFixture::readFile(file).contains("title:\"" + theirs.toUtf8() + "\""));
+        QCOMPARE(editor->edit->toPlainText(), theirs);
+        bool copied = false;
+        for (const struKeWenNeiRongInfo &page : f.window->m_neiRongInfoList)
+            copied = copied || CommonFixture::readFile(dataFileOf(f.project, page)).contains(hers);
+        QVERIFY(copied);
     }
 
     // A page opened again after a colleague saved it: the newer page, said so quietly.
