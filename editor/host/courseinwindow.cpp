@@ -2,8 +2,10 @@
 
 #include "cdianzishumaindialog.h"
 #include "courseopener.h"
+#include "cpageeditorbase.h"
 #include "ctreewidget.h"
 #include "editorglobals.h"
+#include "pasteinsertion.h"
 #include "ui_cdianzishumaindialog.h"
 
 #include <QTreeWidgetItemIterator>
@@ -38,6 +40,13 @@ CourseInWindow::Place CourseInWindow::place() const
             place.pageFolder = page.strHtmlDir + page.strHtmlSubDir;
     }
     return place;
+}
+
+bool CourseInWindow::letInputIn()
+{
+    PasteInsertion::finishAll();
+    const auto *editor = qobject_cast<const CPageEditorBase *>(m_window->currentPage());
+    return !editor || !editor->hasInputGoingIn();
 }
 
 bool CourseInWindow::leavePage()

@@ -13,6 +13,7 @@ public:
 
     bool isShown() const override;
     Place place() const override;
+    bool letInputIn() override;
     bool leavePage() override;
     bool readCourse() override;
     void goBack(const Place &place) override;

@@ -7,6 +7,11 @@
 
 #include <utility>
 
+namespace {
+// How often the reading looks again whether she has given the text she composes.
+constexpr int kComposingMs = 200;
+} // namespace
+
 CourseReload::Window::~Window() = default;
 
 CourseReload::CourseReload(std::unique_ptr<Window> window, QObject *parent)
@@ -37,12 +42,12 @@ void CourseReload::request()
         schedule();
 }
 
-void CourseReload::schedule()
+void CourseReload::schedule(int ms)
 {
     // Out of the call that asked (it may still use the course it reads from) and once.
     if (m_running || std::exchange(m_scheduled, true))
         return;
-    QTimer::singleShot(0, this, &CourseReload::run);
+    QTimer::singleShot(ms, this, &CourseReload::run);
 }
 
 void CourseReload::run()
@@ -54,6 +59,11 @@ void CourseReload::run()
     // Not once the course was left meanwhile.
     if (strCurProjectPath != m_project || !m_window->isShown()) {
         m_due = false;
+        return;
+    }
+    // Not under a text she is still composing: once she has given it.
+    if (!m_window->letInputIn()) {
+        schedule(kComposingMs);
         return;
     }
     m_running = true;

@@ -9,9 +9,10 @@
 // another program's save (CourseSaver::Hooks::reloadCourse), out of every save of the window:
 // asked for in the middle of one (a box of its own may be up, with the page's save still to
 // finish and its edit still in the editor), it runs once the window's saves are all done, never
-// inside one, so that no edit is saved a second time. The page on screen is left first (an edit
-// of hers made since is saved as any leaving saves it). Then she is back where she was (what
-// Window::goBack does).
+// inside one, so that no edit is saved a second time. What she is putting into the page goes in
+// first (a paste she began as the window came back; the reading waits for an input method's
+// text she composes), and the page on screen is left (an edit of hers made since is saved as any
+// leaving saves it). Then she is back where she was (what Window::goBack does).
 class CourseReload : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,10 @@ public:
         // The window is on screen.
         virtual bool isShown() const = 0;
         virtual Place place() const = 0;
+        // Lets what is on its way into the page on screen go in (a paste goes in whole at once,
+        // as at any input of hers); false while an input method's text is still composed there
+        // (hers to give).
+        virtual bool letInputIn() = 0;
         // Leaves the page on screen, saving it as any leaving does; false where she keeps an edit
         // that could not be saved (the course is then not read under it).
         virtual bool leavePage() = 0;
@@ -67,7 +72,7 @@ public:
     void request();
 
 private:
-    void schedule();
+    void schedule(int ms = 0);
     void run();
 
     std::unique_ptr<Window> m_window;

@@ -129,6 +129,7 @@ class TstPageConflictWindow : public QObject
     QString m_working;
     QStringList m_boxes;
     bool m_mine = false;   // the question answered with "用我的" instead of Enter
+    std::function<void()> m_asTheNoticeShows;   // once, as 保存成功 shows, before it is answered
 
     ProbeEditor *article() const { return f.editor("wenzhang"); }
     QStringList pageStrip() const { return MainWindowFixture::textsOf(f.pageLabels()); }
@@ -161,6 +162,8 @@ private slots:
             CommonFixture::shootBox(box);
             const bool asked = m_boxes.last().contains("又被");
             const bool mine = m_mine && asked;
+            if (m_boxes.last() == QStringLiteral("保存成功") && m_asTheNoticeShows)
+                std::exchange(m_asTheNoticeShows, {})();
             QTimer::singleShot(0, box, [this, box, asked, mine] {
                 if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR") && QTest::qWaitForWindowExposed(box))
                     shootScreen(QString::number(m_boxes.size()));
@@ -178,7 +181,11 @@ private slots:
             return 0;
         });
     }
-    void cleanup() { f.dialogs.install(); }
+    void cleanup()
+    {
+        m_asTheNoticeShows = {};
+        f.dialogs.install();
+    }
 
     // She edits the article page while a colleague saves it, then presses 保存.
     void saveOverAColleaguesSave_data()
@@ -408,6 +415,48 @@ private slots:
         auto *editor = qobject_cast<CPageEditorBase *>(f.window->currentPage());
         QVERIFY(editor);
         QVERIFY2(editor->loadedDataFile().contains(page == "课文" ? "/spoken3002/" : "/wNull13004/"), qPrintable(editor->loadedDataFile()));
+    }
+
+    // Her save merged a colleague's course files, and the course is read again once her saves
+    // are done. A paste she began as the window came back (its notice closed) before that
+    // reading ran goes in whole, and her next save writes it (the reading stopped it halfway or
+    // wiped it, and that save said 保存成功 without it). The paste begins here right before the
+    // reading runs, every time.
+    void aPasteGoingInAsTheCourseIsReadAgainStays()
+    {
+        probeAnswers()["CWenZhangDialog"].pageTextField = true;
+        QVERIFY(f.open(QStringLiteral("pasteAsTheCourseIsRead")));
+        f.openPage("wenzhang");
+        ProbeEditor *editor = article();
+        auto *field = qobject_cast<PageTextEdit *>(editor->edit);
+        QVERIFY(field);
+        const QString file = f.dataFile(1);
+        const QString before = field->toPlainText();
+        QVERIFY(colleagueSavesCourse(f.project, [](CourseMerge::Course &course) {
+            columnOf(course.lessons, 2002)->strLanMuText = "课堂活动";
+        }));
+        const QString pasted = QString("paste ").repeated(PageTextEdit::backgroundLength / 4);
+        bool began = false;
+        m_asTheNoticeShows = [&] {
+            field->setFocus();
+            field->moveCursor(QTextCursor::End);
+            QApplication::clipboard()->setText(pasted);
+            field->paste();
+            began = field->isPasting();
+        };
+        f.press(f.child<QLabel>("label_baocun"));
+        QVERIFY(began);
+        QVERIFY2(m_boxes.filter("另一个程序也保存了它的课程文件").size() == 1, qPrintable(m_boxes.join("\n----\n")));
+        // Read again: the colleague's column name is there, her page on screen.
+        QTRY_COMPARE(MainWindowFixture::textsOf(f.columnLabels()), (QStringList{"课前预习", "课堂活动"}));
+        QCOMPARE(f.window->currentPage(), static_cast<QWidget *>(editor));
+        QTRY_VERIFY(!field->isPasting());
+        QCOMPARE(field->toPlainText(), before + pasted);
+
+        m_boxes.clear();
+        f.press(f.child<QLabel>("label_baocun"));
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("保存成功")});
+        QVERIFY(CommonFixture::readFile(file).contains("title:\"" + (before + pasted).toUtf8() + "\""));
     }
 
     // A colleague's save of the page on screen: shown anew when the window comes back, while she
