@@ -57,12 +57,12 @@ bool ShownPagePlace::restore(CDianZiShuMainDialog *window, CPageEditorBase *edit
     }
     if (m_place.isEmpty())
         return true;
-    if (found && editor->restorePlace(m_place))
-        return true;
-    // Not in the page now: her keys go to no field of it rather than into another one.
+    if (found)
+        return editor->restorePlace(m_place);
+    // Her sub-page is gone: her keys go to no field of the page rather than into another one's.
     QWidget *focus = editor->window()->focusWidget();
     if (focus && editor->isAncestorOf(focus))
         focus->clearFocus();
-    CMethodJieXi::writeSystemLog(QStringLiteral("her place is not in the page read again: %1").arg(editor->loadedDataFile()));
+    CMethodJieXi::writeSystemLog(QStringLiteral("her sub-page is not in the page read again: %1").arg(editor->loadedDataFile()));
     return false;
 }

@@ -182,11 +182,19 @@ bool CPageEditorBase::restorePlace(const PagePlace &place)
         return false;
     if (place.restore(this))
         return true;
-    if (!m_staged.waiting())
-        return false;
     // Her place may be in an item still to come.
-    m_staged.placeAll();
-    return place.restore(this);
+    if (m_staged.waiting()) {
+        m_staged.placeAll();
+        if (place.restore(this))
+            return true;
+    }
+    // Not in the page now: her keys go to no field of it rather than into another one (the
+    // keyboard moved on from her row as it was taken off the page).
+    QWidget *focus = window()->focusWidget();
+    if (focus && isAncestorOf(focus))
+        focus->clearFocus();
+    CMethodJieXi::writeSystemLog(QStringLiteral("her place is not in the page read again: %1").arg(m_loadedDataFile));
+    return false;
 }
 
 CPageEditorBase::Shown CPageEditorBase::shown() const

@@ -99,7 +99,8 @@ public:
     void load(const QString &pageKey, const QString &dataFile);
     // Her place in the page on screen before it was read again (PagePlace::of), given back in the
     // page as it is now: the field, its cursor and selection found again (an item of a long list
-    // still to come placed first); false, and nothing changed, where it is not in the page now.
+    // still to come placed first); false where it is not in the page now, her keyboard then in
+    // none of its fields (never in another row).
     bool restorePlace(const PagePlace &place);
     // What the page on screen was read from: its files as read, and the versions held of them.
     struct Shown

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "cdianzishumaindialog.h"
+#include "characterstrip.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
 #include "commonfixture.h"
@@ -569,6 +570,7 @@ private slots:
         QTest::newRow("a line added above hers") << "line" << "a line above" << false;
         QTest::newRow("the title lengthened before her cursor") << "title" << "title lengthened" << false;
         QTest::newRow("a word row added above hers on the card") << "card" << "a word above" << false;
+        QTest::newRow("a word row added above hers on the first card") << "first card" << "a word above" << false;
         QTest::newRow("the text around her cursor changed") << "title" << "title changed" << true;
     }
     void herKeysAfterAColleaguesSaveLandWhereSheAimed()
@@ -578,9 +580,17 @@ private slots:
         QFETCH(bool, kept);
         QLineEdit *row = nullptr;
         PageTextEdit *field = nullptr;
-        QWidget *page = where == "card" ? openCardPage() : openTextPage();
+        const bool card = where.endsWith("card");
+        QWidget *page = card ? openCardPage() : openTextPage();
         QVERIFY(page);
-        if (where == "card") {
+        if (where == "first card") {
+            // Her card is not the one the page opens on.
+            const QList<QLabel *> cards = editor()->characterStrip()->labels();
+            QVERIFY(cards.size() > 1);
+            MainWindowFixture::sendPress(cards.first());
+            QTRY_COMPARE(page->findChild<QLineEdit *>("lineEdit_word")->text(), cards.first()->text());
+        }
+        if (card) {
             for (QLineEdit *line : page->findChildren<QLineEdit *>()) {
                 if (line->objectName().startsWith("lineEdit_add_zuci_") && line->isVisible())
                     row = line;
@@ -635,7 +645,7 @@ private slots:
             if (line->objectName().startsWith("lineEdit_add_zuci_") && line->isVisible() && line->text() == before)
                 row = line;
         }
-        hers = where == "card" ? static_cast<QWidget *>(row) : field;
+        hers = card ? static_cast<QWidget *>(row) : field;
         QVERIFY(hers);
         QTRY_COMPARE(QApplication::focusWidget(), hers);
         KeyCounter keys;
@@ -647,7 +657,7 @@ private slots:
 
         // After the text her cursor followed.
         QString expected;
-        if (where == "card") {
+        if (card) {
             QCOMPARE(row->text(), before + "abc");
         } else if (where == "line") {
             QCOMPARE(field->document()->findBlockByNumber(2).text(), QStringLiteral("烟村四五家。abc"));
@@ -660,7 +670,7 @@ private slots:
         m_input.click(centreOf(m_window.child<QLabel>("label_baocun")));
         QTRY_VERIFY(!m_boxes.messages.isEmpty());
         QCOMPARE(m_boxes.messages.last(), QStringLiteral("保存成功"));
-        const QByteArray typed = where == "card" ? before.toUtf8() + "abc"
+        const QByteArray typed = card ? before.toUtf8() + "abc"
                                  : where == "line" ? QByteArray("烟村四五家。abc")
                                  : kept            ? QByteArray("一去二三里abc")
                                                    : QByteArray("从前一去二三里abc");
