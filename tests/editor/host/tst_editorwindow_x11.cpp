@@ -168,6 +168,17 @@ private:
         }
         return nullptr;
     }
+    // The home window active, the program knowing where the window manager put it, its page laid
+    // out: where a click aims is where it lands.
+    bool homeActive()
+    {
+        m_home->activateWindow();
+        const bool placed =
+            QTest::qWaitFor([this] { return m_home->isActiveWindow(); }, 10000)
+            && QTest::qWaitFor([this] { return m_home->mapToGlobal(QPoint()) == m_input.originOf(m_home->winId()); }, 10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return placed;
+    }
     bool toastSays(const QString &words) const { return editor()->pageOnDisk()->toastText().contains(words); }
     QList<QLabel *> strip(const QString &which) const
     {
@@ -471,11 +482,7 @@ private slots:
         auto *footer = page->findChild<QLineEdit *>("lineEdit");
         QVERIFY(title && title->isVisible() && footer && footer->isVisible());
         QCOMPARE(title->toPlainText(), QStringLiteral("一去二三里"));
-        m_home->activateWindow();
-        QTRY_VERIFY(m_home->isActiveWindow());
-        // The program knows where the window manager put the window, and has laid the page out.
-        QTRY_COMPARE(m_home->mapToGlobal(QPoint()), m_input.originOf(m_home->winId()));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(homeActive());
         // Right of the title's one line: its end.
         const auto titleEnd = [title] {
             const QRect line = title->cursorRect(QTextCursor(title->document()));
@@ -600,10 +607,7 @@ private slots:
             field = page->findChild<PageTextEdit *>(where == "title" ? "textEdit_dabiaoti" : "textEdit_zhengwen");
             QVERIFY(field && field->isVisible());
         }
-        m_home->activateWindow();
-        QTRY_VERIFY(m_home->isActiveWindow());
-        QTRY_COMPARE(m_home->mapToGlobal(QPoint()), m_input.originOf(m_home->winId()));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(homeActive());
         // She clicks after the text of her line (the title, the body's second line, the word).
         QPoint end;
         if (row) {
@@ -696,9 +700,7 @@ private slots:
         QVERIFY(page);
         auto *footer = page->findChild<QLineEdit *>("lineEdit");
         QVERIFY(footer);
-        m_home->activateWindow();
-        QTRY_VERIFY(m_home->isActiveWindow());
-        QTRY_COMPARE(m_home->mapToGlobal(QPoint()), m_input.originOf(m_home->winId()));
+        QVERIFY(homeActive());
         m_input.click(centreOf(footer));
         QTRY_COMPARE(QApplication::focusWidget(), footer);
 

@@ -169,6 +169,24 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// The list editor on a page file of its own, read, its long list all in place.
+struct ListPage
+{
+    bool open()
+    {
+        file = dir.filePath("json.js");
+        if (!writeFile(file, "\"0123456789\""))
+            return false;
+        editor.show();
+        editor.load("list", file);
+        return QTest::qWaitFor([this] { return !editor.waiting(); }, 10000);
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    ListEditor editor;
+};
+
 } // namespace
 
 class TstPagePlace : public QObject
@@ -176,6 +194,10 @@ class TstPagePlace : public QObject
     Q_OBJECT
 
 private slots:
+    // A box the kit would show (none is expected) answers at once.
+    void initTestCase() { DialogRunner::setRunner([](QDialog *) { return 0; }); }
+    void cleanupTestCase() { DialogRunner::setRunner({}); }
+
     // The page before: title "0123456789", body "line one\nline two", rows 甲|一, 乙|二, 丙|三.
     void herPlaceInThePageReadAgain_data()
     {
@@ -312,21 +334,16 @@ private slots:
     void anEditorReadingItsPageAgainGivesItBack()
     {
         QFETCH(int, line);
-        DialogRunner::setRunner([](QDialog *) { return 0; });
-        QTemporaryDir dir;
-        const QString file = dir.filePath("json.js");
-        QVERIFY(writeFile(file, "\"0123456789\""));
-        ListEditor editor;
-        editor.show();
-        editor.load("list", file);
-        QTRY_VERIFY(!editor.waiting());
+        ListPage page;
+        QVERIFY(page.open());
+        ListEditor &editor = page.editor;
         QLineEdit *before = line < 0 ? editor.title : editor.line(line);
         QVERIFY(before);
         before->setFocus();
         before->setSelection(6, -3);
 
         const PagePlace place = PagePlace::of(&editor);
-        editor.load("list", file);
+        editor.load("list", page.file);
         QVERIFY(editor.restorePlace(place));
         QLineEdit *after = line < 0 ? editor.title : editor.line(line);
         QVERIFY(after);
@@ -334,7 +351,6 @@ private slots:
         QCOMPARE(after->cursorPosition(), 3);
         QCOMPARE(after->selectedText(), QStringLiteral("345"));
         QVERIFY(!after->isHidden());
-        DialogRunner::setRunner({});
     }
 
     // Someone else saved the page so that her place is not in it: shown again from what the
@@ -342,14 +358,10 @@ private slots:
     // one she had held (her save asks), and her place is there.
     void aPageWithoutHerPlaceShowsAgainAsSheHadIt()
     {
-        DialogRunner::setRunner([](QDialog *) { return 0; });
-        QTemporaryDir dir;
-        const QString file = dir.filePath("json.js");
-        QVERIFY(writeFile(file, "\"0123456789\""));
-        ListEditor editor;
-        editor.show();
-        editor.load("list", file);
-        QTRY_VERIFY(!editor.waiting());
+        ListPage page;
+        QVERIFY(page.open());
+        ListEditor &editor = page.editor;
+        const QString &file = page.file;
         editor.line(2)->setFocus();
         editor.line(2)->setCursorPosition(4);
         const PagePlace place = PagePlace::of(&editor);
@@ -376,7 +388,6 @@ private slots:
         editor.load("list", file);
         QCOMPARE(editor.title->text(), QStringLiteral("abc"));
         QVERIFY(!editor.changedOnDisk());
-        DialogRunner::setRunner({});
     }
 
     // Her keyboard outside the page (the tree, a tool bar, another window): no place to keep.
