@@ -325,7 +325,7 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
     const Attempt result = underGuard(judged, judgedFd);
     // Gone already where another took it for stale meanwhile (a stop past its age).
     if (held.isAt(m_folder, guard))
-        ::unlinkat(m_folder.fd(), QFile::encodeName(guard).constData(), AT_REMOVEDIR);
+        letGoOf(guard);
     return result;
 }
 
@@ -496,7 +496,17 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
     if (found.isAt(m_folder, guard))
         takeAwayFolder(guard, found);
     if (held.isAt(m_folder, clearing))
-        ::unlinkat(m_folder.fd(), QFile::encodeName(clearing).constData(), AT_REMOVEDIR);
+        letGoOf(clearing);
+}
+
+void FileLock::letGoOf(const QString &name)
+{
+    // Renamed away first, then removed: the name is free at once, and a share never keeps it
+    // while its server deletes the folder (smbnetfs then answers for it, and for the folder it
+    // lies in, with EIO for a while).
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::Replace) ? aside : name;
+    ::unlinkat(m_folder.fd(), QFile::encodeName(gone).constData(), AT_REMOVEDIR);
 }
 
 bool FileLock::isStale(const Guard &guard)
@@ -730,13 +740,15 @@ void FileLock::unlock()
 void FileLock::sweepLeftovers() const
 {
     QStringList names;
-    if (!m_folder.list(&names, nullptr, true))
+    if (!m_folder.list(&names))
         return;
-    // A file under a private name is a process's for a moment: it goes once that process is gone
-    // (a version before's, which named the process alone, once it was left for long).
+    // A file or guard under a private name is a process's for a moment: it goes once that process
+    // is gone (a version before's, which named the process alone, once it was left for long).
     const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
+    const QString guard = OwnWorkFiles::name(OwnWorkFiles::Kind::LockTaking, m_name);
+    const QString clearing = OwnWorkFiles::name(OwnWorkFiles::Kind::LockClearing, m_name);
     QList<OwnWorkFiles::Matcher> privates;
-    for (const QString &of : {m_name, breaker}) {
+    for (const QString &of : {m_name, breaker, guard, clearing}) {
         for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt,
                                               OwnWorkFiles::Kind::EarlierLockMaking, OwnWorkFiles::Kind::EarlierLockLookedAt})
             privates.append(OwnWorkFiles::Matcher(kind, of));
@@ -745,7 +757,12 @@ void FileLock::sweepLeftovers() const
         QString writer;
         if (std::any_of(privates.cbegin(), privates.cend(),
                         [&](const OwnWorkFiles::Matcher &matcher) { return matcher.matches(name, &writer); })
-            && WorkFileWriter::isGone(writer, m_folder.fd(), name))
-            m_folder.remove(name);
+            && WorkFileWriter::isGone(writer, m_folder.fd(), name)) {
+            struct stat entry;
+            if (m_folder.stat(name, &entry) && S_ISDIR(entry.st_mode))
+                ::unlinkat(m_folder.fd(), QFile::encodeName(name).constData(), AT_REMOVEDIR);   // an empty guard only
+            else if (S_ISREG(entry.st_mode))
+                m_folder.remove(name);
+        }
     }
 }

@@ -164,6 +164,8 @@ private:
     void clearStale(const QString &guard, const Guard &found);
     // The empty folder found at name goes aside and is removed; another one there meanwhile stays.
     void takeAwayFolder(const QString &name, const Guard &found);
+    // A guard of this process's goes: renamed aside, then removed.
+    void letGoOf(const QString &name);
     // Moves the file at name aside, checks it is the one judged and removes it; false with errno
     // (EAGAIN: another file lies there now, which stays).
     bool takeAway(const QString &name, const LockHolder::Stamp &judged, int judgedFd);
