@@ -266,9 +266,12 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
             MountAbilities::learnt(pin.fd, MountAbilities::Ability::Flocks, errno);
         }
     }
+    // Read once: what is judged is what is replaced (a holder's text read again a moment later may
+    // be whole where the first read found it being made).
+    const LockHolder judged = LockHolder::read(pin.fd, opened);
     if (flocked == 0)
-        return busy(LockHolder::read(pin.fd, opened));
-    if (keeps(pin.fd, opened, flocked, heldAgeMs(m_staleAgeMs)))
+        return busy(judged);
+    if (keeps(judged, flocked, heldAgeMs(m_staleAgeMs)))
         return Attempt::Busy;
     // Nothing can be made on a file system mounted read-only: the lock on the file found holds.
     struct statvfs fs;
@@ -276,7 +279,6 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
         m_fd = std::exchange(pin.fd, -1);
         return Attempt::Taken;
     }
-    const LockHolder judged = LockHolder::read(pin.fd, opened);
     // Kept open while it is replaced where that keeps its number from any other file (its flock let
     // go: held in place, it is locked anew); closed on a share, which renames no file that is open.
     if (flocked == 1)
@@ -286,9 +288,8 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
     return takeGuarded(&judged.stamp(), pin.fd);
 }
 
-bool FileLock::keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs)
+bool FileLock::keeps(LockHolder holder, int flocked, qint64 staleAgeMs)
 {
-    LockHolder holder = LockHolder::read(fd, entry);
     // One that names nobody (being made, or left empty or cut by a killed maker) is looked at
     // again under the guard, where nobody makes one.
     if (!holder.known)
