@@ -1,0 +1,715 @@
+// A course on the school's file server, reached as a teacher's desktop reaches it: GNOME's gvfs
+// or smbnetfs over SMB (the kernel's cifs where this kernel has it). Every act of the editor works
+// there as on a local disk: the window opens the course, saves its pages with their backups and
+// its course files, edits its tree (units, lessons, columns and pages made, renamed, moved,
+// copied and deleted into the removed folders), copies media into a page and keeps a colleague's
+// version in a copy of the page; the editor of every page kind saves there; a publication's
+// package is made there, and a course is downloaded and unpacked into a folder there. Each act
+// lands whole on the server's disk, and the teacher is told of no failure.
+
+#include "pagewindowfixture.h"
+
+#include "coursedownload.h"
+#include "coursepackagepaths.h"
+#include "coursetestkit.h"
+#include "courseplace.h"
+#include "navigationfiles.h"
+#include "packagepublication.h"
+#include "pagedatafile.h"
+#include "pageeditortable.h"
+#include "pagekeytable.h"
+#include "pagetyping.h"
+#include "removedfolders.h"
+#include "servicesettings.h"
+#include "testftpserver.h"
+#include "testmount.h"
+#include "zipprogressdialog.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QMimeData>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using namespace PageWindowFixture;
+
+namespace {
+
+const QStringList kProbeClasses = {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"};
+
+const int kShareKinds[] = {TestMount::Gvfs, TestMount::Smbnetfs, TestMount::Cifs};
+
+// One row per way of reaching the share.
+void shareRows()
+{
+    QTest::addColumn<int>("share");
+    for (const int kind : kShareKinds)
+        QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
+}
+
+// Every file below folder (its path beneath it, its bytes), hidden ones and the program's own
+// work files too.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path.mid(folder.size() + 1), HostFixture::readFile(path));
+    }
+    return files;
+}
+
+// The differences of what the mount shows from what the server's disk holds ("" where none).
+QString differences(const QString &mounted, const QString &below)
+{
+    const QMap<QString, QByteArray> shown = filesBelow(mounted);
+    const QMap<QString, QByteArray> held = filesBelow(below);
+    QStringList told;
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it) {
+        if (!held.contains(it.key()))
+            told << "not on the server: " + it.key();
+        else if (held.value(it.key()) != it.value())
+            told << "otherwise on the server: " + it.key();
+    }
+    for (auto it = held.constBegin(); it != held.constEnd(); ++it) {
+        if (!shown.contains(it.key()))
+            told << "not shown: " + it.key();
+    }
+    return told.join('\n');
+}
+
+QString text(const QString &path)
+{
+    return QString::fromUtf8(HostFixture::readFile(path));
+}
+
+QTreeWidgetItem *lessonItem(QTreeWidget *tree, int id)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *unit = tree->topLevelItem(i);
+        for (int j = 0; j < unit->childCount(); ++j) {
+            if (unit->child(j)->data(0, Qt::UserRole).toInt() == id)
+                return unit->child(j);
+        }
+    }
+    return nullptr;
+}
+
+// A drop as the tree gets it: the drag enters, then ends over the item.
+void dropOn(CTreeWidget *tree, const QMimeData *mime, QTreeWidgetItem *item)
+{
+    const QPoint at = tree->visualItemRect(item).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &drop);
+}
+
+// The page kinds shown by a built editor.
+QStringList builtKinds()
+{
+    QStringList kinds;
+    for (const PageKeyTable::Entry &e : PageKeyTable::entries()) {
+        if (!e.dataVariable.isEmpty() && PageEditorTable::isBuilt(e.editorClass))
+            kinds << e.pageKey;
+    }
+    return kinds;
+}
+
+} // namespace
+
+class TstCourseOnShare : public QObject
+{
+    Q_OBJECT
+
+private:
+    Window f;
+    QTemporaryDir m_program;
+    QString m_working;
+    QString m_menuChoice;
+    // The shares, mounted once each at the first row that needs it; why a kind cannot be.
+    std::map<int, std::unique_ptr<TestMount>> m_shares;
+    QHash<int, QString> m_refused;
+    TestMount *m_share = nullptr;
+    QString m_below;   // the row's course folder on the server's disk
+    int m_courses = 0;
+
+    // The share of the row's kind; null (m_refused says why) where this machine cannot mount it.
+    TestMount *share(int kind)
+    {
+        if (m_refused.contains(kind))
+            return nullptr;
+        auto found = m_shares.find(kind);
+        if (found != m_shares.end())
+            return found->second.get();
+        auto mount = std::make_unique<TestMount>();
+        if (!mount->mount(TestMount::Kind(kind))) {
+            m_refused.insert(kind, mount->why());
+            return nullptr;
+        }
+        return (m_shares[kind] = std::move(mount)).get();
+    }
+    // A new folder of the share for the row: its path through the mount; m_below on the server.
+    QString newFolder(const QString &name)
+    {
+        const QString folder = QStringLiteral("r%1/").arg(++m_courses) + name;
+        m_below = m_share->below() + QLatin1Char('/') + folder;
+        const QString path = m_share->filePath(folder);
+        return QDir().mkpath(path) ? path : QString();
+    }
+    // The window on the small course, written into the share.
+    bool openOnShare()
+    {
+        f.close();
+        f.dialogs.messages.clear();
+        f.dialogs.answerOk = false;
+        f.dialogs.answerBox = nullptr;
+        f.project = newFolder(QStringLiteral("测试课程"));
+        if (f.project.isEmpty() || !EditorWindowFixture::write(f.project))
+            return false;
+        keWenNeiRongList.clear();
+        MainWindowFixture::setCourse(QStringLiteral("测试课程"), 4242);
+        return f.show(1, QSize(1230, 672));
+    }
+    // What the boxes told, but for the word that a save went well and the questions the act asks
+    // (holding asked).
+    QStringList failuresTold(const QString &asked = QString()) const
+    {
+        QStringList told = f.dialogs.messages;
+        told.removeAll(QStringLiteral("保存成功"));
+        if (!asked.isEmpty()) {
+            told.erase(std::remove_if(told.begin(), told.end(), [&](const QString &message) { return message.contains(asked); }),
+                       told.end());
+        }
+        return told;
+    }
+    QString onServer(const QString &file) const { return m_below + file.mid(f.project.size()); }
+
+    void menu(QLabel *label, const QString &choice)
+    {
+        QVERIFY(label);
+        m_menuChoice = choice;
+        QMetaObject::invokeMethod(label, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        m_menuChoice.clear();
+    }
+    void choose(QTreeWidgetItem *item, QAction *action)
+    {
+        QVERIFY(item);
+        f.tree()->setCurrentItem(item);
+        f.tree()->itemActionPressed(action);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_program.isValid());
+        QVERIFY(f.installWithTemplates(m_program.path(), &m_working, kProbeClasses));
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
+        chooseFromMenus(&m_menuChoice);
+    }
+    void cleanupTestCase()
+    {
+        f.close();
+        DialogRunner::setMenuRunner({});
+        Window::uninstall();
+        Window::unregister(kProbeClasses);
+        PageEditorTable::setTestDialogFactory("CImportResourceDialog", {});
+        CoursePlace::setNamesSource({});
+        QDir::setCurrent(m_working);
+        m_shares.clear();
+    }
+    void init()
+    {
+        probeAnswers().clear();
+        f.dialogs.name.clear();
+        f.dialogs.other = [](QDialog *dialog) {
+            if (auto *chooser = qobject_cast<CMuBanXuanZeDialog *>(dialog))
+                chooseArticle(chooser);
+        };
+        QFETCH(int, share);
+        m_share = this->share(share);
+        if (!m_share)
+            QSKIP(qPrintable(m_refused.value(share)));
+    }
+    void cleanup()
+    {
+        f.close();
+        // Everything the mount shows is on the server, byte for byte (a share's client shows a
+        // folder's old entries for a moment).
+        if (m_share && !QTest::currentTestFailed() && !f.project.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(differences(QFileInfo(f.project).path(), QFileInfo(m_below).path()), QString(), 10000);
+        f.project.clear();
+    }
+
+    // The window opens the course, shows its tree and tells nothing.
+    void opensTheCourse_data() { shareRows(); }
+    void opensTheCourse()
+    {
+        QVERIFY(openOnShare());
+        QCOMPARE(f.tree()->topLevelItem(0)->childCount(), 2);
+        f.openPage("wenzhang");
+        QVERIFY(f.editor("wenzhang"));
+        QCOMPARE(f.editor("wenzhang")->edit->toPlainText(), QStringLiteral("课文"));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+    }
+
+    // A page edited, left and saved: its data file, its backup and the course files are on the
+    // server; saved again, the backups of the page stay its own.
+    void savesAPageWithItsBackup_data() { shareRows(); }
+    void savesAPageWithItsBackup()
+    {
+        QVERIFY(openOnShare());
+        f.openPage("lianyilian");
+        const QString file = f.dataFile(0);
+        const QByteArray original = HostFixture::readFile(file);
+        f.editor("lianyilian")->edit->setPlainText(QStringLiteral("改了一次"));
+        Window::press(f.pageLabel("wenzhang"));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QCOMPARE(HostFixture::readFile(onServer(file)), QByteArray("lineData = {title:\"改了一次\"}"));
+        const QStringList backups = PageDataFile::backups(file);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(HostFixture::readFile(onServer(backups.first())), original);
+
+        Window::press(f.pageLabel("lianyilian"));
+        f.editor("lianyilian")->edit->setPlainText(QStringLiteral("改了两次"));
+        Window::press(f.child("label_baocun"));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QCOMPARE(HostFixture::readFile(onServer(file)), QByteArray("lineData = {title:\"改了两次\"}"));
+        QCOMPARE(PageDataFile::backups(file).size(), 2);
+        QVERIFY(text(onServer(NavigationFiles::treeFilePath(f.project))).contains(QStringLiteral("古诗二首/1001")));
+    }
+
+    // The tree's edits, each through the window as the teacher makes it: what the course files
+    // on the server then hold, and the folders there and gone.
+    void editsTheTree_data()
+    {
+        QTest::addColumn<int>("share");
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QString>("inFiles");    // a text the course files hold then
+        QTest::addColumn<QString>("notInFiles"); // a text they no longer hold ("" none)
+        QTest::addColumn<QString>("there");      // a folder below vemoyw/html there then ("" none)
+        QTest::addColumn<QString>("gone");       // a folder below vemoyw/html gone then ("" none)
+        // A new page's title is the window's (inFiles "*").
+        const struct
+        {
+            const char *act;
+            const char *inFiles;
+            const char *notInFiles;
+            const char *there;
+            const char *gone;
+        } acts[] = {
+            {"new unit", "第二单元", "", "", ""},
+            {"new lesson", "新课", "", "", ""},
+            {"rename lesson", "古诗三首/1001", "古诗二首", "1001/2001", ""},
+            {"move lesson", "content:['找春天/1002','古诗二首/1001']", "", "1001/2001", ""},
+            {"copy lesson", "古诗二首-复制", "", "1001/2001", ""},
+            {"delete lesson", "找春天/1002", "古诗二首", "", "1001"},
+            {"new column", "新栏目", "", "1001/2002", ""},
+            {"rename column", "朗读/2001", "课前预习", "1001/2001", ""},
+            {"delete column", "课前预习/2001", "课堂练习", "1001/2001", "1001/2002"},
+            {"new page", "*", "", "1001/2001/line3001", ""},
+            {"rename page", "连线题", "", "1001/2001/line3001", ""},
+            {"delete page", "连线", "spoken3002", "1001/2001/line3001", "1001/2001/spoken3002"},
+        };
+        for (const int kind : kShareKinds) {
+            for (const auto &a : acts) {
+                QTest::addRow("%s, %s", qPrintable(TestMount::kindName(TestMount::Kind(kind))), a.act)
+                    << kind << QString::fromUtf8(a.act) << QString::fromUtf8(a.inFiles) << QString::fromUtf8(a.notInFiles)
+                    << QString::fromUtf8(a.there) << QString::fromUtf8(a.gone);
+            }
+        }
+    }
+    void editsTheTree()
+    {
+        QFETCH(QString, act);
+        QFETCH(QString, inFiles);
+        QFETCH(QString, notInFiles);
+        QFETCH(QString, there);
+        QFETCH(QString, gone);
+        QVERIFY(openOnShare());
+        f.openLesson(0);
+        QStringList titles;
+        f.dialogs.answerBox = [](const QString &message) { return message.contains(QStringLiteral("删除")); };
+        CTreeWidget *tree = f.tree();
+        const std::map<QString, std::function<void()>> acts = {
+            {"new unit", [&] { choose(tree->topLevelItem(0), tree->m_pNewDanYuanAction); }},
+            {"new lesson", [&] { f.dialogs.name = QStringLiteral("新课"); choose(tree->topLevelItem(0), tree->m_pNewKeWenAction); }},
+            {"rename lesson", [&] { f.dialogs.name = QStringLiteral("古诗三首"); choose(lessonItem(tree, 1001), tree->m_pRenameAction); }},
+            {"move lesson",
+             [&] {
+                 tree->expandAll();
+                 std::unique_ptr<QMimeData> mime(tree->dragMimeData(lessonItem(tree, 1002)));
+                 dropOn(tree, mime.get(), lessonItem(tree, 1001));
+                 QCOMPARE(tree->topLevelItem(0)->child(0)->data(0, Qt::UserRole).toInt(), 1002);
+             }},
+            {"copy lesson", [&] { choose(lessonItem(tree, 1001), tree->m_pCopyAction); }},
+            {"delete lesson", [&] { choose(lessonItem(tree, 1001), tree->m_pDeleteAction); }},
+            {"new column", [&] { Window::press(f.child("label_new")); }},
+            {"rename column", [&] { f.dialogs.name = QStringLiteral("朗读"); menu(f.columnLabel(2001), QStringLiteral("重命名")); }},
+            {"delete column", [&] { menu(f.columnLabel(2002), QStringLiteral("删除")); }},
+            {"new page",
+             [&] {
+                 Window::press(f.columnLabel(2001));
+                 titles = MainWindowFixture::textsOf(f.pageLabels());
+                 Window::press(f.child("label_add_neirong"));
+                 QStringList made = MainWindowFixture::textsOf(f.pageLabels());
+                 for (const QString &title : qAsConst(titles))
+                     made.removeOne(title);
+                 QCOMPARE(made.size(), 1);
+                 inFiles = made.first();
+             }},
+            {"rename page",
+             [&] {
+                 Window::press(f.columnLabel(2001));
+                 f.dialogs.name = QStringLiteral("连线题");
+                 menu(f.pageLabel("lianyilian"), QStringLiteral("重命名"));
+             }},
+            {"delete page",
+             [&] {
+                 Window::press(f.columnLabel(2001));
+                 menu(f.pageLabel("wenzhang"), QStringLiteral("删除"));
+                 QVERIFY(!f.pageLabel("wenzhang"));
+             }},
+        };
+        acts.at(act)();
+        if (QTest::currentTestFailed())
+            return;
+        Window::press(f.child("label_baocun"));
+        const QStringList told = failuresTold(QStringLiteral("是否删除"));
+        QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+
+        const QString html = m_below + QStringLiteral("/vemoyw/html/");
+        QString files;
+        for (const QString &path : {NavigationFiles::treeFilePath(f.project), NavigationFiles::frameFilePath(f.project),
+                                    NavigationFiles::minFrameFilePath(f.project)})
+            files += text(onServer(path));
+        QVERIFY2(files.contains(inFiles), qPrintable(files));
+        if (!notInFiles.isEmpty())
+            QVERIFY2(!files.contains(notInFiles), qPrintable(files));
+        if (!there.isEmpty())
+            QVERIFY(QFileInfo(html + there).isDir());
+        if (!gone.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(html + gone));
+            // Kept a while in the removed folders, on the server too.
+            const QString name = QStringLiteral("vemoyw/html/") + gone;
+            QVERIFY(RemovedFolders::holds(f.project, name));
+            const QString held = RemovedFolders::whereHeld(f.project, name);
+            QVERIFY(QFileInfo(m_below + held.mid(f.project.size())).isDir());
+        }
+        if (act == "copy lesson") {
+            // The copy has folders of its own with the pages' files.
+            int dataFiles = 0;
+            QDirIterator it(html, {QStringLiteral("json.js")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                dataFiles += it.next().contains(QStringLiteral("/backUp/")) ? 0 : 1;
+            QCOMPARE(dataFiles, 2 * 5);
+        }
+    }
+
+    // A picture and a video chosen on this computer are copied into the page's folder on the
+    // server, and the page is given them.
+    void copiesMediaIntoAPage_data()
+    {
+        QTest::addColumn<int>("share");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("folder");
+        for (const int kind : kShareKinds) {
+            const QByteArray name = TestMount::kindName(TestMount::Kind(kind)).toUtf8();
+            QTest::addRow("%s, a picture", name.constData()) << kind << "wenzhang" << 1 << "/spoken/images/";
+            QTest::addRow("%s, a video", name.constData()) << kind << "shipin" << 2 << "/spoken/kewen/media/";
+        }
+    }
+    void copiesMediaIntoAPage()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(QString, folder);
+        probeAnswers()["CWenZhangDialog"].mediaKeys << key;
+        QVERIFY(openOnShare());
+        const QString source = f.dir.path() + QStringLiteral("/chosen/春天.") + (kind == 1 ? "png" : "mp4");
+        QVERIFY(kind == 1 ? HostFixture::writeFile(source, "media") : HostFixture::writeFile(source, QByteArray(3 << 20, 'v')));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.openPage("wenzhang");
+        ProbeEditor *editor = f.editor("wenzhang");
+        QVERIFY(editor);
+        editor->calls.clear();
+        f.window->uploadResourceFileSlot(key, kind, 0);
+
+        const QString target = f.project + QStringLiteral("/vemoyw/html/1001/2001/spoken3002") + folder + QFileInfo(source).fileName();
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->mediaCalls().isEmpty(), 30000);
+        QVERIFY2(!editor->mediaCalls().join(';').contains(QStringLiteral("failed")), qPrintable(editor->mediaCalls().join(';')));
+        QCOMPARE(HostFixture::readFile(onServer(target)), HostFixture::readFile(source));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+    }
+
+    // A colleague saved the page on the server while she edited it: her save keeps both, the
+    // other version in a copy of the page, with its folder and files on the server.
+    void keepsAColleaguesVersionInAPageCopy_data() { shareRows(); }
+    void keepsAColleaguesVersionInAPageCopy()
+    {
+        QVERIFY(openOnShare());
+        f.dialogs.answerBox = [](const QString &message) { return message.contains(QStringLiteral("又被")); };
+        f.openPage("wenzhang");
+        const QString file = f.dataFile(1);
+        QVERIFY(HostFixture::writeFile(onServer(file), "spokeData = {title:\"同事的\"}"));
+        f.editor("wenzhang")->edit->setPlainText(QStringLiteral("我的"));
+        Window::press(f.child("label_baocun"));
+
+        QStringList told = failuresTold();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("又被")) && told.first().contains(QStringLiteral("课文（副本）")),
+                 qPrintable(told.first()));
+        QTRY_VERIFY(text(onServer(file)).contains(QStringLiteral("我的")));
+        QString copyFolder;
+        for (const struKeWenNeiRong &lesson : qAsConst(keWenNeiRongList)) {
+            for (const struKeWenLanMu &column : lesson.lanMuList) {
+                for (const struKeWenNeiRongInfo &page : column.neiRongList) {
+                    if (page.strNeiRongText == QStringLiteral("课文（副本）"))
+                        copyFolder = page.strHtmlDir;
+                }
+            }
+        }
+        QVERIFY(!copyFolder.isEmpty());
+        QVERIFY(text(m_below + QStringLiteral("/vemoyw/html/1001/2001/") + copyFolder + QStringLiteral("/spoken/kewen/js/json.js"))
+                    .contains(QStringLiteral("同事的")));
+        QVERIFY(text(onServer(NavigationFiles::minFrameFilePath(f.project))).contains(QStringLiteral("课文（副本）")));
+    }
+
+    // The editor of every page kind saves its page on the server, twice: the second save backs
+    // the first up.
+    void savesEveryPageKind_data()
+    {
+        QTest::addColumn<int>("share");
+        QTest::addColumn<QString>("key");
+        for (const int kind : kShareKinds) {
+            for (const QString &key : builtKinds())
+                QTest::addRow("%s, %s", qPrintable(TestMount::kindName(TestMount::Kind(kind))), qPrintable(key)) << kind << key;
+        }
+    }
+    void savesEveryPageKind()
+    {
+        QFETCH(QString, key);
+        const QString why = PageTyping::untyped().value(key) + PageTyping::windowOnly().value(key);
+        if (!why.isEmpty())
+            QSKIP(qPrintable("no field of the page to type into here: " + why));
+        f.close();
+        f.dialogs.messages.clear();
+        f.project = newFolder(QStringLiteral("课程"));
+        QVERIFY(!f.project.isEmpty());
+        // One lesson, one column and one page of the kind, as the window opens it.
+        strCurProjectPath = f.project;
+        iMuBanType = 1;
+        iCurKeWenId = 1001;
+        iCurLanMuId = 2001;
+        struKeWenNeiRongInfo page;
+        page.iNeiRongId = 3001;
+        page.strObjName = QStringLiteral("label_tupian_%1_3001").arg(key);
+        page.strNeiRongText = QStringLiteral("页面1");
+        page.strHtmlDir = QStringLiteral("page3001");
+        page.strHtmlSubDir = QLatin1Char('/') + PageTyping::pageFolder(key) + QLatin1Char('/');
+        page.strLeiXing = key;
+        page.iKeWenId = 1001;
+        page.iLanMuId = 2001;
+        struKeWenLanMu column;
+        column.iLanMuId = 2001;
+        column.iKeWenId = 1001;
+        column.strLanMuText = QStringLiteral("课堂练习");
+        column.neiRongList = {page};
+        struKeWenNeiRong lesson;
+        lesson.iKeWenId = 1001;
+        lesson.strKeWenName = QStringLiteral("第1课");
+        lesson.lanMuList = {column};
+        keWenNeiRongList = {lesson};
+        curKeWenNeiRongInfo = page;
+        const QString project = f.project;
+        CoursePlace::setNamesSource([project] {
+            CoursePlace::Names names;
+            names.project = project;
+            names.lessons = keWenNeiRongList;
+            names.lessonTitles.insert(1001, QStringLiteral("第1课"));
+            return names;
+        });
+        const QString file = PageKeyTable::pageDataFile(PageKeyTable::currentPageFolder(page));
+        std::unique_ptr<CPageEditorBase> editor(PageEditorTable::create(PageEditorTable::editorFor(key)));
+        QVERIFY(editor);
+        QByteArray start = PageTyping::pagesWithAnItem().value(key);
+        if (start.isEmpty()) {
+            editor->load(key, file);
+            start = editor->builtPage().value(file);
+        }
+        QVERIFY(HostFixture::writeFile(file, start));
+        editor->load(key, file);
+        f.dialogs.messages.clear();
+
+        for (const QString &typed : {QStringLiteral("高山甲一"), QStringLiteral("高山乙二")}) {
+            QVERIFY(PageTyping::typeInto(editor.get(), file, typed));
+            QVERIFY(editor->save(key, file));
+            QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+            QVERIFY2(text(onServer(file)).contains(typed), qPrintable(text(onServer(file))));
+        }
+        QStringList backedUp;
+        for (const QString &backup : PageDataFile::backups(file))
+            backedUp << text(onServer(backup));
+        QVERIFY2(backedUp.join('|').contains(QStringLiteral("高山甲一")), qPrintable(backedUp.join('|')));
+    }
+
+    // The window on a course of 20 pages of several kinds, each in its own editor, as the teacher
+    // works there: a caption typed and saved, a picture imported into the page, a lesson added
+    // and renamed. With VEMO_SCREENSHOT_DIR set, the window is shot after each step.
+    void worksThroughAWholeCourse_data() { shareRows(); }
+    void worksThroughAWholeCourse()
+    {
+        Window::unregister(kProbeClasses);
+        auto probesBack = qScopeGuard([] { Window::registerProbes(kProbeClasses); });
+        f.close();
+        f.dialogs.messages.clear();
+        f.project = newFolder(QStringLiteral("生成的课程"));
+        QVERIFY(!f.project.isEmpty());
+        // Put on the server as a colleague left it there.
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedChannels);
+        make.start(QStringLiteral("python3"), {QStringLiteral(VEMO_SOURCE_DIR "/tools/coursegen/make_course.py"), m_below,
+                                               QStringLiteral("20")});
+        QVERIFY(make.waitForFinished(120000) && make.exitCode() == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(differences(f.project, m_below), QString(), 10000);
+        keWenNeiRongList.clear();
+        MainWindowFixture::setCourse(QStringLiteral("生成的课程"), 4242);
+        QVERIFY(f.show(1, QSize(1230, 672)));
+        QFETCH(int, share);
+        const QString shot = TestMount::kindName(TestMount::Kind(share)) + QLatin1Char('-');
+        CommonFixture::shoot(f.window, shot + QStringLiteral("1-opened"));
+
+        // The caption of the first page of the lesson on screen, typed and saved.
+        f.openLesson(0);
+        QVERIFY(!f.columnLabels().isEmpty());
+        Window::press(f.columnLabels().first());
+        QVERIFY(!f.pageLabels().isEmpty());
+        Window::press(f.pageLabels().first());
+        const QString key = curKeWenNeiRongInfo.strLeiXing;
+        const QString file = PageKeyTable::pageDataFile(PageKeyTable::currentPageFolder(curKeWenNeiRongInfo));
+        CPageEditorBase *editor = f.window->editorForKey(key);
+        QVERIFY(editor);
+        QVERIFY(PageTyping::typeInto(editor, file, QStringLiteral("春天的小河")));
+        Window::press(f.child("label_baocun"));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QVERIFY2(text(onServer(file)).contains(QStringLiteral("春天的小河")), qPrintable(text(onServer(file))));
+        CommonFixture::shoot(f.window, shot + QStringLiteral("2-saved"));
+
+        // A picture of this computer, into the page.
+        const QString picture = f.dir.path() + QStringLiteral("/chosen/小河.png");
+        QVERIFY(CommonFixture::writePicture(picture));
+        f.window->mediaImport()->setChooser([&picture](const QString &, int, bool) { return QStringList{picture}; });
+        f.window->uploadResourceFileSlot(key, 1, 0);
+        Window::press(f.child("label_baocun"));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QStringList placed;
+        QDirIterator it(m_below, {QStringLiteral("小河.png")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            placed << it.next();
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(HostFixture::readFile(placed.first()), HostFixture::readFile(picture));
+        CommonFixture::shoot(f.window, shot + QStringLiteral("3-picture"));
+
+        // A lesson added to the unit, then renamed.
+        CTreeWidget *tree = f.tree();
+        f.dialogs.name = QStringLiteral("新的一课");
+        choose(tree->topLevelItem(0), tree->m_pNewKeWenAction);
+        QTreeWidgetItem *lesson = tree->topLevelItem(0)->child(tree->topLevelItem(0)->childCount() - 1);
+        QCOMPARE(lesson->text(0), QStringLiteral("新的一课"));
+        f.dialogs.name = QStringLiteral("改了名的一课");
+        choose(lesson, tree->m_pRenameAction);
+        Window::press(f.child("label_baocun"));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QVERIFY(text(onServer(NavigationFiles::treeFilePath(f.project))).contains(QStringLiteral("改了名的一课")));
+        CommonFixture::shoot(f.window, shot + QStringLiteral("4-lesson"));
+    }
+
+    // A publication's package is made beside the course on the server, whole, naming its
+    // publication.
+    void packsAPublication_data() { shareRows(); }
+    void packsAPublication()
+    {
+        QVERIFY(openOnShare());
+        f.close();
+        const QString id = PackagePublication::make();
+        const QString zip = CoursePackagePaths::publishZipPath(f.project, 4242);
+        auto *dialog = new ZipProgressDialog();
+        QSignalSpy done(dialog, &ZipProgressDialog::compressedFinishedSignal);
+        g_zipSucceeded = true;
+        dialog->startCompress(f.project, zip, PackagePublication::comment(id));
+        QVERIFY(done.wait(120000));
+        delete dialog;
+        QVERIFY(g_zipSucceeded);
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        const QString held = QFileInfo(m_below).path() + zip.mid(QFileInfo(f.project).path().size());
+        QVERIFY2(QFileInfo(held).isFile(), qPrintable(filesBelow(QFileInfo(m_below).path()).keys().join('\n')));
+        QCOMPARE(PackagePublication::ofFile(held), id);
+        const QStringList entries = CourseTestKit::zipEntryNames(held);
+        for (int page = 0; page < 5; ++page) {
+            const QString file = f.dataFile(page).mid(QFileInfo(f.project).path().size() + 1);
+            QCOMPARE(CourseTestKit::zipEntry(held, file), HostFixture::readFile(onServer(f.dataFile(page))));
+        }
+        QVERIFY(!entries.isEmpty());
+    }
+
+    // A course's package downloaded from the course server and unpacked into a folder on the
+    // share becomes the course there.
+    void downloadsAndUnpacksACourse_data() { shareRows(); }
+    void downloadsAndUnpacksACourse()
+    {
+        TestFtpServer ftp;
+        QVERIFY(ftp.start());
+        const int templateId = 78304;
+        const CourseTestKit::Entries entries = {{"模板课程/vemoyw/js/json.js", "mlData = {option:\"模板课程\"}"},
+                                                {"模板课程/vemoyw/html/index.html", QByteArray(200000, 'h')}};
+        QVERIFY(CourseTestKit::writeZip(ftp.root() + QStringLiteral("/work/user_course/%1/%1.zip").arg(templateId), entries));
+        qputenv("VEMO_FTP_HOST", "127.0.0.1");
+        qputenv("VEMO_FTP_PORT", QByteArray::number(ftp.port()));
+        qputenv("VEMO_FTP_USER", ftp.user().toUtf8());
+        qputenv("VEMO_FTP_PASSWORD", ftp.password().toUtf8());
+        ServiceSettings::instance().reload();
+        auto restore = qScopeGuard([] {
+            for (const char *name : {"VEMO_FTP_HOST", "VEMO_FTP_PORT", "VEMO_FTP_USER", "VEMO_FTP_PASSWORD"})
+                qunsetenv(name);
+            ServiceSettings::instance().reload();
+        });
+
+        const QString parent = newFolder(QStringLiteral("课程们"));
+        QVERIFY(!parent.isEmpty());
+        f.project = parent + QStringLiteral("/新课程");
+        m_below += QStringLiteral("/新课程");
+        // The new course's cover, put there before its template comes, stays.
+        const QString cover = QStringLiteral("/vemoyw/images/cover.png");
+        QVERIFY(HostFixture::writeFile(f.project + cover, "cover"));
+        struProjectCourse course;
+        course.project_id = 4243;
+        course.name = QStringLiteral("新课程");
+        course.project_path = parent + QLatin1Char('/');
+        struProjectCourse fromTemplate;
+        fromTemplate.project_id = templateId;
+        fromTemplate.name = QStringLiteral("模板课程");
+        CourseDownload download;
+        QSignalSpy failed(&download, &CourseDownload::failed);
+        QSignalSpy fetched(&download, &CourseDownload::fetched);
+        download.start(course, f.project, fromTemplate);
+        QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 120000);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+        QCOMPARE(fetched.size(), 1);
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QCOMPARE(HostFixture::readFile(m_below + QStringLiteral("/vemoyw/js/json.js")), entries.at(0).second);
+        QCOMPARE(HostFixture::readFile(m_below + QStringLiteral("/vemoyw/html/index.html")), entries.at(1).second);
+        QCOMPARE(HostFixture::readFile(m_below + cover), QByteArray("cover"));
+        // Nothing of the download is left beside the course.
+        QTRY_COMPARE(QDir(QFileInfo(m_below).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("新课程")});
+    }
+};
+
+QTEST_MAIN(TstCourseOnShare)
+#include "tst_courseonshare.moc"
