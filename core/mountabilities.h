@@ -9,7 +9,7 @@
 // or the school's file server reached as a desktop reaches it: GNOME's gvfs or smbnetfs over SMB,
 // NFS, the kernel's own SMB client. Such a share may give no second name of a file (link), no
 // flags of renameat2 (RENAME_NOREPLACE, RENAME_EXCHANGE), no flock seen by another computer or
-// another mount; what every one gives is an exclusive create (O_CREAT | O_EXCL) and a mkdir that
+// another mount, no change of a file's rights (chmod); what every one gives is an exclusive create (O_CREAT | O_EXCL) and a mkdir that
 // fail with EEXIST at the server, a rename over a name, a file opened for reading or for writing.
 // An ability is taken as given until the mount refuses it once.
 class MountAbilities
@@ -22,7 +22,8 @@ public:
         RenameIfFree,     // renameat2(RENAME_NOREPLACE)
         RenameExchange,   // renameat2(RENAME_EXCHANGE)
         Flocks,           // flock(): a lock of this computer's on a file
-        ExtendedAttributes   // user.* attributes of a file
+        ExtendedAttributes,   // user.* attributes of a file
+        FileModes         // chmod(): rights of a file's own (gvfs keeps none: its server gives them)
     };
     // fd: anything open on the mount (a folder, a file).
     static bool has(int fd, Ability ability);

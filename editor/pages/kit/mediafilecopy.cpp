@@ -2,6 +2,7 @@
 
 #include "editorglobals.h"
 #include "insidefolder.h"
+#include "mountabilities.h"
 #include "ownworkfiles.h"
 #include "sha256.h"
 
@@ -186,8 +187,12 @@ bool MediaFileCopy::copyOpened(QFile &in, const QString &source, const InsideFol
         return fail(QStringLiteral("copy of %1 broke off after %2 of %3 bytes").arg(source).arg(done).arg(total));
     }
     // Readable like every other file of the course (the page is served and packed), whatever
-    // the umask; on the disk before it takes the name (a full disk may show only here).
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
+    // the umask; a share that keeps no rights of a file's own (gvfs) gives them by its server.
+    // On the disk before it takes the name (a full disk may show only here).
+    if (MountAbilities::has(fd, MountAbilities::Ability::FileModes) && ::fchmod(fd, 0644) != 0
+        && !MountAbilities::learnt(fd, MountAbilities::Ability::FileModes, errno))
+        return dropPart();
+    if (::fsync(fd) != 0)
         return dropPart();
     if (::close(fd) != 0) {
         const int cause = errno;

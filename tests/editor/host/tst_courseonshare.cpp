@@ -197,6 +197,17 @@ private:
         QMetaObject::invokeMethod(label, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
         m_menuChoice.clear();
     }
+    // A drag of a strip label onto another's place, as the window's filter sees it.
+    static void drag(QLabel *label, QWidget *strip, QLabel *onto)
+    {
+        QVERIFY(label && strip && onto);
+        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+        const QPoint end = label->mapFrom(strip, onto->geometry().center());
+        QMouseEvent move(QEvent::MouseMove, end, label->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(label, &move);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, end);
+    }
     void choose(QTreeWidgetItem *item, QAction *action)
     {
         QVERIFY(item);
@@ -304,6 +315,9 @@ private slots:
             const char *gone;
         } acts[] = {
             {"new unit", "第二单元", "", "", ""},
+            {"rename unit", "{title:'上册第一单元'", "title:'第一单元'", "1001/2001", ""},
+            {"copy unit", "古诗二首-复制", "", "1001/2001", ""},
+            {"delete unit", "xx_data:[]", "古诗二首", "", "1001"},
             {"new lesson", "新课", "", "", ""},
             {"rename lesson", "古诗三首/1001", "古诗二首", "1001/2001", ""},
             {"move lesson", "content:['找春天/1002','古诗二首/1001']", "", "1001/2001", ""},
@@ -312,9 +326,12 @@ private slots:
             {"new column", "新栏目", "", "1001/2002", ""},
             {"rename column", "朗读/2001", "课前预习", "1001/2001", ""},
             {"delete column", "课前预习/2001", "课堂练习", "1001/2001", "1001/2002"},
+            {"move column", "item:[\"课堂练习/2002\",\"课前预习/2001\"]", "", "1001/2001", ""},
             {"new page", "*", "", "1001/2001/line3001", ""},
             {"rename page", "连线题", "", "1001/2001/line3001", ""},
             {"delete page", "连线", "spoken3002", "1001/2001/line3001", "1001/2001/spoken3002"},
+            {"move page", "spoken3002/spoken/kewen/index.html\",txt:\"课文\"},{url:\"../html/1001/2001/line3001", "",
+             "1001/2001/line3001", ""},
         };
         for (const int kind : kShareKinds) {
             for (const auto &a : acts) {
@@ -338,6 +355,9 @@ private slots:
         CTreeWidget *tree = f.tree();
         const std::map<QString, std::function<void()>> acts = {
             {"new unit", [&] { choose(tree->topLevelItem(0), tree->m_pNewDanYuanAction); }},
+            {"rename unit", [&] { f.dialogs.name = QStringLiteral("上册第一单元"); choose(tree->topLevelItem(0), tree->m_pRenameAction); }},
+            {"copy unit", [&] { choose(tree->topLevelItem(0), tree->m_pCopyAction); }},
+            {"delete unit", [&] { choose(tree->topLevelItem(0), tree->m_pDeleteAction); }},
             {"new lesson", [&] { f.dialogs.name = QStringLiteral("新课"); choose(tree->topLevelItem(0), tree->m_pNewKeWenAction); }},
             {"rename lesson", [&] { f.dialogs.name = QStringLiteral("古诗三首"); choose(lessonItem(tree, 1001), tree->m_pRenameAction); }},
             {"move lesson",
@@ -352,6 +372,12 @@ private slots:
             {"new column", [&] { Window::press(f.child("label_new")); }},
             {"rename column", [&] { f.dialogs.name = QStringLiteral("朗读"); menu(f.columnLabel(2001), QStringLiteral("重命名")); }},
             {"delete column", [&] { menu(f.columnLabel(2002), QStringLiteral("删除")); }},
+            {"move column", [&] { drag(f.columnLabel(2002), f.child("widget_neirong"), f.columnLabel(2001)); }},
+            {"move page",
+             [&] {
+                 Window::press(f.columnLabel(2001));
+                 drag(f.pageLabel("wenzhang"), f.child("widget_neirong_info"), f.pageLabel("lianyilian"));
+             }},
             {"new page",
              [&] {
                  Window::press(f.columnLabel(2001));
