@@ -9,6 +9,7 @@
 
 #include "pagewindowfixture.h"
 
+#include "controlrole.h"
 #include "coursedownload.h"
 #include "coursepackagepaths.h"
 #include "coursetestkit.h"
@@ -611,14 +612,16 @@ private slots:
         const QString shot = TestMount::kindName(TestMount::Kind(share)) + QLatin1Char('-');
         CommonFixture::shoot(f.window, shot + QStringLiteral("1-opened"));
 
-        // The caption of the first page of the lesson on screen, typed and saved.
+        // The caption of the picture page that opens the lesson's second column, typed and saved.
         f.openLesson(0);
-        QVERIFY(!f.columnLabels().isEmpty());
-        Window::press(f.columnLabels().first());
+        f.tree()->expandAll();
+        QCOMPARE(f.columnLabels().size(), 2);
+        Window::press(f.columnLabels().last());
         QVERIFY(!f.pageLabels().isEmpty());
         Window::press(f.pageLabels().first());
         const QString key = curKeWenNeiRongInfo.strLeiXing;
         const QString file = PageKeyTable::pageDataFile(PageKeyTable::currentPageFolder(curKeWenNeiRongInfo));
+        QCOMPARE(key, QStringLiteral("tupian1"));
         CPageEditorBase *editor = f.window->editorForKey(key);
         QVERIFY(editor);
         QVERIFY(PageTyping::typeInto(editor, file, QStringLiteral("春天的小河")));
@@ -631,7 +634,14 @@ private slots:
         const QString picture = f.dir.path() + QStringLiteral("/chosen/小河.png");
         QVERIFY(CommonFixture::writePicture(picture));
         f.window->mediaImport()->setChooser([&picture](const QString &, int, bool) { return QStringList{picture}; });
-        f.window->uploadResourceFileSlot(key, 1, 0);
+        // A press on the first card's picture.
+        QLabel *card = nullptr;
+        for (QLabel *label : editor->findChildren<QLabel *>()) {
+            if (!card && ControlRole::action(label) == QLatin1String("picture"))
+                card = label;
+        }
+        QVERIFY(card);
+        Window::press(card);
         Window::press(f.child("label_baocun"));
         QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
         QStringList placed;
