@@ -9,11 +9,13 @@
 
 #include "pagewindowfixture.h"
 
+#include "backupfolder.h"
 #include "controlrole.h"
 #include "coursedownload.h"
 #include "coursepackagepaths.h"
 #include "coursetestkit.h"
 #include "courseplace.h"
+#include "insidefolder.h"
 #include "navigationfiles.h"
 #include "packagepublication.h"
 #include "pagedatafile.h"
@@ -223,6 +225,7 @@ private slots:
         QVERIFY(f.installWithTemplates(m_program.path(), &m_working, kProbeClasses));
         PageEditorTable::setTestDialogFactory("CImportResourceDialog", []() -> QDialog * { return nullptr; });
         chooseFromMenus(&m_menuChoice);
+        RemovedFolders::setRecordForTests(f.dir.filePath(QStringLiteral("removed-seen")));
     }
     void cleanupTestCase()
     {
@@ -294,6 +297,51 @@ private slots:
         QCOMPARE(HostFixture::readFile(onServer(file)), QByteArray("lineData = {title:\"改了两次\"}"));
         QCOMPARE(PageDataFile::backups(file).size(), 2);
         QVERIFY(text(onServer(NavigationFiles::treeFilePath(f.project))).contains(QStringLiteral("古诗二首/1001")));
+    }
+
+    // Saved more times than backups are kept: the oldest go, on the server too.
+    void keepsTheNewestBackups_data() { shareRows(); }
+    void keepsTheNewestBackups()
+    {
+        QVERIFY(openOnShare());
+        f.openPage("lianyilian");
+        const QString file = f.dataFile(0);
+        for (int n = 1; n <= BackupFolder::kKept + 2; ++n) {
+            f.editor("lianyilian")->edit->setPlainText(QStringLiteral("第%1次").arg(n));
+            Window::press(f.child("label_baocun"));
+        }
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QCOMPARE(HostFixture::readFile(onServer(file)), QStringLiteral("lineData = {title:\"第%1次\"}").arg(BackupFolder::kKept + 2).toUtf8());
+        const QStringList backups = PageDataFile::backups(file);
+        QCOMPARE(backups.size(), BackupFolder::kKept);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(onServer(PageDataFile::backupFolder(file))).entryList(QDir::Files | QDir::Hidden).size(),
+                                  BackupFolder::kKept, 10000);
+    }
+
+    // A lesson deleted lies in the removed folders on the server; brought back from there it is
+    // in its place again; deleted again and left there past its time, it goes for good.
+    void removedFoldersComeBackAndGo_data() { shareRows(); }
+    void removedFoldersComeBackAndGo()
+    {
+        QVERIFY(openOnShare());
+        f.dialogs.answerBox = [](const QString &message) { return message.contains(QStringLiteral("删除")); };
+        const QString lesson = QStringLiteral("vemoyw/html/1001");
+        const QString page = QStringLiteral("/2001/line3001/line/js/json.js");
+        const QByteArray data = HostFixture::readFile(m_below + QLatin1Char('/') + lesson + page);
+        QVERIFY(!data.isEmpty());
+        CTreeWidget *tree = f.tree();
+        choose(lessonItem(tree, 1001), tree->m_pDeleteAction);
+        QVERIFY(!QFileInfo::exists(m_below + QLatin1Char('/') + lesson));
+        QCOMPARE(RemovedFolders::bringBack(f.project, lesson), RemovedFolders::Back::BroughtBack);
+        QCOMPARE(HostFixture::readFile(m_below + QLatin1Char('/') + lesson + page), data);
+
+        QVERIFY(RemovedFolders::put(f.project, {lesson}));
+        const QString held = RemovedFolders::whereHeld(f.project, lesson);
+        QVERIFY(QFileInfo(m_below + held.mid(f.project.size())).isDir());
+        RemovedFolders::prune(InsideFolder(f.project), QDateTime::currentDateTime().addDays(RemovedFolders::kKeepDays + 1));
+        QVERIFY(!RemovedFolders::holds(f.project, lesson));
+        QTRY_VERIFY(!QFileInfo::exists(m_below + held.mid(f.project.size())));
+        QVERIFY2(failuresTold(QStringLiteral("是否删除")).isEmpty(), qPrintable(failuresTold().join('\n')));
     }
 
     // The tree's edits, each through the window as the teacher makes it: what the course files
