@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <utility>
+#include <cerrno>
 
 Q_LOGGING_CATEGORY(lcMedia, "vemo.editor.media", QtInfoMsg)
 
@@ -382,12 +383,15 @@ private:
                                   : copyFrom(record.path, d, &error, &why);
             if (ok)
                 return Transfer::Done;
+            const int cause = errno;
             if (video) {
                 failed(QStringLiteral("video copy of %1 failed").arg(record.path),
-                       MediaFileCopy::teacherText(why, d.fileName, QCoreApplication::translate("MediaImport", "视频上传失败")));
+                       MediaFileCopy::teacherText(why, d.fileName, QCoreApplication::translate("MediaImport", "视频上传失败"), cause,
+                                                  d.path));
             } else {
-                failed(error, MediaFileCopy::teacherText(
-                                  why, d.fileName, QCoreApplication::translate("MediaImport", "文件导入失败：%1").arg(d.fileName)));
+                failed(error, MediaFileCopy::teacherText(why, d.fileName,
+                                                         QCoreApplication::translate("MediaImport", "文件导入失败：%1").arg(d.fileName),
+                                                         cause, d.path));
             }
             return Transfer::Failed;
         }
@@ -401,7 +405,9 @@ private:
             return Transfer::Done;
         if (why == MediaFileCopy::Failure::DiskFull) {
             // No room for it: a download would find none either.
-            failed(error, MediaFileCopy::teacherText(why, d.fileName, QString()));
+            failed(error, MediaFileCopy::teacherText(why, d.fileName,
+                                                     QCoreApplication::translate("MediaImport", "文件导入失败：%1").arg(d.fileName),
+                                                     ENOSPC, d.path));
             return Transfer::Failed;
         }
         qCDebug(lcMedia) << "downloadFile:" << copy;

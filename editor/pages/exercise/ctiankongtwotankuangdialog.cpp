@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
@@ -119,9 +120,10 @@ void CTianKongTwoTanKuangDialog::chooseTuPian()
     QString error;
     MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
     if (!QFileInfo::exists(folder + name) && !MediaFileCopy::copy(chosen, folder + name, {}, &error, &why)) {
+        const int cause = errno;
         qWarning() << "pop-up picture not copied:" << chosen << error;
         CMethodJieXi::writeSystemLog(QStringLiteral("pop-up picture not copied: %1").arg(error));
-        DialogRunner::showNotice(MediaFileCopy::teacherText(why, name, tr("图片复制失败，请重试：%1").arg(name)));
+        DialogRunner::showNotice(MediaFileCopy::teacherText(why, name, tr("图片复制失败，请重试：%1").arg(name), cause, folder + name));
         return;
     }
     showPicture(name);

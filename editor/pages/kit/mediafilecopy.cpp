@@ -1,6 +1,7 @@
 #include "mediafilecopy.h"
 
 #include "editorglobals.h"
+#include "failureadvice.h"
 #include "insidefolder.h"
 #include "mountabilities.h"
 #include "ownworkfiles.h"
@@ -69,9 +70,11 @@ bool MediaFileCopy::copy(const QString &source, const QString &target, const Pro
     QString name;
     const InsideFolder root = InsideFolder::reach(strCurProjectPath, target, &name);
     if (!root.isOpen()) {
+        const int cause = errno;
         if (failure)
             *failure = Failure::Other;
         setError(error, QStringLiteral("cannot write %1: %2").arg(target, root.openError()));
+        errno = cause;
         return false;
     }
     return copyInto(source, root, name, progress, error, failure);
@@ -85,6 +88,7 @@ bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, co
         if (failure)
             *failure = Failure::Other;
         setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        errno = 0;   // the chosen file, not the course
         return false;
     }
     return copyOpened(in, source, root, name, progress, error, failure);
@@ -105,6 +109,7 @@ bool MediaFileCopy::copyInto(const InsideFolder &sourceRoot, const QString &sour
         if (failure)
             *failure = Failure::Other;
         setError(error, QStringLiteral("cannot read %1: %2").arg(source, why));
+        errno = 0;   // the file to copy, not where it goes
         return false;
     }
     return copyOpened(in, source, root, name, {}, error, failure);
@@ -114,10 +119,12 @@ bool MediaFileCopy::copyOpened(QFile &in, const QString &source, const InsideFol
                                const Progress &progress, QString *error, Failure *failure)
 {
     Failure why = Failure::Other;
+    int cause = 0;   // the system's, where it refused a step
     auto fail = [&](const QString &text) {
         if (failure)
             *failure = why;
         setError(error, text);
+        errno = cause;
         return false;
     };
     if (failure)
@@ -131,7 +138,8 @@ bool MediaFileCopy::copyOpened(QFile &in, const QString &source, const InsideFol
     const QString folder = slash < 0 ? QString() : name.left(slash);
     QString reason;
     if (!folder.isEmpty() && !root.makePath(folder, 0777, &reason)) {
-        why = failureOf(errno);
+        cause = errno;
+        why = failureOf(cause);
         return fail(QStringLiteral("cannot make the folder of %1: %2").arg(target, reason));
     }
 
@@ -147,12 +155,13 @@ bool MediaFileCopy::copyOpened(QFile &in, const QString &source, const InsideFol
             break;
     }
     if (fd < 0) {
-        why = failureOf(errno);
-        return fail(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        cause = errno;
+        why = failureOf(cause);
+        return fail(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(cause))));
     }
     // A write that failed: the part goes, and the cause is told.
     auto dropPart = [&]() {
-        const int cause = errno;
+        cause = errno;
         ::close(fd);
         root.remove(part);
         why = failureOf(cause);
@@ -195,24 +204,30 @@ bool MediaFileCopy::copyOpened(QFile &in, const QString &source, const InsideFol
     if (::fsync(fd) != 0)
         return dropPart();
     if (::close(fd) != 0) {
-        const int cause = errno;
+        cause = errno;
         root.remove(part);
         why = failureOf(cause);
         return fail(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(cause))));
     }
     // Never over a file that came meanwhile.
     if (!root.rename(part, name, InsideFolder::Rename::IfFree, &reason)) {
+        const bool taken = errno == EEXIST;
+        cause = taken ? 0 : errno;
         root.remove(part);
-        return fail(errno == EEXIST ? QStringLiteral("%1 is there already").arg(target)
-                                    : QStringLiteral("cannot write %1: %2").arg(target, reason));
+        return fail(taken ? QStringLiteral("%1 is there already").arg(target)
+                          : QStringLiteral("cannot write %1: %2").arg(target, reason));
     }
     if (progress)
         progress(100);
     return true;
 }
 
-QString MediaFileCopy::teacherText(Failure failure, const QString &fileName, const QString &otherwise)
+QString MediaFileCopy::teacherText(Failure failure, const QString &fileName, const QString &otherwise, int cause,
+                                   const QString &target)
 {
+    // On a share of the file server she reads of the share and what helps there, never of a disk.
+    if (cause != 0 && !otherwise.isEmpty() && FailureAdvice::onShare(target))
+        return otherwise + QLatin1Char('\n') + FailureAdvice::words(cause, target);
     if (failure == Failure::DiskFull)
         return QCoreApplication::translate("MediaFileCopy", "The disk is full: %1 was not copied. Make room on the disk, then choose it again.")
             .arg(fileName);

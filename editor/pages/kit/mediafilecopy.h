@@ -14,7 +14,8 @@ class QFile;
 // target's modes readable like any file of the course, an existing file never replaced, and
 // the progress in percent for the video editor's bar (64-bit counts, any size). Into a course
 // the copy goes beneath the course folder without following a link in any part of its name,
-// so a link inside the course never takes it elsewhere.
+// so a link inside the course never takes it elsewhere. A copy that fails leaves errno at the
+// system's cause of it (0 where it was none of the system's).
 class MediaFileCopy
 {
 public:
@@ -39,8 +40,12 @@ public:
                          const QString &name, QString *error = nullptr, Failure *failure = nullptr);
 
     // The teacher's words for a failed copy of fileName: a full disk is named as such, any
-    // other failure gets the caller's own words.
-    static QString teacherText(Failure failure, const QString &fileName, const QString &otherwise);
+    // other failure gets the caller's own words. Where the copy went to target on a share of the
+    // file server and the system gave a cause (errno right after a copy that failed, 0 where the
+    // failure was none of the system's: a file there already, the chosen file unreadable), the
+    // caller's words are followed by what the share refused and what helps.
+    static QString teacherText(Failure failure, const QString &fileName, const QString &otherwise, int cause = 0,
+                               const QString &target = QString());
 
     // done of total in percent, 0 for an empty total, never above 100.
     static int percent(qint64 done, qint64 total);

@@ -523,6 +523,32 @@ private slots:
         QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
     }
 
+    // A page folder the file server does not let her write (made unchangeable on the server):
+    // the picture is not copied, and the box names the share and what helps.
+    void aRefusedMediaCopyNamesTheShare_data() { shareRows(); }
+    void aRefusedMediaCopyNamesTheShare()
+    {
+        probeAnswers()["CWenZhangDialog"].mediaKeys << QStringLiteral("wenzhang");
+        QVERIFY(openOnShare());
+        const QString images = QStringLiteral("/vemoyw/html/1001/2001/spoken3002/spoken/images");
+        QVERIFY(QDir().mkpath(f.project + images));
+        QTRY_VERIFY(QFileInfo(m_below + images).isDir());
+        if (!HostFixture::setImmutable(m_below + images, true))
+            QSKIP("the server's disk keeps no immutable folders");
+        auto writable = qScopeGuard([this, images] { HostFixture::setImmutable(m_below + images, false); });
+        const QString source = f.dir.path() + QStringLiteral("/chosen/春天.png");
+        QVERIFY(HostFixture::writeFile(source, "media"));
+        f.window->mediaImport()->setChooser([&source](const QString &, int, bool) { return QStringList{source}; });
+        f.openPage("wenzhang");
+        f.window->uploadResourceFileSlot(QStringLiteral("wenzhang"), 1, 0);
+
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        const QString told = f.dialogs.messages.first();
+        QVERIFY2(told.contains(QStringLiteral("春天.png")) && told.contains(QStringLiteral("文件服务器")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("磁盘")), qPrintable(told));
+        QVERIFY(QDir(m_below + images).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     // A colleague saved the page on the server while she edited it: her save keeps both, the
     // other version in a copy of the page, with its folder and files on the server.
     void keepsAColleaguesVersionInAPageCopy_data() { shareRows(); }

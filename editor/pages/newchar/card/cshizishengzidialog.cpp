@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <cerrno>
 
 namespace {
 
@@ -588,9 +589,10 @@ void CShiZiShengZiDialog::importFile(const QString &tag, const QString &kind, co
     MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
     const QString name = NewCharMedia::copyInto(path, folder, &why);
     if (name.isEmpty()) {
+        const int cause = errno;
         CMethodJieXi::writeSystemLog(QStringLiteral("media copy failed: %1 -> %2").arg(path, folder));
         const QString fileName = QFileInfo(path).fileName();
-        DialogRunner::showNotice(MediaFileCopy::teacherText(why, fileName, tr("文件复制失败：%1").arg(fileName)));
+        DialogRunner::showNotice(MediaFileCopy::teacherText(why, fileName, tr("文件复制失败：%1").arg(fileName), cause, folder));
         importFileFailed(0);
         return;
     }

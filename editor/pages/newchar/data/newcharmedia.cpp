@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 bool NewCharMedia::isBare(const QString &name)
 {
@@ -74,7 +75,11 @@ QString NewCharMedia::freeName(const QString &folder, const QString &fileName, i
 QString NewCharMedia::copyInto(const QString &source, const QString &folder, MediaFileCopy::Failure *failure)
 {
     const QString name = QFileInfo(source).fileName();
-    if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile() || !CourseEntries::makePath(folder))
+    if (!isBare(name) || folder.isEmpty() || !QFileInfo(source).isFile()) {
+        errno = 0;   // no cause of the system's
+        return QString();
+    }
+    if (!CourseEntries::makePath(folder))
         return QString();
     const QString target = freeName(folder, name);
     // The whole file or nothing, readable like the course's other files.

@@ -36,7 +36,8 @@ public:
     // name that is free there.
     static QString freeName(const QString &folder, const QString &fileName, int index = 0);
     // Copies source into folder (made when missing) under a free name; the name used, or ""
-    // when the copy failed (nothing is left at the target then).
+    // when the copy failed (nothing is left at the target then; errno is the system's cause,
+    // 0 where none).
     static QString copyInto(const QString &source, const QString &folder, MediaFileCopy::Failure *failure = nullptr);
     // Moves folder/name into target folder (made when missing) under a free name; the name
     // used, or "" when nothing was moved.

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 
 namespace {
 
@@ -135,10 +136,11 @@ void CAboutUsInfoDialog::selectAboutUsImage()
     QString error;
     MediaFileCopy::Failure why = MediaFileCopy::Failure::None;
     if (!MediaFileCopy::copy(chosen, target, {}, &error, &why)) {
+        const int cause = errno;
         qWarning() << "about-us picture not copied:" << error;
         CMethodJieXi::writeSystemLog(QStringLiteral("about-us picture not copied: %1").arg(error));
         const QString fileName = QFileInfo(chosen).fileName();
-        DialogRunner::showNotice(MediaFileCopy::teacherText(why, fileName, tr("图片复制失败，请重试：%1").arg(fileName)));
+        DialogRunner::showNotice(MediaFileCopy::teacherText(why, fileName, tr("图片复制失败，请重试：%1").arg(fileName), cause, target));
         return;
     }
     g_aboutUsPicName = name;
