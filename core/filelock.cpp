@@ -266,9 +266,12 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
             MountAbilities::learnt(pin.fd, MountAbilities::Ability::Flocks, errno);
         }
     }
+    // Read once: what is judged is what is replaced (a holder's text read again a moment later may
+    // be whole where the first read found it being made).
+    const LockHolder judged = LockHolder::read(pin.fd, opened);
     if (flocked == 0)
-        return busy(LockHolder::read(pin.fd, opened));
-    if (keeps(pin.fd, opened, flocked, heldAgeMs(m_staleAgeMs)))
+        return busy(judged);
+    if (keeps(judged, flocked, heldAgeMs(m_staleAgeMs)))
         return Attempt::Busy;
     // Nothing can be made on a file system mounted read-only: the lock on the file found holds.
     struct statvfs fs;
@@ -276,7 +279,6 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
         m_fd = std::exchange(pin.fd, -1);
         return Attempt::Taken;
     }
-    const LockHolder judged = LockHolder::read(pin.fd, opened);
     // Kept open while it is replaced where that keeps its number from any other file (its flock let
     // go: held in place, it is locked anew); closed on a share, which renames no file that is open.
     if (flocked == 1)
@@ -286,9 +288,8 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
     return takeGuarded(&judged.stamp(), pin.fd);
 }
 
-bool FileLock::keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs)
+bool FileLock::keeps(LockHolder holder, int flocked, qint64 staleAgeMs)
 {
-    LockHolder holder = LockHolder::read(fd, entry);
     // One that names nobody (being made, or left empty or cut by a killed maker) is looked at
     // again under the guard, where nobody makes one.
     if (!holder.known)
@@ -325,7 +326,7 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
     const Attempt result = underGuard(judged, judgedFd);
     // Gone already where another took it for stale meanwhile (a stop past its age).
     if (held.isAt(m_folder, guard))
-        ::unlinkat(m_folder.fd(), QFile::encodeName(guard).constData(), AT_REMOVEDIR);
+        letGoOf(guard);
     return result;
 }
 
@@ -496,7 +497,17 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
     if (found.isAt(m_folder, guard))
         takeAwayFolder(guard, found);
     if (held.isAt(m_folder, clearing))
-        ::unlinkat(m_folder.fd(), QFile::encodeName(clearing).constData(), AT_REMOVEDIR);
+        letGoOf(clearing);
+}
+
+void FileLock::letGoOf(const QString &name)
+{
+    // Renamed away first, then removed: the name is free at once, and a share never keeps it
+    // while its server deletes the folder (smbnetfs then answers for it, and for the folder it
+    // lies in, with EIO for a while).
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::Replace) ? aside : name;
+    ::unlinkat(m_folder.fd(), QFile::encodeName(gone).constData(), AT_REMOVEDIR);
 }
 
 bool FileLock::isStale(const Guard &guard)
@@ -730,13 +741,15 @@ void FileLock::unlock()
 void FileLock::sweepLeftovers() const
 {
     QStringList names;
-    if (!m_folder.list(&names, nullptr, true))
+    if (!m_folder.list(&names))
         return;
-    // A file under a private name is a process's for a moment: it goes once that process is gone
-    // (a version before's, which named the process alone, once it was left for long).
+    // A file or guard under a private name is a process's for a moment: it goes once that process
+    // is gone (a version before's, which named the process alone, once it was left for long).
     const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
+    const QString guard = OwnWorkFiles::name(OwnWorkFiles::Kind::LockTaking, m_name);
+    const QString clearing = OwnWorkFiles::name(OwnWorkFiles::Kind::LockClearing, m_name);
     QList<OwnWorkFiles::Matcher> privates;
-    for (const QString &of : {m_name, breaker}) {
+    for (const QString &of : {m_name, breaker, guard, clearing}) {
         for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt,
                                               OwnWorkFiles::Kind::EarlierLockMaking, OwnWorkFiles::Kind::EarlierLockLookedAt})
             privates.append(OwnWorkFiles::Matcher(kind, of));
@@ -745,7 +758,12 @@ void FileLock::sweepLeftovers() const
         QString writer;
         if (std::any_of(privates.cbegin(), privates.cend(),
                         [&](const OwnWorkFiles::Matcher &matcher) { return matcher.matches(name, &writer); })
-            && WorkFileWriter::isGone(writer, m_folder.fd(), name))
-            m_folder.remove(name);
+            && WorkFileWriter::isGone(writer, m_folder.fd(), name)) {
+            struct stat entry;
+            if (m_folder.stat(name, &entry) && S_ISDIR(entry.st_mode))
+                ::unlinkat(m_folder.fd(), QFile::encodeName(name).constData(), AT_REMOVEDIR);   // an empty guard only
+            else if (S_ISREG(entry.st_mode))
+                m_folder.remove(name);
+        }
     }
 }

@@ -125,9 +125,9 @@ private:
     // The file at the name is judged: a holder keeps it (Busy), or it is replaced under the guard.
     // On a file system mounted read-only it is locked for reading instead.
     Attempt judge(const struct stat &found);
-    // Whether the holder named in the file open at fd (found as entry) keeps it; flocked: this
-    // process got the file's flock (-1: the file system has none, 0: refused, 1: got it).
-    bool keeps(int fd, const struct stat &entry, int flocked, qint64 staleAgeMs);
+    // Whether the holder its file names keeps it; flocked: this process got the file's flock (-1:
+    // the file system has none, 0: refused, 1: got it).
+    bool keeps(LockHolder holder, int flocked, qint64 staleAgeMs);
     // Another user's file that this one cannot read, judged by the system's table of locks.
     Attempt notOurs(const struct stat &found);
     // With the guard folder made ("<lock>.taking"), the lock file is made, or the one judged
@@ -164,6 +164,8 @@ private:
     void clearStale(const QString &guard, const Guard &found);
     // The empty folder found at name goes aside and is removed; another one there meanwhile stays.
     void takeAwayFolder(const QString &name, const Guard &found);
+    // A guard of this process's goes: renamed aside, then removed.
+    void letGoOf(const QString &name);
     // Moves the file at name aside, checks it is the one judged and removes it; false with errno
     // (EAGAIN: another file lies there now, which stays).
     bool takeAway(const QString &name, const LockHolder::Stamp &judged, int judgedFd);

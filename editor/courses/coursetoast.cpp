@@ -3,15 +3,17 @@
 #include "ctipsdialog.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QWidget>
 
 namespace {
 const char kGeneration[] = "vemoToastGeneration";
 }
 
-void CourseToast::show(CTipsDialog *&member, QObject *owner, const QString &text, int ms)
+void CourseToast::show(CTipsDialog *&member, QObject *owner, const QString &text, int ms, const QWidget *atTopOf)
 {
     if (!member)
         member = new CTipsDialog();
@@ -19,6 +21,12 @@ void CourseToast::show(CTipsDialog *&member, QObject *owner, const QString &text
     const int generation = toast->property(kGeneration).toInt() + 1;
     toast->setProperty(kGeneration, generation);
     toast->setText(text);
+    if (atTopOf) {
+        // Its size as shown: as wide as its text needs.
+        toast->layout()->activate();
+        const QPoint top = atTopOf->mapToGlobal(QPoint(atTopOf->width() / 2, 0));
+        toast->move(top.x() - toast->width() / 2, top.y() + 4);
+    }
     toast->show();
 
     QPointer<CTipsDialog> guard = toast;

@@ -6,7 +6,8 @@ namespace Ui {
 class CTipsDialog;
 }
 
-// Short-lived dark toast; callers show it and close it with a timer. It never takes the keyboard.
+// Short-lived dark toast; callers show it and close it with a timer. It never takes the keyboard,
+// and clicks go through it to what lies under it.
 class CTipsDialog : public QDialog
 {
     Q_OBJECT

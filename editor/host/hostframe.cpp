@@ -5,6 +5,7 @@
 #include "ui_cdianzishumaindialog.h"
 #include "characterstrip.h"
 #include "cnocontentdialog.h"
+#include "courseinwindow.h"
 #include "coursenames.h"
 #include "coursereload.h"
 #include "coursesaver.h"
@@ -94,7 +95,7 @@ void HostFrame::build(CDianZiShuMainDialog *h)
     h->m_textTools = std::make_unique<TextTools>(h);
     h->m_media = std::make_unique<MediaImport>(h);
     h->m_pageOnDisk = new PageOnDisk(h);
-    h->m_reload = new CourseReload(h);
+    h->m_reload = new CourseReload(std::make_unique<CourseInWindow>(h), h);
     // The pinyin tool looks the readings up in the platform's dictionary.
     DictionaryLookup::install();
 

@@ -23,6 +23,7 @@
 #include "picturefile.h"
 #include "qftptool.h"
 #include "servicesettings.h"
+#include "shownpageplace.h"
 #include "texttools.h"
 
 #include <QCoreApplication>
@@ -605,8 +606,12 @@ void MediaImport::writeLate(const Late &late)
         return;
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("download named in its page after the page was left: %1").arg(a.path));
-    if (onScreen)
+    if (onScreen) {
+        // Read again under her: she keeps her place in it.
+        const ShownPagePlace place = ShownPagePlace::of(m_host, editor);
         editor->load(a.pageKey, a.dataFile);
+        place.restore(m_host, editor);
+    }
 }
 
 void MediaImport::download(const QString &remote, const Answered &answered)

@@ -16,6 +16,7 @@
 #include "pageeditortable.h"
 #include "pageondisk.h"
 #include "pagetemplates.h"
+#include "shownpageplace.h"
 #include "subpagestripeditor.h"
 
 #include <QDebug>
@@ -64,6 +65,35 @@ void PageDispatch::wire(CPageEditorBase *editor)
 }
 
 bool PageDispatch::showPageEditor(const QString &strObjName)
+{
+    auto *shown = qobject_cast<CPageEditorBase *>(m_host->currentPage());
+    if (!shown || strObjName != m_host->m_strPreObjName)
+        return show(strObjName, nullptr, nullptr);
+    const ShownPagePlace place = ShownPagePlace::of(m_host, shown);
+    return show(strObjName, &place, nullptr);
+}
+
+PageDispatch::ReadAgain PageDispatch::readShownPageAgain()
+{
+    auto *editor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
+    const QString name = m_host->m_strPreObjName;
+    if (!editor || name.isEmpty())
+        return ReadAgain::NotRead;
+    const ShownPagePlace place = ShownPagePlace::of(m_host, editor);
+    const CPageEditorBase::Shown asShown = editor->shown();
+    bool placed = false;
+    if (!show(name, &place, &placed))
+        return ReadAgain::NotRead;
+    if (placed || place.isEmpty() || m_host->currentPage() != editor)
+        return ReadAgain::Read;
+    // Her keys would go into what someone else put there: the page stays as she had it.
+    CMethodJieXi::writeSystemLog(QStringLiteral("page shown again as before: %1").arg(editor->loadedDataFile()));
+    editor->readNextFrom(asShown);
+    show(name, &place, &placed);
+    return ReadAgain::Kept;
+}
+
+bool PageDispatch::show(const QString &strObjName, const ShownPagePlace *place, bool *placed)
 {
     CDianZiShuMainDialog *host = m_host;
     qCDebug(lcDispatch) << "m_strPreObjName:" << host->m_strPreObjName;
@@ -124,6 +154,11 @@ bool PageDispatch::showPageEditor(const QString &strObjName)
 
     host->m_openedNeiRongList.append(record);
     curNeiRongList = host->m_openedNeiRongList;
+    if (place && editor && editor == host->currentPage()) {
+        const bool back = place->restore(host, editor);
+        if (placed)
+            *placed = back;
+    }
     return true;
 }
 

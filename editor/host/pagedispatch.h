@@ -7,6 +7,7 @@
 
 class CDianZiShuMainDialog;
 class CPageEditorBase;
+class ShownPagePlace;
 class SubPageStripEditor;
 
 // Opens a page of the selected column in its editor: saves the page being left, finds the
@@ -19,8 +20,16 @@ class PageDispatch
 public:
     explicit PageDispatch(CDianZiShuMainDialog *host);
 
-    // False when the page being left could not be written: it stays on screen.
+    // False when the page being left could not be written: it stays on screen. The page on
+    // screen shown again keeps her place in it where it is still there (ShownPagePlace).
     bool showPageEditor(const QString &strObjName);
+
+    // The page on screen read again from its files, someone else having saved them (she has no
+    // edit on it): her sub-page, field and cursor given back in it. Where her place is not in
+    // the page as saved now, the page is shown again as she had it, read from what the editor
+    // read it from before: her keys are an edit of hers and her save asks (Kept).
+    enum class ReadAgain { NotRead, Read, Kept };
+    ReadAgain readShownPageAgain();
 
     // The teacher moved the page editor holds to the template folder part 2 subDir: the
     // window's entry of that page, the course records and the editor's data file follow, and
@@ -38,6 +47,9 @@ public:
     QList<CPageEditorBase *> madeEditors() const { return m_editors.values(); }
 
 private:
+    // showPageEditor; where place is given, the page is the one on screen and she is put back
+    // there (*placed tells whether she was).
+    bool show(const QString &strObjName, const ShownPagePlace *place, bool *placed);
     CPageEditorBase *obtainEditor(const QString &editorClass);
     void wire(CPageEditorBase *editor);
     void showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,

@@ -61,7 +61,7 @@ void PageOnDisk::pageLoaded(CPageEditorBase *editor)
     CourseToast::show(m_toast, this,
                       tr("这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。")
                           .arg(PageConflict::whoText(PageDataFile::savedBy(file))),
-                      5000);
+                      5000, m_host);
 }
 
 void PageOnDisk::windowActivated()
@@ -81,8 +81,14 @@ void PageOnDisk::windowActivated()
     // paste): her next save asks. Read again, the page keeps her place: keys she typed while
     // this waited for its turn are in the page already (an edit), those still to come land where
     // she aimed.
-    if (!editor->hasUnsavedEdit() && !editor->hasInputGoingIn())
-        m_host->showPageEditor(m_host->m_strPreObjName);
+    if (!editor->hasUnsavedEdit() && !editor->hasInputGoingIn() && !m_host->readShownPageAgain()) {
+        // Her place is not in the page as saved now: it stays as she had it, and she hears why.
+        CourseToast::show(m_toast, this,
+                          tr("这一页又被%1保存过。你正在编辑的地方在保存后的内容里找不到，这一页还是你看到的样子；"
+                             "保存时会问你留哪一份。")
+                              .arg(PageConflict::whoText(PageDataFile::savedBy(editor->loadedDataFile()))),
+                          5000, m_host);
+    }
     m_looking = false;
 }
 

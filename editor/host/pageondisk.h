@@ -16,9 +16,10 @@ class CTipsDialog;
 //    quiet word (a toast);
 //  - when the window comes back (it is activated), the page on screen, where she has no edit
 //    of her own on it and someone else saved it meanwhile, is read again and told so, keeping
-//    her place (the field that has her keyboard, its cursor); a page she has edits on, or input
-//    going in (an input method's text, a paste), stays as it is on screen (her next save asks).
-//    The word is a toast that never takes her keyboard.
+//    her place (her sub-page, the field that has her keyboard, its cursor, found by what they
+//    hold); a page she has edits on, input going in (an input method's text, a paste), or whose
+//    saved version no longer has her place, stays as it is on screen (her next save asks).
+//    The word is a toast that never takes her keyboard nor a click.
 class PageOnDisk : public QObject
 {
     Q_OBJECT

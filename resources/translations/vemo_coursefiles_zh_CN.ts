@@ -15,6 +15,10 @@
         <source>课程“%1”打不开：读取%2时系统报错。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后再打开。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>课程“%1”打不开：读取%2时学校的文件服务器没有应答或者报错（可能这台电脑和服务器的连接断了）。课程的文件没有改动。请检查网络连接，然后再打开；如果一再发生，请把课程文件夹复制到这台电脑上再打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CoursePlace</name>

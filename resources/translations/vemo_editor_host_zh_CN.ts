@@ -858,6 +858,10 @@ The record was put aside and nothing in the course was changed.</source>
         <source>这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。</source>
         <translation>这一页在你上次打开以后，又被%1保存过，现在显示的是保存后的内容。</translation>
     </message>
+    <message>
+        <source>这一页又被%1保存过。你正在编辑的地方在保存后的内容里找不到，这一页还是你看到的样子；保存时会问你留哪一份。</source>
+        <translation>这一页又被%1保存过。你正在编辑的地方在保存后的内容里找不到，这一页还是你看到的样子；保存时会问你留哪一份。</translation>
+    </message>
 </context>
 <context>
     <name>StripEditing</name>

@@ -84,6 +84,42 @@
         <source>所选的文件夹已经不在了（被删除或移走）。请重新选择一个文件夹，再试一次。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>课程所在的共享文件夹（学校的文件服务器上）只许读取，不能写入。请管理员允许你写入这个共享文件夹，或者把课程文件夹复制到你可以写入的文件夹，再从那里打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件服务器不许你修改共享文件夹里课程的这一部分（它被设为只读，或你的账户没有写入的权限）。请管理员允许你写入这个共享文件夹，或者把课程文件夹复制到你自己的文件夹，再从那里打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程所在的共享文件夹（学校的文件服务器上）已满，或者你在服务器上的空间用完了。请管理员在服务器上腾出空间，或者把课程文件夹复制到这台电脑上，然后重试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程的一个文件正被别的程序使用，暂时不能替换或删除。请稍后再试一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程的一个文件正被另一台电脑打开，学校的文件服务器暂时不许替换或删除它（可能同事正在同一个共享文件夹里打开这门课程）。请稍后再试一次；如果一再发生，请同事关闭这门课程，然后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程所在的文件系统不支持程序要做的这一步。请把课程文件夹复制到这台电脑的磁盘上，再从那里打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选文件夹所在的文件系统不支持程序要做的这一步。请选择这台电脑磁盘上的一个文件夹，再试一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程所在的共享文件夹（学校的文件服务器上）不支持程序要做的这一步。请把课程文件夹复制到这台电脑上编辑，编辑完再复制回去；或者请管理员检查这个共享文件夹的设置。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学校的文件服务器没有完成对课程文件的这一步（可能这台电脑和服务器的连接断了）。请检查网络连接，然后重试；如果一再发生，请把课程文件夹复制到这台电脑上编辑。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmMessageBoxDialog</name>

@@ -410,6 +410,8 @@ static int saveInChild(const QString &root, const QString &name, const QString &
             std::cout << "changed" << std::endl;
             over.clear();
             folder.digest(name, nullptr, &over);
+        } else if (check.busy) {
+            std::cout << "busy" << std::endl;   // the other save held it all the wait: told so, nothing replaced
         } else {
             std::cout << "failed " << error.toStdString() << std::endl;
         }
@@ -485,7 +487,8 @@ void TestAtomicFile::lockOfAnotherSave()
 // clients of a school's file server (each a connection of its own to it, a flock seen in its own
 // mount only, no link and no exchange of names): no save told "saved" is replaced by another that
 // did not see it. Each version saved is on disk at the end or is the version another save was
-// written over.
+// written over. A save that finds the other holding the file all its wait (a share is slow) is
+// told so and replaces nothing.
 void TestAtomicFile::savesAtOnceLoseNone_data()
 {
     QTest::addColumn<int>("one");     // where each writer saves: -1 the folder itself, else through
@@ -544,6 +547,7 @@ void TestAtomicFile::savesAtOnceLoseNone()
         QVERIFY(writer.write("go\n") == 3 && writer.waitForBytesWritten());
     QHash<QByteArray, QByteArray> saved;   // each version told "saved", and the version it was written over
     int changed = 0;
+    int busy = 0;
     QStringList failed;
     for (QProcess &writer : writers) {
         QVERIFY(writer.waitForFinished(600000));
@@ -554,6 +558,8 @@ void TestAtomicFile::savesAtOnceLoseNone()
                 saved.insert(words.at(1), words.at(2));
             else if (line == "changed")
                 ++changed;
+            else if (line == "busy")
+                ++busy;
             else if (!line.isEmpty())
                 failed << QString::fromUtf8(line);
         }
@@ -566,13 +572,14 @@ void TestAtomicFile::savesAtOnceLoseNone()
     int lost = 0;
     for (auto it = saved.constBegin(); it != saved.constEnd(); ++it)
         lost += it.key() != last && !seen.contains(it.key()) ? 1 : 0;
-    const QString figures = QStringLiteral("%1 saves: %2 saved, %3 told of another's save, %4 failed, %5 lost")
-                                .arg(2 * saves).arg(saved.size()).arg(changed).arg(failed.size()).arg(lost);
+    const QString figures = QStringLiteral("%1 saves: %2 saved, %3 told of another's save, %4 told another held it all the "
+                                           "wait, %5 failed, %6 lost")
+                                .arg(2 * saves).arg(saved.size()).arg(changed).arg(busy).arg(failed.size()).arg(lost);
     qInfo().noquote() << figures;
     QVERIFY2(lost == 0, qPrintable(figures));
     failed.removeDuplicates();
     QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
-    QCOMPARE(saved.size() + changed, 2 * saves);
+    QCOMPARE(saved.size() + changed + busy, 2 * saves);
     // Neither left a lock or a temporary beside the file.
     const QDir folder(QFileInfo(below + QLatin1Char('/') + name).absolutePath());
     QTRY_COMPARE(folder.entryList(QDir::Files | QDir::Hidden).join(QLatin1String(", ")), QStringLiteral("json.js"));

@@ -38,9 +38,12 @@ private slots:
         QTest::newRow("one removal") << Kind::RemovedEntry << "" << "vemoyw/removed/" << "vemoyw/" << true << false;
         QTest::newRow("lock being made") << Kind::LockMaking << "coursefiles.lock" << "vemoyw/" << page << false << true;
         QTest::newRow("mark being made") << Kind::LockMaking << "coursefiles.lock.breaking" << "vemoyw/" << "" << false << true;
-        QTest::newRow("lock looked at") << Kind::LockLookedAt << "coursefiles.lock" << "vemoyw/" << "vemoyw/js/" << false << true;
-        QTest::newRow("mark looked at") << Kind::LockLookedAt << "coursefiles.lock.breaking" << "vemoyw/" << page << false << true;
+        QTest::newRow("lock looked at") << Kind::LockLookedAt << "coursefiles.lock" << "vemoyw/" << "vemoyw/js/" << true << true;
+        QTest::newRow("mark looked at") << Kind::LockLookedAt << "coursefiles.lock.breaking" << "vemoyw/" << page << true << true;
+        QTest::newRow("guard looked at") << Kind::LockLookedAt << "coursefiles.lock.taking" << "vemoyw/" << page << true << true;
         QTest::newRow("mark") << Kind::LockBreaker << "coursefiles.lock" << "vemoyw/" << page << false << false;
+        QTest::newRow("guard") << Kind::LockTaking << "coursefiles.lock" << "vemoyw/" << page << true << false;
+        QTest::newRow("guard's clearing") << Kind::LockClearing << "coursefiles.lock" << "vemoyw/" << page << true << false;
         QTest::newRow("no lock at the lock's name") << Kind::NotALock << "coursefiles.lock" << "vemoyw/" << page << true << false;
         QTest::newRow("no file at the mark's name") << Kind::NotALock << "coursefiles.lock.breaking" << "vemoyw/" << "" << true << false;
         QTest::newRow("journal being written") << Kind::JournalWriting << "coursefiles.commit" << "vemoyw/" << page << false << false;
@@ -55,7 +58,8 @@ private slots:
         QTest::newRow("course file backup's temporary") << Kind::Temporary << "json.js" << "vemoyw/frame/js/backup/" << "vemoyw/" << false << true;
         QTest::newRow("page's save lock") << Kind::SaveLock << "json.js" << page + "js/" << "vemoyw/js/" << false << false;
         QTest::newRow("page's save lock being made") << Kind::LockMaking << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << false << true;
-        QTest::newRow("page's save lock looked at") << Kind::LockLookedAt << "json.js.vemo-lock.breaking" << page + "js/" << page << false << true;
+        QTest::newRow("page's save lock looked at") << Kind::LockLookedAt << "json.js.vemo-lock.breaking" << page + "js/" << page << true << true;
+        QTest::newRow("page's save lock's guard") << Kind::LockTaking << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << true << false;
         QTest::newRow("page's save lock's mark") << Kind::LockBreaker << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << false << false;
         QTest::newRow("no lock at a page's save lock's name") << Kind::NotALock << "json.js.vemo-lock" << page + "js/" << page << true << false;
         QTest::newRow("page version saved at once, set aside") << Kind::SavedAtOnce << "json.js" << page + "js/" << page + "js/backUp/" << false << false;

@@ -133,8 +133,10 @@ CPageEditorBase::~CPageEditorBase() = default;
 
 void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
 {
-    // The page on screen read again (someone else saved it): she keeps her place in it.
-    const PagePlace place = dataFile == m_loadedDataFile ? PagePlace::of(this) : PagePlace();
+    // The page as she had it on screen, where the caller asked for it (readNextFrom).
+    const Shown replayed = std::exchange(m_nextFrom, Shown());
+    const bool replay = !dataFile.isEmpty() && replayed.dataFile == dataFile;
+    m_replay = replay ? replayed.files : QMap<QString, PageDataFile::Content>();
     m_staged.drop();
     m_loadWaits = false;
     resetPage();
@@ -150,6 +152,7 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_toldAside.clear();
     m_readFile = PageDataFile::Content();
     m_readThisLoad.clear();
+    m_readContents.clear();
     m_loadedNewer = false;
     // Fields made with the editor hold a text of any length (rows made later: see wholeText).
     for (QLineEdit *field : findChildren<QLineEdit *>())
@@ -164,11 +167,48 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     else
         takeLoadedPage();
     m_reading = false;
-    if (!place.isEmpty() && !place.restore(this) && m_staged.waiting()) {
-        // Her place is in an item still to come.
-        m_staged.placeAll();
-        place.restore(this);
+    if (replay) {
+        // Shown as she had it: the versions it was read from are the ones held, so that her save
+        // asks where someone else saved them since.
+        m_versions = replayed.versions;
+        m_loadedNewer = false;
     }
+    m_replay.clear();
+}
+
+bool CPageEditorBase::restorePlace(const PagePlace &place)
+{
+    if (place.isEmpty())
+        return false;
+    if (place.restore(this))
+        return true;
+    // Her place may be in an item still to come.
+    if (m_staged.waiting()) {
+        m_staged.placeAll();
+        if (place.restore(this))
+            return true;
+    }
+    // Not in the page now: her keys go to no field of it rather than into another one (the
+    // keyboard moved on from her row as it was taken off the page).
+    QWidget *focus = window()->focusWidget();
+    if (focus && isAncestorOf(focus))
+        focus->clearFocus();
+    CMethodJieXi::writeSystemLog(QStringLiteral("her place is not in the page read again: %1").arg(m_loadedDataFile));
+    return false;
+}
+
+CPageEditorBase::Shown CPageEditorBase::shown() const
+{
+    Shown shown;
+    shown.dataFile = m_loadedDataFile;
+    shown.files = m_readContents;
+    shown.versions = m_versions;
+    return shown;
+}
+
+void CPageEditorBase::readNextFrom(const Shown &shown)
+{
+    m_nextFrom = shown;
 }
 
 void CPageEditorBase::notePlacing()
@@ -375,7 +415,9 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     const QString error = m_lastSaveError;
     const PageDataFile::Failure failure = m_lastSaveFailure;
     const int cause = m_lastSaveCause;
+    const PagePlace place = PagePlace::of(this);
     load(pageKey, dataFile);
+    restorePlace(place);
     m_lastSaveOk = ok;
     m_lastSaveError = error;
     m_lastSaveFailure = failure;
@@ -536,7 +578,9 @@ void CPageEditorBase::resetPage()
 
 DataValue CPageEditorBase::readPageData(const QString &dataFile)
 {
-    const PageDataFile::Content content = PageDataFile::read(dataFile);
+    const auto replayed = m_replay.constFind(dataFile);
+    const PageDataFile::Content content = replayed != m_replay.constEnd() ? *replayed : PageDataFile::read(dataFile);
+    m_readContents.insert(dataFile, content);
     // The version shown: a save replaces only it. Another than the one this editor held of
     // the file before was saved by someone else meanwhile.
     if (content.opened && m_versions.knows(dataFile) && m_versions.of(dataFile) != content.sha256)

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 class PageLiteralWriter;
+class PagePlace;
 class QTextEdit;
 class ToolTextFocus;
 
@@ -94,10 +95,25 @@ public:
     // goes to dataFile. The window calls it; an editor never needs to.
     void pageFolderMoved(const QString &dataFile);
 
-    // Clears what the previous page left, then reads the page. The page on screen read again
-    // keeps her place: the field that had her keyboard (found again by its place in the page,
-    // rows made again too) and its cursor and selection (PagePlace).
+    // Clears what the previous page left, then reads the page.
     void load(const QString &pageKey, const QString &dataFile);
+    // Her place in the page on screen before it was read again (PagePlace::of), given back in the
+    // page as it is now: the field, its cursor and selection found again (an item of a long list
+    // still to come placed first); false where it is not in the page now, her keyboard then in
+    // none of its fields (never in another row).
+    bool restorePlace(const PagePlace &place);
+    // What the page on screen was read from: its files as read, and the versions held of them.
+    struct Shown
+    {
+        QString dataFile;
+        QMap<QString, PageDataFile::Content> files;
+        PageFileVersions versions;
+    };
+    Shown shown() const;
+    // The next load of shown's page reads its files from shown, not from the disk, and holds the
+    // versions shown held: the page as she had it on screen, her next save asking where someone
+    // else saved it since (a page read again in which her place is not found).
+    void readNextFrom(const Shown &shown);
     // Writes the page on screen to its data file. A path of another page writes nothing (the
     // editor holds no content of it). The page is built (savePage); a file is written only
     // when the page built now differs from the page built right after loading (or from what
@@ -318,6 +334,9 @@ private:
     QMap<QString, QByteArray> m_captured;
     PageFileVersions m_versions;
     QStringList m_readThisLoad;   // files whose version the load noted as it read them
+    QMap<QString, PageDataFile::Content> m_readContents;   // the files the last load read, as read
+    QMap<QString, PageDataFile::Content> m_replay;         // within a load: files read from these
+    Shown m_nextFrom;                                      // what the next load reads its page from
     bool m_loadedNewer = false;
 };
 

@@ -2,8 +2,12 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QVector>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,57 @@ QList<QWidget *> shownOfClass(const QWidget *parent, const QByteArray &className
     return widgets;
 }
 
+bool isTextField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget);
+}
+
+// The text of a field, each character at the index a cursor has before it.
+QString textOf(const QWidget *widget)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return line->text();
+    const QTextDocument *document = nullptr;
+    if (const auto *edit = qobject_cast<const QTextEdit *>(widget))
+        document = edit->document();
+    else if (const auto *edit = qobject_cast<const QPlainTextEdit *>(widget))
+        document = edit->document();
+    if (!document)
+        return QString();
+    // Every position of the document, its block and frame marks too, less the closing one.
+    QString raw = document->toRawText();
+    raw.truncate(document->characterCount() - 1);
+    return raw;
+}
+
+// What the page's data put into a widget: the texts of its fields (itself, or the fields within
+// it that are not set aside), in the order they were made.
+QString contentOf(const QWidget *widget)
+{
+    if (isTextField(widget))
+        return textOf(widget);
+    QStringList texts;
+    for (const QWidget *field : widget->findChildren<QWidget *>()) {
+        if (!isTextField(field) || field->isWindow())
+            continue;
+        bool shown = true;
+        for (const QWidget *up = field; up && up != widget && shown; up = up->parentWidget())
+            shown = !setAside(up);
+        if (shown)
+            texts << textOf(field);
+    }
+    return texts.join(QChar(0x1f));
+}
+
+QStringList contentsOf(const QList<QWidget *> &widgets)
+{
+    QStringList contents;
+    for (const QWidget *widget : widgets)
+        contents << contentOf(widget);
+    return contents;
+}
+
 // The cursor of a text widget (anchor and position), -1 for another widget.
 QPair<int, int> cursorOf(const QWidget *widget)
 {
@@ -42,16 +97,168 @@ QPair<int, int> cursorOf(const QWidget *widget)
     return {-1, -1};
 }
 
-QTextCursor cursorIn(QTextDocument *document, int anchor, int position)
+void setCursorOf(QWidget *widget, int anchor, int position)
 {
-    const int end = document->characterCount() - 1;
+    if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+        if (anchor == position)
+            line->setCursorPosition(position);
+        else
+            line->setSelection(anchor, position - anchor);
+        return;
+    }
+    QTextDocument *document = nullptr;
+    if (auto *edit = qobject_cast<QTextEdit *>(widget))
+        document = edit->document();
+    else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget))
+        document = edit->document();
+    if (!document)
+        return;
     QTextCursor cursor(document);
-    cursor.setPosition(qBound(0, anchor, end));
-    cursor.setPosition(qBound(0, position, end), QTextCursor::KeepAnchor);
-    return cursor;
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    if (auto *edit = qobject_cast<QTextEdit *>(widget))
+        edit->setTextCursor(cursor);
+    else
+        static_cast<QPlainTextEdit *>(widget)->setTextCursor(cursor);
 }
 
+// Where each sibling of was went among now, by what it holds alone: the sibling whose texts are
+// in now once (and once in was), or the one place among its twins that keeps was's order with
+// as many others kept as can be (the longest common order of both); -1 where that is not one.
+class SiblingMap
+{
+public:
+    SiblingMap(const QStringList &was, const QStringList &now)
+        : m_was(was)
+        , m_now(now)
+    {
+    }
+
+    int byContent(int index)
+    {
+        const QString &content = m_was.at(index);
+        const int inNow = m_now.count(content);
+        if (inNow == 0)
+            return -1;
+        if (inNow == 1 && m_was.count(content) == 1)
+            return m_now.indexOf(content);
+        if (!orders())
+            return -1;
+        const int n = m_was.size();
+        const int m = m_now.size();
+        const int longest = m_before[cell(n, m)];
+        int found = -1;
+        for (int j = 0; j < m; ++j) {
+            if (m_now.at(j) != content || m_before[cell(index, j)] + 1 + m_after[cell(index + 1, j + 1)] != longest)
+                continue;
+            if (found >= 0)
+                return -1;
+            found = j;
+        }
+        return found;
+    }
+
+    // byContent, else the one in its place: the siblings before and after it that are found
+    // leave as many between them now as then.
+    int inPlace(int index)
+    {
+        const int own = byContent(index);
+        if (own >= 0)
+            return own;
+        int before = index - 1;
+        int beforeNow = -1;
+        for (; before >= 0; --before) {
+            if ((beforeNow = byContent(before)) >= 0)
+                break;
+        }
+        if (before < 0)
+            beforeNow = -1;
+        int after = index + 1;
+        int afterNow = m_now.size();
+        for (; after < m_was.size(); ++after) {
+            if ((afterNow = byContent(after)) >= 0)
+                break;
+        }
+        if (after >= m_was.size())
+            afterNow = m_now.size();
+        if (afterNow <= beforeNow || after - before != afterNow - beforeNow)
+            return -1;
+        return beforeNow + (index - before);
+    }
+
+private:
+    int cell(int i, int j) const { return i * (m_now.size() + 1) + j; }
+
+    // The longest common order of was and now before and after each pair of places.
+    bool orders()
+    {
+        if (m_ordered)
+            return !m_before.isEmpty();
+        m_ordered = true;
+        const qint64 cells = qint64(m_was.size() + 1) * (m_now.size() + 1);
+        // More rows than a page shows: only the siblings whose texts are their own are found.
+        if (cells > (1 << 22))
+            return false;
+        const int n = m_was.size();
+        const int m = m_now.size();
+        m_before.fill(0, int(cells));
+        m_after.fill(0, int(cells));
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= m; ++j) {
+                m_before[cell(i, j)] = m_was.at(i - 1) == m_now.at(j - 1) ? m_before[cell(i - 1, j - 1)] + 1
+                                                                          : qMax(m_before[cell(i - 1, j)], m_before[cell(i, j - 1)]);
+            }
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            for (int j = m - 1; j >= 0; --j) {
+                m_after[cell(i, j)] = m_was.at(i) == m_now.at(j) ? m_after[cell(i + 1, j + 1)] + 1
+                                                                 : qMax(m_after[cell(i + 1, j)], m_after[cell(i, j + 1)]);
+            }
+        }
+        return true;
+    }
+
+    const QStringList &m_was;
+    const QStringList &m_now;
+    bool m_ordered = false;
+    QVector<int> m_before;
+    QVector<int> m_after;
+};
+
 } // namespace
+
+int PagePlace::siblingIn(const QStringList &was, int index, const QStringList &now)
+{
+    if (index < 0 || index >= was.size())
+        return -1;
+    return SiblingMap(was, now).inPlace(index);
+}
+
+int PagePlace::cursorIn(const QString &was, int position, const QString &text)
+{
+    if (position < 0 || position > was.size())
+        return -1;
+    if (was == text)
+        return position;
+    // The characters around it, more of them where those few stand in the text more than once.
+    for (qint64 around = 4;; around *= 4) {
+        const int before = int(qMin<qint64>(position, around));
+        const int after = int(qMin<qint64>(was.size() - position, around));
+        const QString near = was.mid(position - before, before + after);
+        int found = -1;
+        int count = 0;
+        for (int at = text.indexOf(near); at >= 0 && count < 2; at = text.indexOf(near, at + 1)) {
+            found = at + before;
+            ++count;
+        }
+        if (count == 0)
+            return -1;
+        if (count == 1)
+            return found;
+        if (before == position && after == was.size() - position)
+            return -1;   // the whole text she had stands there twice
+    }
+}
 
 PagePlace PagePlace::of(const QWidget *page)
 {
@@ -61,15 +268,20 @@ PagePlace PagePlace::of(const QWidget *page)
     if (!focus || !page->isAncestorOf(focus))
         return place;
     for (const QWidget *widget = focus; widget != page; widget = widget->parentWidget()) {
-        const QByteArray className = widget->metaObject()->className();
-        const int index = setAside(widget) ? -1 : shownOfClass(widget->parentWidget(), className).indexOf(const_cast<QWidget *>(widget));
-        if (index < 0)
+        Step step;
+        step.className = widget->metaObject()->className();
+        const QList<QWidget *> siblings = shownOfClass(widget->parentWidget(), step.className);
+        step.index = setAside(widget) ? -1 : siblings.indexOf(const_cast<QWidget *>(widget));
+        if (step.index < 0)
             return PagePlace();
-        place.m_way.prepend({className, index});
+        step.siblings = contentsOf(siblings);
+        place.m_way.prepend(step);
     }
     const QPair<int, int> cursor = cursorOf(focus);
     place.m_anchor = cursor.first;
     place.m_position = cursor.second;
+    if (place.m_position >= 0)
+        place.m_text = textOf(focus);
     return place;
 }
 
@@ -78,11 +290,12 @@ QWidget *PagePlace::find(const QWidget *page) const
     if (!page || m_way.isEmpty())
         return nullptr;
     QWidget *widget = const_cast<QWidget *>(page);
-    for (const auto &step : m_way) {
-        const QList<QWidget *> shown = shownOfClass(widget, step.first);
-        if (step.second >= shown.size())
+    for (const Step &step : m_way) {
+        const QList<QWidget *> shown = shownOfClass(widget, step.className);
+        const int index = siblingIn(step.siblings, step.index, contentsOf(shown));
+        if (index < 0)
             return nullptr;
-        widget = shown.at(step.second);
+        widget = shown.at(index);
     }
     return widget;
 }
@@ -92,21 +305,17 @@ bool PagePlace::restore(const QWidget *page) const
     QWidget *widget = find(page);
     if (!widget || !widget->isEnabled())
         return false;
-    widget->setFocus(Qt::OtherFocusReason);
-    if (m_position < 0)
-        return true;
-    if (auto *line = qobject_cast<QLineEdit *>(widget)) {
-        const int length = line->text().size();
-        const int anchor = qBound(0, m_anchor, length);
-        const int position = qBound(0, m_position, length);
-        if (anchor == position)
-            line->setCursorPosition(position);
-        else
-            line->setSelection(anchor, position - anchor);
-    } else if (auto *edit = qobject_cast<QTextEdit *>(widget)) {
-        edit->setTextCursor(cursorIn(edit->document(), m_anchor, m_position));
-    } else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget)) {
-        edit->setTextCursor(cursorIn(edit->document(), m_anchor, m_position));
+    int anchor = -1;
+    int position = -1;
+    if (m_position >= 0) {
+        const QString text = textOf(widget);
+        position = cursorIn(m_text, m_position, text);
+        anchor = m_anchor == m_position ? position : cursorIn(m_text, m_anchor, text);
+        if (position < 0 || anchor < 0)
+            return false;
     }
+    widget->setFocus(Qt::OtherFocusReason);
+    if (position >= 0)
+        setCursorOf(widget, anchor, position);
     return true;
 }

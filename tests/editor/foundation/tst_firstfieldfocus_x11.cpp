@@ -2,7 +2,7 @@
 // under the window manager $VEMO_TEST_WINDOW_MANAGER names, or none): shown, it is the active
 // window with the keyboard in its first field, whatever window was active before; minimised and
 // restored by the window manager, it keeps the field she was typing in. A toast shown beside her
-// work leaves her keys in her field. Where no X server (or no
+// work leaves her keys in her field, and her clicks to what lies under it. Where no X server (or no
 // window manager asked for) can be started, the rows are skipped and say why: an offscreen
 // platform has no window system to activate a window or give it the keys.
 
@@ -148,6 +148,52 @@ private slots:
         input.type(QStringLiteral("cd"));
         QTRY_COMPARE(editor.typed->text(), QStringLiteral("abcd"));
         QCOMPARE(QApplication::activeWindow(), &editor.window);
+    }
+
+    // A toast lies over a field of her page for its time: her click at the field goes to it
+    // through the toast (it took the click: her keys went to the field she had left, or to the
+    // program she came from), and her keys follow it, her window coming back or already active.
+    void aClickThroughAToastReachesTheFieldUnderIt_data()
+    {
+        QTest::addColumn<bool>("fromAnotherProgram");
+        QTest::newRow("her window active") << false;
+        QTest::newRow("coming back from another program") << true;
+    }
+    void aClickThroughAToastReachesTheFieldUnderIt()
+    {
+        QFETCH(bool, fromAnotherProgram);
+        XTestInput input;
+        QVERIFY(input.ok());
+        TypingWindow editor;
+        auto *under = new QLineEdit(&editor.window);
+        under->setGeometry(300, 300, 300, 30);
+        QVERIFY(editor.show());
+        input.type(QStringLiteral("ab"));
+        QTRY_COMPARE(editor.typed->text(), QStringLiteral("ab"));
+
+        std::unique_ptr<OtherProgramWindow> other;
+        if (fromAnotherProgram) {
+            other = std::make_unique<OtherProgramWindow>(QRect(950, 600, 200, 120));
+            QVERIFY(other->show());
+            QTRY_VERIFY(!QGuiApplication::focusWindow());
+        }
+        CTipsDialog toast;
+        toast.setText(QStringLiteral("这一页又被别人保存过，现在显示的是保存后的内容。"));
+        toast.resize(420, 60);
+        const QPoint target = under->mapToGlobal(under->rect().center());
+        toast.move(target - QPoint(210, 30));
+        toast.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toast));
+        QTRY_VERIFY(toast.frameGeometry().contains(target));
+
+        input.click(target);
+        QTRY_COMPARE(QApplication::focusWidget(), under);
+        QTRY_COMPARE(QApplication::activeWindow(), &editor.window);
+        QVERIFY(QTest::qWaitFor([&] { return input.keyboardIn(editor.window.winId()) && input.pointerFree(); }, 10000));
+        input.type(QStringLiteral("cd"));
+        QTRY_COMPARE(under->text(), QStringLiteral("cd"));
+        QCOMPARE(editor.typed->text(), QStringLiteral("ab"));
+        QVERIFY(toast.isVisible());
     }
 
     // She types a title, goes on in the content (Tab), minimises the box and brings it back: her next

@@ -12,6 +12,7 @@
 #include "mediaanswer.h"
 #include "mediaimport.h"
 #include "pageliteralwriter.h"
+#include "pagetextedit.h"
 #include "scriptdatareader.h"
 #include "treeeditfixture.h"
 
@@ -38,6 +39,7 @@ struct ProbeAnswers
     // "img<tag>"), as an editor keeps a picture in the slot that asked.
     bool keepsPictures = false;
     QString moveWhileLoading;     // a template folder the editor asks to move its page to as it reads it
+    bool pageTextField = false;   // the title is a page's text field (PageTextEdit: pastes go in over turns)
 };
 
 // A pop-up of a probe editor that asks for and answers media files itself.
@@ -80,7 +82,7 @@ public:
         : answers(probeAnswers().value(className))
     {
         setObjectName(className);
-        edit = new QTextEdit(this);
+        edit = answers.pageTextField ? new PageTextEdit(this) : new QTextEdit(this);
         edit->setObjectName("textEdit_title");
         popUp = new ProbePopUp(&calls);
     }

@@ -16,10 +16,12 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedLayout>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "cdianzishumaindialog.h"
+#include "characterstrip.h"
 #include "cdzscourselayoutdialog.h"
 #include "cdzswebpagedialog.h"
 #include "commonfixture.h"
@@ -151,6 +153,31 @@ private:
         MainWindowFixture::sendPress(text);
         QWidget *page = editor()->currentPage();
         return page && page->objectName() == QLatin1String("CWenZhangDialog") ? page : nullptr;
+    }
+    // The new-character card page of the first column on screen (its last card shown); null
+    // where the column has none.
+    QWidget *openCardPage()
+    {
+        MainWindowFixture::sendPress(m_window.columnLabels().first());
+        for (QLabel *label : m_window.pageLabels()) {
+            if (label->objectName().contains("_shengzi_")) {
+                MainWindowFixture::sendPress(label);
+                QWidget *page = editor()->currentPage();
+                return page && page->objectName() == QLatin1String("CShengZiRenShiDialog") ? page : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    // The home window active, the program knowing where the window manager put it, its page laid
+    // out: where a click aims is where it lands.
+    bool homeActive()
+    {
+        m_home->activateWindow();
+        const bool placed =
+            QTest::qWaitFor([this] { return m_home->isActiveWindow(); }, 10000)
+            && QTest::qWaitFor([this] { return m_home->mapToGlobal(QPoint()) == m_input.originOf(m_home->winId()); }, 10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return placed;
     }
     bool toastSays(const QString &words) const { return editor()->pageOnDisk()->toastText().contains(words); }
     QList<QLabel *> strip(const QString &which) const
@@ -455,11 +482,7 @@ private slots:
         auto *footer = page->findChild<QLineEdit *>("lineEdit");
         QVERIFY(title && title->isVisible() && footer && footer->isVisible());
         QCOMPARE(title->toPlainText(), QStringLiteral("一去二三里"));
-        m_home->activateWindow();
-        QTRY_VERIFY(m_home->isActiveWindow());
-        // The program knows where the window manager put the window, and has laid the page out.
-        QTRY_COMPARE(m_home->mapToGlobal(QPoint()), m_input.originOf(m_home->winId()));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(homeActive());
         // Right of the title's one line: its end.
         const auto titleEnd = [title] {
             const QRect line = title->cursorRect(QTextCursor(title->document()));
@@ -538,6 +561,176 @@ private slots:
             QVERIFY(CommonFixture::readFile(file).contains("content:\"一去三四里\""));
             QCOMPARE(pageFilesHolding(strCurProjectPath, content).size(), 1);
         }
+    }
+
+    // She was typing in a page, went to another program; a colleague saved the page; she
+    // switches back and, once the page was read again, types on: her keys land where she aimed,
+    // after the text her cursor followed, in her line or row, also one he added a line or a row
+    // above, and 保存 keeps them with 保存成功 (her keys went into his row, that many characters
+    // earlier, on the card at the field's start). Where the text around her cursor is gone, the
+    // page stays as she had it, her keys her edit: her save asks and keeps both.
+    void herKeysAfterAColleaguesSaveLandWhereSheAimed_data()
+    {
+        QTest::addColumn<QString>("where");    // the title, the body's second line, a word row of the card
+        QTest::addColumn<QString>("change");   // what the colleague's save changed
+        QTest::addColumn<bool>("kept");        // the page stays as she had it (her save asks)
+        QTest::newRow("a line added above hers") << "line" << "a line above" << false;
+        QTest::newRow("the title lengthened before her cursor") << "title" << "title lengthened" << false;
+        QTest::newRow("a word row added above hers on the card") << "card" << "a word above" << false;
+        QTest::newRow("a word row added above hers on the first card") << "first card" << "a word above" << false;
+        QTest::newRow("the text around her cursor changed") << "title" << "title changed" << true;
+    }
+    void herKeysAfterAColleaguesSaveLandWhereSheAimed()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        QLineEdit *row = nullptr;
+        PageTextEdit *field = nullptr;
+        const bool card = where.endsWith("card");
+        QWidget *page = card ? openCardPage() : openTextPage();
+        QVERIFY(page);
+        if (where == "first card") {
+            // Her card is not the one the page opens on.
+            const QList<QLabel *> cards = editor()->characterStrip()->labels();
+            QVERIFY(cards.size() > 1);
+            MainWindowFixture::sendPress(cards.first());
+            QTRY_COMPARE(page->findChild<QLineEdit *>("lineEdit_word")->text(), cards.first()->text());
+        }
+        if (card) {
+            for (QLineEdit *line : page->findChildren<QLineEdit *>()) {
+                if (line->objectName().startsWith("lineEdit_add_zuci_") && line->isVisible())
+                    row = line;
+            }
+            QVERIFY(row && !row->text().isEmpty());
+        } else {
+            field = page->findChild<PageTextEdit *>(where == "title" ? "textEdit_dabiaoti" : "textEdit_zhengwen");
+            QVERIFY(field && field->isVisible());
+        }
+        QVERIFY(homeActive());
+        // She clicks after the text of her line (the title, the body's second line, the word).
+        QPoint end;
+        if (row) {
+            end = row->mapToGlobal(QPoint(row->width() - 4, row->height() / 2));
+        } else {
+            QTextCursor line(field->document()->findBlockByNumber(where == "line" ? 1 : 0));
+            line.movePosition(QTextCursor::EndOfBlock);
+            end = field->viewport()->mapToGlobal(QPoint(field->viewport()->width() - 4, field->cursorRect(line).center().y()));
+        }
+        m_input.click(end);
+        QWidget *hers = row ? static_cast<QWidget *>(row) : field;
+        QTRY_COMPARE(QApplication::focusWidget(), hers);
+        const QString before = row ? row->text() : field->toPlainText();
+
+        OtherProgramWindow other(QRect(1250, 700, 300, 150));
+        QVERIFY(other.show());
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        QByteArray saved = CommonFixture::readFile(file);
+        const QByteArray word = "<span class='main-color'>" + before.toUtf8() + "</span>";
+        if (change == "a line above")
+            saved.replace("{img:\"\",content:\"烟村四五家。\"", "{img:\"\",content:\"他加的一行，\",iconTxt:[]},{img:\"\",content:\"烟村四五家。\"");
+        else if (change == "title lengthened")
+            saved.replace("content:\"一去二三里\"", "content:\"从前一去二三里\"");
+        else if (change == "title changed")
+            saved.replace("content:\"一去二三里\"", "content:\"一去三四里\"");
+        else
+            saved.replace("zc:[[\"" + word, "zc:[[\"<span class='main-color'>他加的词</span>\",\"\"],[\"" + word);
+        QVERIFY2(saved != CommonFixture::readFile(file), saved.left(200).constData());
+        QVERIFY(CommonFixture::writeFile(file, saved));
+
+        other.giveFocusTo(m_home->winId());
+        QVERIFY(QTest::qWaitFor([&] { return m_input.keyboardIn(m_home->winId()) && m_input.pointerFree(); }, 10000));
+        QTRY_VERIFY(toastSays("又被"));
+        QCOMPARE(toastSays("找不到"), kept);
+        // The page as read again, or as she had it.
+        row = nullptr;
+        for (QLineEdit *line : page->findChildren<QLineEdit *>()) {
+            if (line->objectName().startsWith("lineEdit_add_zuci_") && line->isVisible() && line->text() == before)
+                row = line;
+        }
+        hers = card ? static_cast<QWidget *>(row) : field;
+        QVERIFY(hers);
+        QTRY_COMPARE(QApplication::focusWidget(), hers);
+        KeyCounter keys;
+        qApp->installEventFilter(&keys);
+        m_input.type("abc");
+        QTRY_COMPARE(keys.released, 3);
+        qApp->removeEventFilter(&keys);
+        shoot("her-keys-" + QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "-"));
+
+        // After the text her cursor followed.
+        QString expected;
+        if (card) {
+            QCOMPARE(row->text(), before + "abc");
+        } else if (where == "line") {
+            QCOMPARE(field->document()->findBlockByNumber(2).text(), QStringLiteral("烟村四五家。abc"));
+            QCOMPARE(field->document()->findBlockByNumber(1).text(), QStringLiteral("他加的一行，"));
+        } else {
+            QCOMPARE(field->toPlainText(), kept ? QStringLiteral("一去二三里abc") : QStringLiteral("从前一去二三里abc"));
+        }
+
+        MainWindowFixture::setCourse(QFileInfo(strCurProjectPath).fileName(), 4242);
+        m_input.click(centreOf(m_window.child<QLabel>("label_baocun")));
+        QTRY_VERIFY(!m_boxes.messages.isEmpty());
+        QCOMPARE(m_boxes.messages.last(), QStringLiteral("保存成功"));
+        const QByteArray typed = card ? before.toUtf8() + "abc"
+                                 : where == "line" ? QByteArray("烟村四五家。abc")
+                                 : kept            ? QByteArray("一去二三里abc")
+                                                   : QByteArray("从前一去二三里abc");
+        if (!kept) {
+            QCOMPARE(m_boxes.messages.size(), 1);
+            QVERIFY2(CommonFixture::readFile(file).contains(typed), CommonFixture::readFile(file).left(300).constData());
+            return;
+        }
+        // Asked: Enter keeps the colleague's on the page and hers in its copy.
+        QVERIFY2(m_boxes.messages.size() == 2 && m_boxes.messages.first().contains("又被"),
+                 qPrintable(m_boxes.messages.join('\n')));
+        QVERIFY(CommonFixture::readFile(file).contains("content:\"一去三四里\""));
+        QCOMPARE(pageFilesHolding(strCurProjectPath, typed).size(), 1);
+    }
+
+    // The word that the page was read again is up for its time: it lies over none of the fields
+    // she types in (it lay over the page's body and took the click she aimed at a field under it:
+    // her keys went to the field she had left, or to the program she came from); a click through
+    // it is tested with the word itself (tst_firstfieldfocus_x11).
+    void theWordOfTheReadingLiesOverNoField()
+    {
+        QWidget *page = openTextPage();
+        QVERIFY(page);
+        auto *footer = page->findChild<QLineEdit *>("lineEdit");
+        QVERIFY(footer);
+        QVERIFY(homeActive());
+        m_input.click(centreOf(footer));
+        QTRY_COMPARE(QApplication::focusWidget(), footer);
+
+        OtherProgramWindow other(QRect(1250, 700, 300, 150));
+        QVERIFY(other.show());
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        QByteArray saved = CommonFixture::readFile(file);
+        QVERIFY(CommonFixture::writeFile(file, saved.replace("一去二三里", "一去三四里")));
+        other.giveFocusTo(m_home->winId());
+        QTRY_VERIFY(toastSays("又被"));
+        QWidget *toast = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("CTipsDialog") && top->isVisible())
+                toast = top;
+        }
+        QVERIFY(toast);
+        QVERIFY(QTest::qWaitForWindowExposed(toast));
+        shoot("the-word-of-the-reading");
+        const QRect word(toast->mapToGlobal(QPoint()), toast->size());
+        QVERIFY(word.intersects(QRect(m_home->mapToGlobal(QPoint()), m_home->size())));
+        int fields = 0;
+        for (QWidget *field : m_home->findChildren<QWidget *>()) {
+            if (!field->isVisible() || !(qobject_cast<QLineEdit *>(field) || qobject_cast<QTextEdit *>(field)))
+                continue;
+            ++fields;
+            const QRect place(field->mapToGlobal(QPoint()), field->size());
+            QVERIFY2(!word.intersects(place), qPrintable(field->objectName()));
+        }
+        QVERIFY(fields > 5);
     }
 
     void stripMenusOpenAndAct_data()

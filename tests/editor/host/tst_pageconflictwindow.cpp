@@ -16,6 +16,7 @@
 #include "pagefileversions.h"
 #include "pageondisk.h"
 
+#include <QClipboard>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
@@ -111,6 +112,7 @@ class TstPageConflictWindow : public QObject
     QString m_working;
     QStringList m_boxes;
     bool m_mine = false;   // the question answered with "用我的" instead of Enter
+    std::function<void()> m_asTheNoticeShows;   // once, as 保存成功 shows, before it is answered
 
     ProbeEditor *article() const { return f.editor("wenzhang"); }
     QStringList pageStrip() const { return MainWindowFixture::textsOf(f.pageLabels()); }
@@ -143,6 +145,8 @@ private slots:
             CommonFixture::shootBox(box);
             const bool asked = m_boxes.last().contains("又被");
             const bool mine = m_mine && asked;
+            if (m_boxes.last() == QStringLiteral("保存成功") && m_asTheNoticeShows)
+                std::exchange(m_asTheNoticeShows, {})();
             QTimer::singleShot(0, box, [this, box, asked, mine] {
                 if (!qEnvironmentVariableIsEmpty("VEMO_SCREENSHOT_DIR") && QTest::qWaitForWindowExposed(box))
                     shootScreen(QString::number(m_boxes.size()));
@@ -160,7 +164,11 @@ private slots:
             return 0;
         });
     }
-    void cleanup() { f.dialogs.install(); }
+    void cleanup()
+    {
+        m_asTheNoticeShows = {};
+        f.dialogs.install();
+    }
 
     // She edits the article page while a colleague saves it, then presses 保存.
     void saveOverAColleaguesSave_data()
@@ -392,6 +400,48 @@ private slots:
         QVERIFY2(editor->loadedDataFile().contains(page == "课文" ? "/spoken3002/" : "/wNull13004/"), qPrintable(editor->loadedDataFile()));
     }
 
+    // Her save merged a colleague's course files, and the course is read again once her saves
+    // are done. A paste she began as the window came back (its notice closed) before that
+    // reading ran goes in whole, and her next save writes it (the reading stopped it halfway or
+    // wiped it, and that save said 保存成功 without it). The paste begins here right before the
+    // reading runs, every time.
+    void aPasteGoingInAsTheCourseIsReadAgainStays()
+    {
+        probeAnswers()["CWenZhangDialog"].pageTextField = true;
+        QVERIFY(f.open(QStringLiteral("pasteAsTheCourseIsRead")));
+        f.openPage("wenzhang");
+        ProbeEditor *editor = article();
+        auto *field = qobject_cast<PageTextEdit *>(editor->edit);
+        QVERIFY(field);
+        const QString file = f.dataFile(1);
+        const QString before = field->toPlainText();
+        QVERIFY(colleagueSavesCourse(f.project, [](CourseMerge::Course &course) {
+            columnOf(course.lessons, 2002)->strLanMuText = "课堂活动";
+        }));
+        const QString pasted = QString("paste ").repeated(PageTextEdit::backgroundLength / 4);
+        bool began = false;
+        m_asTheNoticeShows = [&] {
+            field->setFocus();
+            field->moveCursor(QTextCursor::End);
+            QApplication::clipboard()->setText(pasted);
+            field->paste();
+            began = field->isPasting();
+        };
+        f.press(f.child<QLabel>("label_baocun"));
+        QVERIFY(began);
+        QVERIFY2(m_boxes.filter("另一个程序也保存了它的课程文件").size() == 1, qPrintable(m_boxes.join("\n----\n")));
+        // Read again: the colleague's column name is there, her page on screen.
+        QTRY_COMPARE(MainWindowFixture::textsOf(f.columnLabels()), (QStringList{"课前预习", "课堂活动"}));
+        QCOMPARE(f.window->currentPage(), static_cast<QWidget *>(editor));
+        QTRY_VERIFY(!field->isPasting());
+        QCOMPARE(field->toPlainText(), before + pasted);
+
+        m_boxes.clear();
+        f.press(f.child<QLabel>("label_baocun"));
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("保存成功")});
+        QVERIFY(CommonFixture::readFile(file).contains("title:\"" + (before + pasted).toUtf8() + "\""));
+    }
+
     // A colleague's save of the page on screen: shown anew when the window comes back, while she
     // has no edit; with an edit of hers it stays as she has it.
     void shownAnewWhenTheWindowComesBack()
@@ -418,18 +468,31 @@ private slots:
     }
 
     // The window comes back to a page a colleague saved: read again, it keeps her place (the title
-    // has her keyboard, her cursor where it was), and the quiet word takes no keys; a text her
-    // input method composes there keeps the page as she has it, and goes in when she gives it
-    // (her save then asks).
+    // has her keyboard, her cursor after the text it followed), and the quiet word takes no keys;
+    // where the text around her cursor is no longer there, the page stays as she had it and says
+    // so. A text her input method composes there, or a paste going in, keeps the page as she has
+    // it, and goes in (her save then asks).
     void herPlaceAsTheWindowComesBack_data()
     {
-        QTest::addColumn<bool>("composing");
-        QTest::newRow("her cursor in the title") << false;
-        QTest::newRow("a text her input method composes") << true;
+        QTest::addColumn<QString>("input");      // keys, an input method's text, a paste
+        QTest::addColumn<QString>("theirs");     // the title the colleague saved
+        QTest::addColumn<bool>("kept");          // the page stays as she had it
+        QTest::addColumn<QString>("title");      // the title after her input
+        const QString pasted = QString("paste ").repeated(PageTextEdit::backgroundLength / 4);
+        QTest::newRow("the title lengthened before her cursor") << "keys" << "远方高山甲一" << false << "远方高山xy甲一";
+        QTest::newRow("the title changed around her cursor") << "keys" << "大河乙二" << true << "高山xy甲一";
+        QTest::newRow("a text her input method composes") << "input method" << "大河乙二" << true << "高山山甲一";
+        QTest::newRow("a paste going in") << "paste" << "大河乙二" << true << "高山" + pasted + "甲一";
     }
     void herPlaceAsTheWindowComesBack()
     {
-        QFETCH(bool, composing);
+        QFETCH(QString, input);
+        QFETCH(QString, theirs);
+        QFETCH(bool, kept);
+        QFETCH(QString, title);
+        // A page's own text field: a long paste goes in over turns of the event loop.
+        probeAnswers()["CWenZhangDialog"].pageTextField = true;
+        QVERIFY(f.open(QStringLiteral("herPlace_") + QString(QTest::currentDataTag()).replace(' ', '_')));
         f.openPage("wenzhang");
         ProbeEditor *editor = article();
         const QString file = f.dataFile(1);
@@ -443,36 +506,56 @@ private slots:
         QTextCursor cursor = editor->edit->textCursor();
         cursor.setPosition(2);
         editor->edit->setTextCursor(cursor);
-        if (composing) {
+        if (input == "input method") {
             QInputMethodEvent preedit(QStringLiteral("shan"), {});
             QCoreApplication::sendEvent(editor->edit, &preedit);
+        } else if (input == "paste") {
+            auto *field = qobject_cast<PageTextEdit *>(editor->edit);
+            QVERIFY(field);
+            QApplication::clipboard()->setText(title.mid(2, title.size() - 4));
+            editor->edit->paste();
+            QVERIFY(field->isPasting());
         }
         const int loads = editor->loads.size();
 
-        QVERIFY(colleagueSaves(file, "大河乙二"));
+        QVERIFY(colleagueSaves(file, theirs));
         f.window->pageOnDisk()->windowActivated();
-        QCOMPARE(editor->loads.size(), loads + (composing ? 0 : 1));
+        // Read again, and once more from what it was read from where her place is not there.
+        QCOMPARE(editor->loads.size(), loads + (input != "keys" ? 0 : kept ? 2 : 1));
         QTRY_COMPARE(QApplication::focusWidget(), editor->edit);
         QCOMPARE(QApplication::activeWindow(), f.window->window());
-        QCOMPARE(editor->edit->textCursor().position(), 2);
-        if (composing) {
+        if (input == "input method") {
+            QCOMPARE(editor->edit->textCursor().position(), 2);
             QCOMPARE(editor->edit->textCursor().block().layout()->preeditAreaText(), QStringLiteral("shan"));
             QInputMethodEvent commit;
             commit.setCommitString(QStringLiteral("山"));
             QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        } else if (input == "paste") {
+            QTRY_VERIFY(!qobject_cast<PageTextEdit *>(editor->edit)->isPasting());
         } else {
-            QVERIFY2(f.window->pageOnDisk()->toastText().contains("又被"), qPrintable(f.window->pageOnDisk()->toastText()));
+            QCOMPARE(editor->edit->textCursor().position(), kept ? 2 : 4);
+            const QString toast = f.window->pageOnDisk()->toastText();
+            QVERIFY2(toast.contains("又被") && toast.contains("找不到") == kept, qPrintable(toast));
             QTest::keyClicks(QApplication::focusWidget(), "xy");
         }
-        QCOMPARE(editor->edit->toPlainText(), composing ? QStringLiteral("高山山甲一") : QStringLiteral("大河xy乙二"));
+        QCOMPARE(editor->edit->toPlainText(), title);
 
         f.press(f.child<QLabel>("label_baocun"));
         QCOMPARE(m_boxes.last(), QStringLiteral("保存成功"));
-        QCOMPARE(m_boxes.size(), composing ? 2 : 1);
-        if (composing)
-            QVERIFY2(m_boxes.first().contains("又被"), qPrintable(m_boxes.first()));
-        else
-            QVERIFY(CommonFixture::readFile(file).contains("大河xy乙二"));
+        QCOMPARE(m_boxes.size(), kept ? 2 : 1);
+        const QByteArray hers = "title:\"" + title.toUtf8() + "\"";
+        if (!kept) {
+            QVERIFY(CommonFixture::readFile(file).contains(hers));
+            return;
+        }
+        // Asked: Enter keeps the colleague's on the page and hers in its copy.
+        QVERIFY2(m_boxes.first().contains("又被"), qPrintable(m_boxes.first()));
+        QVERIFY(CommonFixture::readFile(file).contains("title:\"" + theirs.toUtf8() + "\""));
+        QCOMPARE(editor->edit->toPlainText(), theirs);
+        bool copied = false;
+        for (const struKeWenNeiRongInfo &page : f.window->m_neiRongInfoList)
+            copied = copied || CommonFixture::readFile(dataFileOf(f.project, page)).contains(hers);
+        QVERIFY(copied);
     }
 
     // A page opened again after a colleague saved it: the newer page, said so quietly.

@@ -4,11 +4,13 @@
 // temporary: another writer's sweep leaves it alone, also through another view of the folder and
 // from another computer. A save whose temporary is taken away all the same says so.
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include "atomicfile.h"
 #include "backupfolder.h"
 #include "editorglobals.h"
+#include "lockholder.h"
 #include "othercomputer.h"
 #include "ownworkfiles.h"
 #include "pagedatafile.h"
@@ -198,6 +200,8 @@ private slots:
         QTest::newRow("killed holding its temporary, then an opening") << "hold" << "opening" << 3;
         QTest::newRow("killed holding its backup's temporary, then a save") << "holdcopy" << "save" << 3;
         QTest::newRow("killed holding its backup's temporary, then an opening") << "holdcopy" << "opening" << 3;
+        QTest::newRow("killed holding the page's lock, then a save") << "holdlock" << "save" << 3;
+        QTest::newRow("killed holding the page's lock, then an opening") << "holdlock" << "opening" << 3;
         QTest::newRow("killed at random moments, then a save") << "loop" << "save" << 30;
         QTest::newRow("killed at random moments, then an opening") << "loop" << "opening" << 30;
     }
@@ -220,6 +224,8 @@ private slots:
                 QCOMPARE(temporaries(m_course).size(), 1);
             if (how == "holdcopy")
                 QCOMPARE(backupTemporaries(m_course).size(), 1);
+            if (how == "holdlock")
+                QCOMPARE(locks(m_course).size(), 1);
             // No backup is half a page, whenever the kill came.
             QVERIFY2(halfBackups(m_course).isEmpty(), qPrintable(round + ": " + halfBackups(m_course).join(", ")));
             // The page's file is whole: the one before or one of the child's.
@@ -232,7 +238,52 @@ private slots:
             QVERIFY2(temporaries(m_course).isEmpty(), qPrintable(round + ": " + temporaries(m_course).join(", ")));
             QVERIFY2(backupTemporaries(m_course).isEmpty(),
                      qPrintable(round + ": " + backupTemporaries(m_course).join(", ")));
+            // Its lock goes with it, whatever came next: a gone save holds nothing.
+            QVERIFY2(locks(m_course).isEmpty(), qPrintable(round + ": " + locks(m_course).join(", ")));
         }
+    }
+
+    // A colleague's save on another computer was killed holding the page's lock, even hours ago:
+    // nobody here can tell it is gone, so the lock is watched from the page's opening on. A save
+    // right away is told another program is saving; once the lock has stayed as it is for a
+    // while, she is told that save stopped and when to save again; past the lock's stale age her
+    // save goes through at once and the lock goes.
+    void aColleaguesKilledSaveIsToldStoppedThenTaken()
+    {
+        OtherComputer computer;
+        if (!computer.ready())
+            QSKIP(qPrintable(computer.why()));
+        QProcess holding;
+        QVERIFY(startChild(holding, m_course, "holdlock", &computer));
+        QCOMPARE(nextLine(holding), QByteArray("held"));
+        holding.kill();
+        QVERIFY(holding.waitForFinished(60000));
+        QCOMPARE(locks(m_course).size(), 1);
+        QVERIFY(PageDataFile::read(dataFile()).parsed);   // the page opened
+        QCOMPARE(locks(m_course).size(), 1);              // another computer's: looked at, kept
+        const auto save = [this](int version, PageDataFile::Failure *failure) {
+            AtomicFile::Check check;
+            check.over = PageDataFile::versionOnDisk(dataFile());
+            int cause = 0;
+            return PageDataFile::writeBytes(dataFile(), pageText(version), nullptr, failure, &cause, &check);
+        };
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        QVERIFY(!save(1, &failure));
+        QCOMPARE(failure, PageDataFile::Failure::Busy);
+        QString told = PageDataFile::notSavedText(dataFile(), failure, EBUSY);
+        QVERIFY2(told.contains(QStringLiteral("正在保存这一页")) && told.contains(computer.hostName()), qPrintable(told));
+        LockHolder::passTimeForTests(AtomicFile::kLockStaleAgeMs * 2 / 3);
+        QVERIFY(!save(2, &failure));
+        told = PageDataFile::notSavedText(dataFile(), failure, EBUSY);
+        QVERIFY2(told.contains(QStringLiteral("没有动静")) && told.contains(computer.hostName()) && !told.contains(QStringLiteral("正在保存")),
+                 qPrintable(told));
+        LockHolder::passTimeForTests(AtomicFile::kLockStaleAgeMs);
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(save(3, &failure));
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(PageDataFile::read(dataFile()).bytes, pageText(3));
+        QVERIFY(locks(m_course).isEmpty());
     }
 
     // A package of the course carries none of what a killed save left, whatever came after.

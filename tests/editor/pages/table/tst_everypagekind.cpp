@@ -78,7 +78,7 @@ void setReadOnly(const QString &root, bool on)
 }
 
 // A page's place in a course: its two folder parts and the course variant (1 PC, 2 mobile).
-struct PagePlace
+struct PageFolderOfKind
 {
     QString key;
     QString part1;
@@ -89,9 +89,9 @@ struct PagePlace
 
 // Every page folder of the installed course templates with its page key, and the folders the
 // platform's demo courses give the pages whose form differs from the template's.
-QList<PagePlace> pagePlaces()
+QList<PageFolderOfKind> pagePlaces()
 {
-    QList<PagePlace> places;
+    QList<PageFolderOfKind> places;
     for (const int muBanType : {1, 2}) {
         const QString area = QStringLiteral(VEMO_SOURCE_DIR "/resources/templates/%1/vemoyw/html/1/page/flie")
                                  .arg(muBanType == 1 ? "sorla" : "ydsorla");
@@ -100,11 +100,11 @@ QList<PagePlace> pagePlaces()
             const QString sub = QFileInfo(it.next()).absolutePath().mid(area.size()).chopped(2);   // "/fight/fight2/"
             const QString part1 = sub.section('/', 1, 1) + "3000001";
             const QString key = PageKeyTable::pageKeyFromUrl("../html/1/2/" + part1 + sub + "index.html");
-            places << PagePlace{key, part1, sub, muBanType, it.filePath()};
+            places << PageFolderOfKind{key, part1, sub, muBanType, it.filePath()};
         }
     }
-    places << PagePlace{"wenzhang", "spoken3000005", "/kewen/", 1} << PagePlace{"shengzi", "sz3000001keWen", "/shiZi/szTab1/", 1}
-           << PagePlace{"ydSpoken", "ydSpoken3000003", "/ydSpoken/", 2};
+    places << PageFolderOfKind{"wenzhang", "spoken3000005", "/kewen/", 1} << PageFolderOfKind{"shengzi", "sz3000001keWen", "/shiZi/szTab1/", 1}
+           << PageFolderOfKind{"ydSpoken", "ydSpoken3000003", "/ydSpoken/", 2};
     return places;
 }
 
@@ -392,7 +392,7 @@ private slots:
         for (const PageKeyTable::Entry &e : builtKinds())
             keys << e.pageKey;
         QSet<QString> covered;
-        for (const PagePlace &p : pagePlaces()) {
+        for (const PageFolderOfKind &p : pagePlaces()) {
             if (!keys.contains(p.key))
                 continue;
             covered << p.key;
