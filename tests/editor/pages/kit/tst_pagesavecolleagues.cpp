@@ -14,6 +14,10 @@
 #include "sha256.h"
 #include "testmount.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -78,6 +82,69 @@ class TestPageSaveColleagues : public QObject
     Q_OBJECT
 
 private slots:
+    // A colleague's computer saves the page again and again through a client of the share that
+    // replaces a file by removing it and then renaming its new one in (smbnetfs: its server
+    // refuses a rename over a file): for a moment the page has no file. A save here at that moment
+    // is told of the colleague's save, or goes through; its backup never fails for want of the file.
+    void saveWhileAColleagueReplacesThePageBacksItUp()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        strCurProjectPath = dir.path();
+        const QString page = dir.filePath(QLatin1String(kPage));
+        QDir().mkpath(QFileInfo(page).absolutePath());
+        const QByteArray start = pageText("start", 0);
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(start) == start.size());
+        file.close();
+        std::atomic<bool> stop{false};
+        std::atomic<int> replaced{0};
+        QThread *colleague = QThread::create([&] {
+            const QByteArray name = QFile::encodeName(page);
+            const QByteArray temp = name + ".colleague";
+            for (int version = 1; !stop; ++version) {
+                QFile next(QFile::decodeName(temp));
+                const QByteArray bytes = pageText("colleague", version);
+                if (!next.open(QIODevice::WriteOnly) || next.write(bytes) != bytes.size())
+                    return;
+                next.close();
+                std::remove(name.constData());
+                if (std::rename(temp.constData(), name.constData()) != 0)
+                    return;
+                ++replaced;
+            }
+        });
+        colleague->start();
+        PageFileVersions versions;
+        versions.noteRead(page, PageDataFile::read(page));
+        int saved = 0;
+        int changed = 0;
+        QStringList wrong;   // saves that failed otherwise: for want of the file, or taking it for read-only
+        for (int version = 1; version <= 300; ++version) {
+            QString error;
+            PageDataFile::Failure failure = PageDataFile::Failure::None;
+            int cause = 0;
+            if (versions.write(page, pageText("mine", version), &error, &failure, &cause))
+                ++saved;
+            else if (failure == PageDataFile::Failure::Changed)
+                ++changed;
+            else
+                wrong << QStringLiteral("failure %1: %2").arg(int(failure)).arg(error);
+            if (failure != PageDataFile::Failure::None)
+                versions.noteRead(page, PageDataFile::read(page));
+        }
+        stop = true;
+        colleague->wait();
+        delete colleague;
+        strCurProjectPath.clear();
+        qInfo().noquote() << QStringLiteral("300 saves while the colleague replaced the page %1 times: %2 saved, %3 told of "
+                                            "the colleague's save, %4 failed otherwise")
+                                 .arg(replaced.load()).arg(saved).arg(changed).arg(wrong.size());
+        wrong.removeDuplicates();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        QVERIFY(replaced > 0);
+    }
+
     void savesAtOnceReplaceNoneUnseen_data()
     {
         QTest::addColumn<int>("one");     // each teacher's client of the share
