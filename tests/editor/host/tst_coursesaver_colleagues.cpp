@@ -5,7 +5,9 @@
 // without its folder and files nor a folder without its entry, no lesson is emptied, no unit split
 // or its rename undone, a unit added is never taken for one removed, a lesson kept over a removal
 // has its platform row back, a list both reordered takes the later save's order, and the notice is
-// true. Two programs saving one course back to back, 60 saves each, fail no save.
+// true. Two programs saving one course back to back, 60 saves each (in one folder, through FUSE
+// views of it, or as two computers through a school's file share), fail no save, ask nothing and
+// keep both teachers' work; two saves at the same moment through a share both land, merged.
 
 #include <QtTest>
 
@@ -162,10 +164,17 @@ public:
         const bool saved = m_saver->saveJsonFile();
         m_told << boxes().messages;
         m_lessons = keWenNeiRongList;
-        if (readAfter && m_reloadAsked)
+        if (readAfter && m_reloadAsked) {
+            ++m_readAgain;
             read();
+        }
         return saved;
     }
+
+    // How often a save had the course read again (it met another's save).
+    int readAgain() const { return m_readAgain; }
+    // A save since the last read asked to read the course again.
+    bool readAgainAsked() const { return m_reloadAsked; }
 
     // What the window does, as the window does it on disk ("<verb> <what> <ids...> [name]"; steps
     // apart by "; ").
@@ -442,6 +451,7 @@ private:
     QString m_path;
     int m_lastSave = 0;
     bool m_reloadAsked = false;
+    int m_readAgain = 0;
     CourseOutline m_outline;
     QList<struKeWenNeiRong> m_lessons;
     QStringList m_told;
@@ -470,21 +480,27 @@ bool makeBase(const QString &project, const QString &base = QString::fromUtf8(kB
            && HostFixture::writeFile(NavigationFiles::minFrameFilePath(project), MinFrameFile::write(course.lessons).toUtf8());
 }
 
-// One teacher's own work, saved step by step as the window saves: a lesson "<who><i>" added
-// before each save, the one added before renamed ("<who><i-1>改") at every second save and given
-// a column ("写话") at every third; the course read again where a save asks. The saves that failed.
+// The i-th step of one teacher's own work: a lesson "<who><i>" added, the one added before
+// renamed ("<who><i-1>改") at every second step and given a column ("写话") at every third.
+QString ownWorkStep(const Teacher &teacher, const QString &who, int i)
+{
+    const QString before = who + QString::number(i - 1);
+    const QString id = teacher.idOf(before);
+    QStringList steps{QStringLiteral("add lesson %1%2").arg(who).arg(i)};
+    if (i % 2 == 1 && !id.isEmpty())
+        steps << QStringLiteral("rename lesson %1 %2改").arg(id, before);
+    if (i % 3 == 2 && !id.isEmpty())
+        steps << QStringLiteral("add column %1 写话").arg(id);
+    return steps.join(QStringLiteral("; "));
+}
+
+// One teacher's own work, saved step by step as the window saves (ownWorkStep before each save);
+// the course read again where a save asks. The saves that failed.
 int saveOwnWork(Teacher &teacher, const QString &who, int saves)
 {
     int failed = 0;
     for (int i = 0; i < saves; ++i) {
-        const QString before = who + QString::number(i - 1);
-        const QString id = teacher.idOf(before);
-        QStringList steps{QStringLiteral("add lesson %1%2").arg(who).arg(i)};
-        if (i % 2 == 1 && !id.isEmpty())
-            steps << QStringLiteral("rename lesson %1 %2改").arg(id, before);
-        if (i % 3 == 2 && !id.isEmpty())
-            steps << QStringLiteral("add column %1 写话").arg(id);
-        teacher.act(steps.join(QStringLiteral("; ")));
+        teacher.act(ownWorkStep(teacher, who, i));
         failed += teacher.save(true) ? 0 : 1;
     }
     return failed;
@@ -538,7 +554,8 @@ QString ownWorkMissing(const QString &project, const QString &who, int saves)
 }
 
 // A teacher in a child process: answers each line ("read", "act <step>", "save", "told", "rows",
-// "id <title>": the lesson's id, "saves <n> <who>": saveOwnWork, "quit").
+// "merged": whether a save since the last read asked to read again, "work <who> <i>":
+// ownWorkStep, "saves <n> <who>": saveOwnWork, "quit").
 int teacherInChild(const QString &project)
 {
     listenToPlatform();
@@ -556,8 +573,12 @@ int teacherInChild(const QString &project)
             std::cout << "done" << std::endl;
         } else if (command == "save") {
             std::cout << "saved " << teacher.save(false) << std::endl;
-        } else if (command.startsWith("id ")) {
-            std::cout << teacher.idOf(command.mid(3)).toStdString() << std::endl;
+        } else if (command.startsWith("work ")) {
+            const QStringList w = command.split(' ');
+            teacher.act(ownWorkStep(teacher, w.value(1), w.value(2).toInt()));
+            std::cout << "done" << std::endl;
+        } else if (command == "merged") {
+            std::cout << (teacher.readAgainAsked() ? 1 : 0) << std::endl;
         } else if (command == "shown") {
             std::cout << teacher.shown().toStdString() << std::endl;
         } else if (command == "told") {
@@ -851,8 +872,9 @@ private slots:
     }
 
     // Two teachers on two computers, each through a client of the school's file share, save the
-    // course files at the same moment, round after round, each having added a lesson and renamed
-    // one of its own: both saves land, merged, with no question, and each reads the course again.
+    // course files at the same moment, round after round, each having done a step of its own work
+    // (saveOwnWork's): both saves land, the second merged, with no question, and each reads the
+    // course again; both teachers' work is in each of the three files, every entry with its folder.
     void savesAtOnceThroughAShareBothLand_data()
     {
         QTest::addColumn<int>("mine");
@@ -879,25 +901,30 @@ private slots:
         Teacher teacher(mounts[0].path() + QStringLiteral("/m"));
         teacher.read();
         const int rounds = 10;
+        int merged[2] = {0, 0};   // rounds where this one's save, the other's, came second and merged
         QElapsedTimer took;
         took.start();
         for (int round = 0; round < rounds; ++round) {
-            const QString previous = QString::number(round - 1);
-            QString mySteps = QStringLiteral("add lesson 甲%1").arg(round);
-            QString theirSteps = QStringLiteral("add lesson 乙%1").arg(round);
-            if (round > 0) {
-                mySteps += QStringLiteral("; rename lesson %1 甲%2改").arg(teacher.idOf(QStringLiteral("甲") + previous), previous);
-                child.write(QStringLiteral("id 乙%1\n").arg(previous).toUtf8());
-                theirSteps += QStringLiteral("; rename lesson %1 乙%2改").arg(QString::fromUtf8(lineOf(child)), previous);
-            }
-            teacher.act(mySteps);
-            child.write(("act " + theirSteps + "\n").toUtf8());
+            teacher.act(ownWorkStep(teacher, QStringLiteral("甲"), round));
+            child.write(QStringLiteral("work 乙 %1\n").arg(round).toUtf8());
             QCOMPARE(lineOf(child), QByteArray("done"));
-            // Both save at once: the child's save is under way while this one saves.
-            child.write("save\n");
-            QVERIFY(child.waitForBytesWritten());
-            QVERIFY2(teacher.save(false), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(teacher.told().join(' '))));
+            // Both save at once: every other round the other's save is asked for first, in the
+            // others once this one holds the course files' lock.
+            const auto otherSaves = [&child] { QVERIFY(child.write("save\n") == 5 && child.waitForBytesWritten()); };
+            if (round % 2 == 0)
+                otherSaves();
+            else
+                CourseFileSet::setStepHook([&](int step) {
+                    if (step == 0)
+                        otherSaves();
+                });
+            const bool saved = teacher.save(false);
+            CourseFileSet::setStepHook({});
+            QVERIFY2(saved, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(teacher.told().join(' '))));
             QCOMPARE(lineOf(child), QByteArray("saved 1"));
+            merged[0] += teacher.readAgainAsked() ? 1 : 0;
+            child.write("merged\n");
+            merged[1] += lineOf(child).toInt();
             teacher.read();
             child.write("read\n");
             QCOMPARE(lineOf(child), QByteArray("read"));
@@ -905,34 +932,43 @@ private slots:
         child.write("told\nquit\n");
         const QString told = teacher.told().join(' ') + QLatin1Char(' ') + QString::fromUtf8(lineOf(child));
         QVERIFY(child.waitForFinished(60000));
-        qInfo().noquote() << QStringLiteral("%1 rounds of two saves at once in %2 ms").arg(rounds).arg(took.elapsed());
-        QVERIFY2(!told.contains(QStringLiteral("另一个程序保存了它的课程文件")), qPrintable(told));
+        const int questions = told.count(QStringLiteral("另一个程序保存了它的课程文件"));
+        QStringList missing;
         for (const QString &who : {QStringLiteral("甲"), QStringLiteral("乙")}) {
-            // As saveOwnWork's names: renamed but the last, no column added.
-            for (int round = 0; round < rounds; ++round) {
-                const QString title = who + QString::number(round) + (round + 1 < rounds ? QStringLiteral("改") : QString());
-                QCOMPARE(Notation::print(onDisk(below)).count(QRegularExpression(QStringLiteral("[,\\[]%1#").arg(title))), 1);
-            }
+            const QString lacks = ownWorkMissing(below, who, rounds);
+            if (!lacks.isEmpty())
+                missing << who + ": " + lacks;
         }
+        qInfo().noquote() << QStringLiteral("%1 rounds of two saves at once in %2 ms: this one's merged in %3, the other's in "
+                                            "%4, %5 questions, %6 teachers' work not whole")
+                                 .arg(rounds).arg(took.elapsed()).arg(merged[0]).arg(merged[1]).arg(questions).arg(missing.size());
+        QVERIFY2(questions == 0, qPrintable(told));
+        // In each round one save came first and the other merged with it.
+        QCOMPARE(merged[0] + merged[1], rounds);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QCOMPARE(entriesAndFolders(below), QString());
     }
 
     // Two programs saving one course back to back, 60 saves each, each adding and renaming things
-    // of its own and reading the course again where a merge asks: in one folder, one of them
-    // through a FUSE view of it (which may show a file just replaced below cut to its old length
-    // for a moment), or two computers through a school's file share (two mounts, two connections
-    // to the server). No save fails, no question is asked, and both teachers' work is in each of
-    // the three files, every entry with its folder.
+    // of its own and reading the course again where a merge asks: in one folder, one or both of
+    // them through a FUSE view of it (which may show a file just replaced below cut to its old
+    // length for a moment), or two computers through a school's file share (two mounts, two
+    // connections to the server). No save fails, no question is asked, and both teachers' work is
+    // in each of the three files, every entry with its folder.
     void backToBackSavesAllGoThrough_data()
     {
-        QTest::addColumn<int>("mine");     // where this process saves: -1 the folder itself, else
-        QTest::addColumn<int>("theirs");   // through a mount of its own of that kind
+        QTest::addColumn<int>("mine");     // where this process saves: the folder itself (below),
+        QTest::addColumn<int>("theirs");   // through a mount of its own of that kind, or (theirs)
+                                           // through this process's mount (throughMine)
         QTest::addColumn<bool>("elsewhere");   // the other program runs on another computer
         const int below = -1;
+        const int throughMine = -2;
         const int bindfs = TestMount::Bindfs;
         QTest::newRow("one folder") << below << below << false;
         QTest::newRow("one below, one through a bindfs view") << below << bindfs << false;
         QTest::newRow("one below, another computer through a bindfs view") << below << bindfs << true;
+        QTest::newRow("both through one bindfs view") << bindfs << throughMine << false;
+        QTest::newRow("each through a bindfs view of its own") << bindfs << bindfs << false;
         QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs) << true;
         QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs) << true;
     }
@@ -959,12 +995,12 @@ private slots:
             below = mounts[i].below();
             first = false;
         }
+        const auto reached = [&](int i) { return kinds[i] == -1 ? below : kinds[i] == -2 ? mounts[0].path() : mounts[i].path(); };
         const QString name = QStringLiteral("/m");
         QVERIFY(makeBase(below + name));
-        const QString project = (mine < 0 ? below : mounts[0].path()) + name;
         QProcess child;
-        QVERIFY(startTeacher(child, (theirs < 0 ? below : mounts[1].path()) + name, elsewhere ? &computer : nullptr));
-        Teacher teacher(project);
+        QVERIFY(startTeacher(child, reached(1) + name, elsewhere ? &computer : nullptr));
+        Teacher teacher(reached(0) + name);
         teacher.read();
         const int saves = 60;
         QElapsedTimer took;
@@ -975,15 +1011,25 @@ private slots:
         const QByteArray theirsTold = lineOf(child);
         child.write("quit\n");
         QVERIFY(child.waitForFinished(60000));
-        qInfo().noquote() << QStringLiteral("%1 + %2 saves in %3 ms").arg(saves).arg(saves).arg(took.elapsed());
+        const qint64 ms = took.elapsed();
+        QVERIFY2(theirsTold.startsWith("failed "), theirsTold.constData());
+        const int theirsFailed = theirsTold.split(' ').value(1).toInt();
         const QString told = teacher.told().join(' ') + QLatin1Char(' ') + QString::fromUtf8(theirsTold);
-        QVERIFY2(failed == 0 && theirsTold.startsWith("failed 0"),
-                 qPrintable(QString::number(failed) + " / " + QString::fromUtf8(theirsTold) + " / " + told));
-        QVERIFY2(!told.contains(QStringLiteral("另一个程序保存了它的课程文件")), qPrintable(told));
+        const int questions = told.count(QStringLiteral("另一个程序保存了它的课程文件"));
+        QStringList missing;
         for (const QString &who : {QStringLiteral("甲"), QStringLiteral("乙")}) {
-            const QString missing = ownWorkMissing(below + name, who, saves);
-            QVERIFY2(missing.isEmpty(), qPrintable(who + ": " + missing));
+            const QString lacks = ownWorkMissing(below + name, who, saves);
+            if (!lacks.isEmpty())
+                missing << who + ": " + lacks;
         }
+        qInfo().noquote() << QStringLiteral("%1 + %1 saves in %2 ms: %3 met the other's save, %4 failed, %5 questions, "
+                                            "%6 teachers' work not whole")
+                                 .arg(saves).arg(ms).arg(teacher.readAgain()).arg(failed + theirsFailed).arg(questions)
+                                 .arg(missing.size());
+        // The saves met: the other saved between two of this one's.
+        QVERIFY(teacher.readAgain() > 0);
+        QVERIFY2(failed == 0 && theirsFailed == 0 && questions == 0, qPrintable(told));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QCOMPARE(entriesAndFolders(below + name), QString());
     }
 };
