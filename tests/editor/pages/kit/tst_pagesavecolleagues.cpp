@@ -3,7 +3,8 @@
 // server): each save goes over the version its editor holds (the page's lock and the checked
 // write), so no version is replaced unseen. A save that says ok was written over the version it
 // read, never over one that another save put there meanwhile; a save refused is told as a
-// colleague's save, and the editor reads the page again.
+// colleague's save, and the editor reads the page again. A save while a colleague's client of the
+// share replaces the page (its file gone for a moment) fails for nothing else either.
 
 #include <QtTest>
 
@@ -55,7 +56,8 @@ int saveInChild(const QString &course, const QByteArray &who, int saves)
         } else {
             const QString told = PageDataFile::notSavedText(page, failure, cause);
             std::cout << "refused " << int(failure) << ' ' << told.simplified().toStdString() << std::endl;
-            std::cerr << "refused: " << error.toStdString() << std::endl;
+            if (failure != PageDataFile::Failure::Changed)
+                std::cerr << "refused: " << error.toStdString() << std::endl;
             // As the editor does once she kept the colleague's save: the page is read again.
             versions.noteRead(page, PageDataFile::read(page));
         }
@@ -194,6 +196,7 @@ private slots:
         QMultiHash<QByteArray, QByteArray> writtenOver;   // each version written over, by the saves over it
         QSet<QByteArray> kept;                // versions set aside beside the page
         int refused = 0;
+        int busy = 0;   // of them: the other held the page all the wait
         QStringList wrong;
         for (QProcess &teacher : teachers) {
             for (QByteArray line = nextLine(teacher); line != "done"; line = nextLine(teacher)) {
@@ -205,6 +208,7 @@ private slots:
                     kept.insert(words.at(1));
                 } else if (words.first() == "refused") {
                     ++refused;
+                    busy += words.value(1).toInt() == int(PageDataFile::Failure::Busy) ? 1 : 0;
                     // Told as a colleague's save: another saved it since, or saves it now.
                     const QString told = QString::fromUtf8(line);
                     if (!told.contains(QStringLiteral("又被别人保存过")) && !told.contains(QStringLiteral("正在保存这一页")))
@@ -226,8 +230,9 @@ private slots:
         int twice = 0;
         for (const QByteArray &version : writtenOver.uniqueKeys())
             twice += writtenOver.count(version) > 1 ? 1 : 0;
-        const QString figures = QStringLiteral("%1 saves in %2 ms: %3 saved, %4 refused as a colleague's, %5 lost, %6 versions saved over twice")
-                                    .arg(2 * saves).arg(took.elapsed()).arg(over.size()).arg(refused).arg(lost).arg(twice);
+        const QString figures = QStringLiteral("%1 saves in %2 ms: %3 saved, %4 refused as a colleague's (%5 of them busy), %6 lost, "
+                                               "%7 versions saved over twice")
+                                    .arg(2 * saves).arg(took.elapsed()).arg(over.size()).arg(refused).arg(busy).arg(lost).arg(twice);
         qInfo().noquote() << figures;
         wrong.removeDuplicates();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
