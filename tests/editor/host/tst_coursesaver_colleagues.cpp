@@ -1028,7 +1028,16 @@ private slots:
                                  .arg(missing.size());
         // The saves met: the other saved between two of this one's.
         QVERIFY(teacher.readAgain() > 0);
-        QVERIFY2(failed == 0 && theirsFailed == 0 && questions == 0, qPrintable(told));
+        // What they were told besides that a merge kept both sides' work.
+        QStringList notices = teacher.told();
+        notices << QString::fromUtf8(theirsTold.mid(theirsTold.indexOf(' ', 7) + 1)).split(QChar(0x1f));
+        notices.removeDuplicates();
+        notices.erase(std::remove_if(notices.begin(), notices.end(),
+                                     [](const QString &notice) {
+                                         return notice.trimmed().isEmpty() || notice.contains(QStringLiteral("也保存了它的课程文件"));
+                                     }),
+                      notices.end());
+        QVERIFY2(failed == 0 && theirsFailed == 0 && questions == 0, qPrintable(notices.join(QLatin1Char('\n'))));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QCOMPARE(entriesAndFolders(below + name), QString());
     }
