@@ -13,9 +13,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -237,11 +239,14 @@ QString PageDataFile::nameInCourse(const QString &path)
 
 bool PageDataFile::isReadOnly(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isFile() && !(info.permissions() & QFileDevice::WriteOwner))
+    // One look at each name: a file that another computer's client of a share is replacing is
+    // gone for a moment (it removes the old file before it renames the new one in), and a second
+    // look at it then would take it for one without rights.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
         return true;
-    const QFileInfo folder(info.absolutePath());
-    return folder.isDir() && !(folder.permissions() & QFileDevice::WriteOwner);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
 namespace {
@@ -270,6 +275,11 @@ bool pageFolderGone(const Place &place, const QString &path, QString *error)
         *error = QStringLiteral("the page folder of %1 is gone").arg(QDir::toNativeSeparators(path));
     return true;
 }
+
+// A file found gone by the backup is looked at again this often, for this long at most (another
+// computer's save takes it off its name for a moment only).
+const int kLookAgainMs = 20;
+const int kGoneForAMomentMs = 1000;
 
 // The backup made before the file is replaced: it counts once the file was replaced.
 BackupFolder::Pending backUpFirst(const Place &place, const QString &dataFile, const QDateTime &now, QString *error)
@@ -335,27 +345,38 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         return stopped(Failure::PageFolderGone, ENOENT);
     if (throughLink(place, error))
         return stopped(Failure::Write, ELOOP);
-    // Saved by someone else since it was read: nothing is made for it, not even a backup (the
-    // look is made again right before the rename).
-    if (check) {
-        check->changed = false;
-        const QByteArray onDisk = versionOnDisk(path);
-        if (!onDisk.isEmpty() && onDisk != check->over) {
-            check->changed = true;
-            if (error)
-                *error = QStringLiteral("%1 was saved by another program since it was read").arg(QDir::toNativeSeparators(path));
-            return stopped(Failure::Changed, 0);
-        }
-    }
     // Without its backup the file is not replaced; the backup counts once it was (a save that
-    // fails prunes no older one and takes its own back).
-    QString reason;
-    BackupFolder::Pending made = backUpFirst(place, path, QDateTime::currentDateTime(), &reason);
-    if (!reason.isEmpty()) {
+    // fails prunes no older one and takes its own back). A file another computer's client of a
+    // share is replacing is gone for a moment (it removes the old file before it renames the new
+    // one in): a backup that finds no file where there was one looks again a little later, at
+    // the version too.
+    BackupFolder::Pending made;
+    QElapsedTimer looking;
+    looking.start();
+    for (;;) {
+        // Saved by someone else since it was read: nothing is made for it, not even a backup
+        // (the look is made again right before the rename).
+        if (check) {
+            check->changed = false;
+            const QByteArray onDisk = versionOnDisk(path);
+            if (!onDisk.isEmpty() && onDisk != check->over) {
+                check->changed = true;
+                if (error)
+                    *error = QStringLiteral("%1 was saved by another program since it was read").arg(QDir::toNativeSeparators(path));
+                return stopped(Failure::Changed, 0);
+            }
+        }
+        QString reason;
+        made = backUpFirst(place, path, QDateTime::currentDateTime(), &reason);
+        if (reason.isEmpty())
+            break;
         const int why = errno;
-        if (error)
-            *error = reason;
-        return stopped(Failure::Backup, why);
+        if (why != ENOENT || looking.elapsed() >= kGoneForAMomentMs || pageFolderGone(place, path, nullptr)) {
+            if (error)
+                *error = reason;
+            return stopped(Failure::Backup, why);
+        }
+        QThread::msleep(kLookAgainMs);
     }
     if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error, check)) {
         if (check && check->changed)

@@ -5,7 +5,9 @@
 // without its folder and files nor a folder without its entry, no lesson is emptied, no unit split
 // or its rename undone, a unit added is never taken for one removed, a lesson kept over a removal
 // has its platform row back, a list both reordered takes the later save's order, and the notice is
-// true. Two programs saving one course back to back, 60 saves each, fail no save.
+// true. Two programs saving one course back to back, 60 saves each (in one folder, through FUSE
+// views of it, or as two computers through a school's file share), fail no save, ask nothing and
+// keep both teachers' work; two saves at the same moment through a share both land, merged.
 
 #include <QtTest>
 
@@ -23,11 +25,15 @@
 #include "lessoncopy.h"
 #include "minframefile.h"
 #include "navigationfiles.h"
+#include "othercomputer.h"
 #include "removedfolders.h"
+#include "testmount.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -158,10 +164,17 @@ public:
         const bool saved = m_saver->saveJsonFile();
         m_told << boxes().messages;
         m_lessons = keWenNeiRongList;
-        if (readAfter && m_reloadAsked)
+        if (readAfter && m_reloadAsked) {
+            ++m_readAgain;
             read();
+        }
         return saved;
     }
+
+    // How often a save had the course read again (it met another's save).
+    int readAgain() const { return m_readAgain; }
+    // A save since the last read asked to read the course again.
+    bool readAgainAsked() const { return m_reloadAsked; }
 
     // What the window does, as the window does it on disk ("<verb> <what> <ids...> [name]"; steps
     // apart by "; ").
@@ -181,6 +194,18 @@ public:
     }
 
     QStringList told() const { return m_told; }
+
+    // The id of the lesson of that title the window shows, "" where none is.
+    QString idOf(const QString &title) const
+    {
+        for (const CourseOutline::Unit &unit : m_outline.units) {
+            for (const CourseOutline::Lesson &lesson : unit.lessons) {
+                if (lesson.title == title)
+                    return lesson.idText;
+            }
+        }
+        return QString();
+    }
 
 private:
     void actOnce(const QString &step)
@@ -426,6 +451,7 @@ private:
     QString m_path;
     int m_lastSave = 0;
     bool m_reloadAsked = false;
+    int m_readAgain = 0;
     CourseOutline m_outline;
     QList<struKeWenNeiRong> m_lessons;
     QStringList m_told;
@@ -454,8 +480,82 @@ bool makeBase(const QString &project, const QString &base = QString::fromUtf8(kB
            && HostFixture::writeFile(NavigationFiles::minFrameFilePath(project), MinFrameFile::write(course.lessons).toUtf8());
 }
 
+// The i-th step of one teacher's own work: a lesson "<who><i>" added, the one added before
+// renamed ("<who><i-1>改") at every second step and given a column ("写话") at every third.
+QString ownWorkStep(const Teacher &teacher, const QString &who, int i)
+{
+    const QString before = who + QString::number(i - 1);
+    const QString id = teacher.idOf(before);
+    QStringList steps{QStringLiteral("add lesson %1%2").arg(who).arg(i)};
+    if (i % 2 == 1 && !id.isEmpty())
+        steps << QStringLiteral("rename lesson %1 %2改").arg(id, before);
+    if (i % 3 == 2 && !id.isEmpty())
+        steps << QStringLiteral("add column %1 写话").arg(id);
+    return steps.join(QStringLiteral("; "));
+}
+
+// One teacher's own work, saved step by step as the window saves (ownWorkStep before each save);
+// the course read again where a save asks. The saves that failed.
+int saveOwnWork(Teacher &teacher, const QString &who, int saves)
+{
+    int failed = 0;
+    for (int i = 0; i < saves; ++i) {
+        teacher.act(ownWorkStep(teacher, who, i));
+        failed += teacher.save(true) ? 0 : 1;
+    }
+    return failed;
+}
+
+// What of a teacher's own work (saveOwnWork) each of the three course files lacks: each lesson
+// once in the tree file by its last title, in the frame file with its columns, in the minFrame
+// file with a page in each of them; "" where nothing is missing.
+QString ownWorkMissing(const QString &project, const QString &who, int saves)
+{
+    const CourseTreeFile::Content tree =
+        CourseTreeFile::readText(QString::fromUtf8(HostFixture::readFile(NavigationFiles::treeFilePath(project))));
+    const QList<struKeWenNeiRong> frame = FrameFile::readText(
+        FrameFile::Pc, QString::fromUtf8(HostFixture::readFile(NavigationFiles::frameFilePath(project))), [](int) { return 0; });
+    const QList<struKeWenLanMu> minFrame =
+        MinFrameFile::readText(QString::fromUtf8(HostFixture::readFile(NavigationFiles::minFrameFilePath(project))));
+    QStringList missing;
+    for (int i = 0; i < saves; ++i) {
+        const QString added = who + QString::number(i);
+        const QString title = added + (i % 2 == 0 && i + 1 < saves ? QStringLiteral("改") : QString());
+        QStringList columns{added + QStringLiteral("栏")};
+        if (i % 3 == 1 && i + 1 < saves)
+            columns << QStringLiteral("写话");
+        QList<int> ids;
+        for (const CourseTreeFile::Unit &unit : tree.units) {
+            for (const CourseTreeFile::Lesson &lesson : unit.lessons) {
+                if (lesson.title == title)
+                    ids << lesson.id;
+            }
+        }
+        if (ids.size() != 1) {
+            missing << QStringLiteral("tree file: %1 %2 times").arg(title).arg(ids.size());
+            continue;
+        }
+        QStringList names;
+        for (const struKeWenNeiRong &lesson : frame) {
+            for (const struKeWenLanMu &column : lesson.lanMuList) {
+                if (lesson.iKeWenId != ids.first())
+                    continue;
+                names << column.strLanMuText;
+                const auto pages = std::find_if(minFrame.begin(), minFrame.end(),
+                                                [&](const struKeWenLanMu &listed) { return listed.iLanMuId == column.iLanMuId; });
+                if (pages == minFrame.end() || pages->neiRongList.isEmpty())
+                    missing << QStringLiteral("minFrame file: no page of %1's column %2").arg(title, column.strLanMuText);
+            }
+        }
+        if (names != columns)
+            missing << QStringLiteral("frame file: %1 has columns %2").arg(title, names.join(QLatin1Char(',')));
+    }
+    return missing.join(QStringLiteral("; "));
+}
+
 // A teacher in a child process: answers each line ("read", "act <step>", "save", "told", "rows",
-// "saves <n> <title>": n lessons added and saved one by one, "quit").
+// "merged": whether a save since the last read asked to read again, "work <who> <i>":
+// ownWorkStep, "saves <n> <who>": saveOwnWork, "quit").
 int teacherInChild(const QString &project)
 {
     listenToPlatform();
@@ -473,6 +573,12 @@ int teacherInChild(const QString &project)
             std::cout << "done" << std::endl;
         } else if (command == "save") {
             std::cout << "saved " << teacher.save(false) << std::endl;
+        } else if (command.startsWith("work ")) {
+            const QStringList w = command.split(' ');
+            teacher.act(ownWorkStep(teacher, w.value(1), w.value(2).toInt()));
+            std::cout << "done" << std::endl;
+        } else if (command == "merged") {
+            std::cout << (teacher.readAgainAsked() ? 1 : 0) << std::endl;
         } else if (command == "shown") {
             std::cout << teacher.shown().toStdString() << std::endl;
         } else if (command == "told") {
@@ -480,12 +586,8 @@ int teacherInChild(const QString &project)
         } else if (command == "rows") {
             std::cout << rows().join(',').toStdString() << std::endl;
         } else if (command.startsWith("saves ")) {
-            int failed = 0;
             const QStringList w = command.split(' ');
-            for (int i = 0; i < w.value(1).toInt(); ++i) {
-                teacher.act(QStringLiteral("add lesson %1%2").arg(w.value(2)).arg(i));
-                failed += teacher.save(true) ? 0 : 1;
-            }
+            const int failed = saveOwnWork(teacher, w.value(2), w.value(1).toInt());
             std::cout << "failed " << failed << ' ' << teacher.told().join(QChar(0x1f)).replace('\n', ' ').toStdString() << std::endl;
         } else {
             break;
@@ -496,11 +598,16 @@ int teacherInChild(const QString &project)
 
 using CommonFixture::lineOf;
 
-// A teacher in another process, on the course as it reads it now.
-bool startTeacher(QProcess &child, const QString &project)
+// A teacher in another process, on the course as it reads it now; on another computer where one
+// is given.
+bool startTeacher(QProcess &child, const QString &project, const OtherComputer *computer = nullptr)
 {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--teacher"), project});
+    const QStringList arguments{QStringLiteral("--teacher"), project};
+    if (computer)
+        computer->start(child, QCoreApplication::applicationFilePath(), arguments);
+    else
+        child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForStarted() || lineOf(child) != "ready")
         return false;
     child.write("read\n");
@@ -764,36 +871,175 @@ private slots:
         QCOMPARE(entriesAndFolders(project), QString());
     }
 
-    // Two programs saving one course back to back, each adding a lesson before each save and
-    // reading the course again where a merge asks: no save fails, every lesson is there once.
+    // Two teachers on two computers, each through a client of the school's file share, save the
+    // course files at the same moment, round after round, each having done a step of its own work
+    // (saveOwnWork's): both saves land, the second merged, with no question, and each reads the
+    // course again; both teachers' work is in each of the three files, every entry with its folder.
+    void savesAtOnceThroughAShareBothLand_data()
+    {
+        QTest::addColumn<int>("mine");
+        QTest::addColumn<int>("theirs");
+        QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs);
+        QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs);
+    }
+    void savesAtOnceThroughAShareBothLand()
+    {
+        QFETCH(int, mine);
+        QFETCH(int, theirs);
+        OtherComputer computer;
+        if (!computer.ready())
+            QSKIP(qPrintable(computer.why()));
+        TestMount mounts[2];
+        if (!mounts[0].mount(TestMount::Kind(mine)))
+            QSKIP(qPrintable(mounts[0].why()));
+        const QString below = mounts[0].below() + QStringLiteral("/m");
+        if (!mounts[1].mount(TestMount::Kind(theirs), mounts[0].below()))
+            QSKIP(qPrintable(mounts[1].why()));
+        QVERIFY(makeBase(below));
+        QProcess child;
+        QVERIFY(startTeacher(child, mounts[1].path() + QStringLiteral("/m"), &computer));
+        Teacher teacher(mounts[0].path() + QStringLiteral("/m"));
+        teacher.read();
+        const int rounds = 10;
+        int merged[2] = {0, 0};   // rounds where this one's save, the other's, came second and merged
+        QElapsedTimer took;
+        took.start();
+        for (int round = 0; round < rounds; ++round) {
+            teacher.act(ownWorkStep(teacher, QStringLiteral("甲"), round));
+            child.write(QStringLiteral("work 乙 %1\n").arg(round).toUtf8());
+            QCOMPARE(lineOf(child), QByteArray("done"));
+            // Both save at once: every other round the other's save is asked for first, in the
+            // others once this one holds the course files' lock.
+            const auto otherSaves = [&child] { QVERIFY(child.write("save\n") == 5 && child.waitForBytesWritten()); };
+            if (round % 2 == 0)
+                otherSaves();
+            else
+                CourseFileSet::setStepHook([&](int step) {
+                    if (step == 0)
+                        otherSaves();
+                });
+            const bool saved = teacher.save(false);
+            CourseFileSet::setStepHook({});
+            QVERIFY2(saved, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(teacher.told().join(' '))));
+            QCOMPARE(lineOf(child), QByteArray("saved 1"));
+            merged[0] += teacher.readAgainAsked() ? 1 : 0;
+            child.write("merged\n");
+            merged[1] += lineOf(child).toInt();
+            teacher.read();
+            child.write("read\n");
+            QCOMPARE(lineOf(child), QByteArray("read"));
+        }
+        child.write("told\nquit\n");
+        const QString told = teacher.told().join(' ') + QLatin1Char(' ') + QString::fromUtf8(lineOf(child));
+        QVERIFY(child.waitForFinished(60000));
+        const int questions = told.count(QStringLiteral("另一个程序保存了它的课程文件"));
+        QStringList missing;
+        for (const QString &who : {QStringLiteral("甲"), QStringLiteral("乙")}) {
+            const QString lacks = ownWorkMissing(below, who, rounds);
+            if (!lacks.isEmpty())
+                missing << who + ": " + lacks;
+        }
+        qInfo().noquote() << QStringLiteral("%1 rounds of two saves at once in %2 ms: this one's merged in %3, the other's in "
+                                            "%4, %5 questions, %6 teachers' work not whole")
+                                 .arg(rounds).arg(took.elapsed()).arg(merged[0]).arg(merged[1]).arg(questions).arg(missing.size());
+        QVERIFY2(questions == 0, qPrintable(told));
+        // In each round one save came first and the other merged with it.
+        QCOMPARE(merged[0] + merged[1], rounds);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        QCOMPARE(entriesAndFolders(below), QString());
+    }
+
+    // Two programs saving one course back to back, 60 saves each, each adding and renaming things
+    // of its own and reading the course again where a merge asks: in one folder, one or both of
+    // them through a FUSE view of it (which may show a file just replaced below cut to its old
+    // length for a moment), or two computers through a school's file share (two mounts, two
+    // connections to the server). No save fails, no question is asked, and both teachers' work is
+    // in each of the three files, every entry with its folder.
+    void backToBackSavesAllGoThrough_data()
+    {
+        QTest::addColumn<int>("mine");     // where this process saves: the folder itself (below),
+        QTest::addColumn<int>("theirs");   // through a mount of its own of that kind, or (theirs)
+                                           // through this process's mount (throughMine)
+        QTest::addColumn<bool>("elsewhere");   // the other program runs on another computer
+        const int below = -1;
+        const int throughMine = -2;
+        const int bindfs = TestMount::Bindfs;
+        QTest::newRow("one folder") << below << below << false;
+        QTest::newRow("one below, one through a bindfs view") << below << bindfs << false;
+        QTest::newRow("one below, another computer through a bindfs view") << below << bindfs << true;
+        QTest::newRow("both through one bindfs view") << bindfs << throughMine << false;
+        QTest::newRow("each through a bindfs view of its own") << bindfs << bindfs << false;
+        QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs) << true;
+        QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs) << true;
+    }
     void backToBackSavesAllGoThrough()
     {
+        QFETCH(int, mine);
+        QFETCH(int, theirs);
+        QFETCH(bool, elsewhere);
+        OtherComputer computer;
+        if (elsewhere && !computer.ready())
+            QSKIP(qPrintable(computer.why()));
+        // The course folder on the disk below, and as each program reaches it.
         QTemporaryDir dir;
-        const QString project = dir.filePath("course");
-        QVERIFY(makeBase(project));
+        QString below = dir.path();
+        TestMount mounts[2];
+        const int kinds[2] = {mine, theirs};
+        bool first = true;
+        for (int i = 0; i < 2; ++i) {
+            if (kinds[i] < 0)
+                continue;
+            const bool share = kinds[i] >= TestMount::Smbnetfs;
+            if (!mounts[i].mount(TestMount::Kind(kinds[i]), first && share ? QString() : below))
+                QSKIP(qPrintable(mounts[i].why()));
+            below = mounts[i].below();
+            first = false;
+        }
+        const auto reached = [&](int i) { return kinds[i] == -1 ? below : kinds[i] == -2 ? mounts[0].path() : mounts[i].path(); };
+        const QString name = QStringLiteral("/m");
+        QVERIFY(makeBase(below + name));
         QProcess child;
-        QVERIFY(startTeacher(child, project));
-        Teacher teacher(project);
+        QVERIFY(startTeacher(child, reached(1) + name, elsewhere ? &computer : nullptr));
+        Teacher teacher(reached(0) + name);
         teacher.read();
         const int saves = 60;
+        QElapsedTimer took;
+        took.start();
         child.write(QStringLiteral("saves %1 乙\n").arg(saves).toUtf8());
         QVERIFY(child.waitForBytesWritten());
-        int failed = 0;
-        for (int i = 0; i < saves; ++i) {
-            teacher.act(QStringLiteral("add lesson 甲%1").arg(i));
-            failed += teacher.save(true) ? 0 : 1;
-        }
-        const QByteArray theirs = lineOf(child);
+        const int failed = saveOwnWork(teacher, QStringLiteral("甲"), saves);
+        const QByteArray theirsTold = lineOf(child);
         child.write("quit\n");
         QVERIFY(child.waitForFinished(60000));
-        const QString told = teacher.told().join(' ');
-        QVERIFY2(failed == 0 && theirs.startsWith("failed 0"), qPrintable(QString::number(failed) + " / " + QString::fromUtf8(theirs) + " / " + told));
-        const QString course = Notation::print(onDisk(project));
-        for (int i = 0; i < saves; ++i) {
-            for (const QString &who : {QStringLiteral("甲"), QStringLiteral("乙")})
-                QCOMPARE(course.count(QRegularExpression(QStringLiteral("[,\\[]%1%2#").arg(who).arg(i))), 1);
+        const qint64 ms = took.elapsed();
+        QVERIFY2(theirsTold.startsWith("failed "), theirsTold.constData());
+        const int theirsFailed = theirsTold.split(' ').value(1).toInt();
+        const QString told = teacher.told().join(' ') + QLatin1Char(' ') + QString::fromUtf8(theirsTold);
+        const int questions = told.count(QStringLiteral("另一个程序保存了它的课程文件"));
+        QStringList missing;
+        for (const QString &who : {QStringLiteral("甲"), QStringLiteral("乙")}) {
+            const QString lacks = ownWorkMissing(below + name, who, saves);
+            if (!lacks.isEmpty())
+                missing << who + ": " + lacks;
         }
-        QCOMPARE(entriesAndFolders(project), QString());
+        qInfo().noquote() << QStringLiteral("%1 + %1 saves in %2 ms: %3 met the other's save, %4 failed, %5 questions, "
+                                            "%6 teachers' work not whole")
+                                 .arg(saves).arg(ms).arg(teacher.readAgain()).arg(failed + theirsFailed).arg(questions)
+                                 .arg(missing.size());
+        // The saves met: the other saved between two of this one's.
+        QVERIFY(teacher.readAgain() > 0);
+        // What they were told besides that a merge kept both sides' work.
+        QStringList notices = teacher.told();
+        notices << QString::fromUtf8(theirsTold.mid(theirsTold.indexOf(' ', 7) + 1)).split(QChar(0x1f));
+        notices.removeDuplicates();
+        notices.erase(std::remove_if(notices.begin(), notices.end(),
+                                     [](const QString &notice) {
+                                         return notice.trimmed().isEmpty() || notice.contains(QStringLiteral("也保存了它的课程文件"));
+                                     }),
+                      notices.end());
+        QVERIFY2(failed == 0 && theirsFailed == 0 && questions == 0, qPrintable(notices.join(QLatin1Char('\n'))));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        QCOMPARE(entriesAndFolders(below + name), QString());
     }
 };
 
