@@ -33,10 +33,13 @@ QByteArray lockText(qint64 pid, const QByteArray &host, const QString &writer)
 }
 
 // Touches the file as its holder keeps it fresh.
+// A holder's touch: a second on from the time its file has, since "now" may be the millisecond the
+// file was written in.
 bool touch(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(1), QFileDevice::FileModificationTime);
 }
 
 // The child of aHolderElsewhereKeepsItsLock and aWaitOutlastsOnlyAHolderThatStopped: holds the lock at path (its stale age staleMs) until
