@@ -106,6 +106,27 @@ public:
         return false;
     }
 
+    // Two views of one folder, as two computers reach it: a kind below 0 is no mount of its own;
+    // the first share mount makes a folder of the server's, and each later mount shows what the
+    // one before showed. below starts as a local folder and ends as the one they all show. False
+    // with why where a mount cannot be made.
+    static bool mountViews(TestMount (&mounts)[2], const int (&kinds)[2], QString *below, QString *why)
+    {
+        bool first = true;
+        for (int i = 0; i < 2; ++i) {
+            if (kinds[i] < 0)
+                continue;
+            const bool share = kinds[i] >= Smbnetfs;
+            if (!mounts[i].mount(Kind(kinds[i]), first && share ? QString() : *below)) {
+                *why = mounts[i].why();
+                return false;
+            }
+            *below = mounts[i].below();
+            first = false;
+        }
+        return true;
+    }
+
     QString path() const { return m_path; }
     // The folder a bindfs or share mount shows: the same files, reached without the mount (a
     // second view; a share's on the server's disk).

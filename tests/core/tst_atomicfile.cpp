@@ -518,16 +518,9 @@ void TestAtomicFile::savesAtOnceLoseNone()
     const int kinds[2] = {one, other};
     TestMount mounts[2];
     QString below = m_dir->path();
-    bool first = true;
-    for (int i = 0; i < 2; ++i) {
-        if (kinds[i] < 0)
-            continue;
-        const bool share = kinds[i] >= TestMount::Smbnetfs;
-        if (!mounts[i].mount(TestMount::Kind(kinds[i]), first && share ? QString() : below))
-            QSKIP(qPrintable(mounts[i].why()));
-        below = mounts[i].below();
-        first = false;
-    }
+    QString why;
+    if (!TestMount::mountViews(mounts, kinds, &below, &why))
+        QSKIP(qPrintable(why));
     const QStringList roots{one < 0 ? below : mounts[0].path(), other < 0 ? below : mounts[1].path()};
     const QString name = QStringLiteral("page/js/json.js");
     QVERIFY(put(below + QLatin1Char('/') + name, "start"));

@@ -9,6 +9,7 @@
 #include "treesnapshot.h"
 
 #include "courseplace.h"
+#include "treeitems.h"
 
 #include <QMenu>
 
@@ -41,15 +42,6 @@ const QList<QPair<const char *, const char *>> &levels()
         {"media file", "vemoyw/html/1001/2002/wNull13004/wNull1/images/pic.png"},
     };
     return list;
-}
-
-QTreeWidgetItem *lessonItem(QTreeWidget *tree, int id)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->type() == CTreeWidget::KeWenItem && (*it)->data(0, Qt::UserRole).toInt() == id)
-            return *it;
-    }
-    return nullptr;
 }
 
 bool hasColumnRecord(int lessonId, int columnId)

@@ -10,6 +10,7 @@
 #include "colleaguecourse.h"
 #include "removedfolders.h"
 #include "requestcode.h"
+#include "treeitems.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -35,15 +36,6 @@ QString treeShape(CTreeWidget *tree)
         units << unit->text(0) + '[' + lessons.join(',') + ']';
     }
     return units.join(';');
-}
-
-QTreeWidgetItem *lessonItem(QTreeWidget *tree, int id)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->type() == CTreeWidget::KeWenItem && (*it)->data(0, Qt::UserRole).toInt() == id)
-            return *it;
-    }
-    return nullptr;
 }
 
 // What the screen shows, as <VEMO_SCREENSHOT_DIR>/merge-<test>-<what>.png when that folder is set.

@@ -26,6 +26,7 @@
 #include "servicesettings.h"
 #include "testftpserver.h"
 #include "testmount.h"
+#include "treeitems.h"
 #include "zipprogressdialog.h"
 
 #include <QDirIterator>
@@ -89,28 +90,6 @@ QString differences(const QString &mounted, const QString &below)
 QString text(const QString &path)
 {
     return QString::fromUtf8(HostFixture::readFile(path));
-}
-
-QTreeWidgetItem *lessonItem(QTreeWidget *tree, int id)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *unit = tree->topLevelItem(i);
-        for (int j = 0; j < unit->childCount(); ++j) {
-            if (unit->child(j)->data(0, Qt::UserRole).toInt() == id)
-                return unit->child(j);
-        }
-    }
-    return nullptr;
-}
-
-// A drop as the tree gets it: the drag enters, then ends over the item.
-void dropOn(CTreeWidget *tree, const QMimeData *mime, QTreeWidgetItem *item)
-{
-    const QPoint at = tree->visualItemRect(item).center();
-    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &enter);
-    QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &drop);
 }
 
 // The page kinds shown by a built editor.

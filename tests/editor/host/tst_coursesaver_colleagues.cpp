@@ -985,16 +985,9 @@ private slots:
         QString below = dir.path();
         TestMount mounts[2];
         const int kinds[2] = {mine, theirs};
-        bool first = true;
-        for (int i = 0; i < 2; ++i) {
-            if (kinds[i] < 0)
-                continue;
-            const bool share = kinds[i] >= TestMount::Smbnetfs;
-            if (!mounts[i].mount(TestMount::Kind(kinds[i]), first && share ? QString() : below))
-                QSKIP(qPrintable(mounts[i].why()));
-            below = mounts[i].below();
-            first = false;
-        }
+        QString why;
+        if (!TestMount::mountViews(mounts, kinds, &below, &why))
+            QSKIP(qPrintable(why));
         const auto reached = [&](int i) { return kinds[i] == -1 ? below : kinds[i] == -2 ? mounts[0].path() : mounts[i].path(); };
         const QString name = QStringLiteral("/m");
         QVERIFY(makeBase(below + name));

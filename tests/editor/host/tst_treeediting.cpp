@@ -18,6 +18,7 @@
 #include "treeeditfixture.h"
 #include "coursesaver.h"
 #include "testmount.h"
+#include "treeitems.h"
 
 #include <QAction>
 #include <QMenu>
@@ -43,29 +44,6 @@ QString shape(const QTreeWidget &tree)
         units << unit->text(0) + ":" + lessons.join(",");
     }
     return units.join("|");
-}
-
-QTreeWidgetItem *lessonItem(const QTreeWidget &tree, int id)
-{
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        QTreeWidgetItem *unit = tree.topLevelItem(i);
-        for (int j = 0; j < unit->childCount(); ++j) {
-            if (unit->child(j)->data(0, Qt::UserRole).toInt() == id)
-                return unit->child(j);
-        }
-    }
-    return nullptr;
-}
-
-// A drop as the view gets it: the drag enters (which makes the view the drop target), then ends
-// over the item.
-void dropOn(CTreeWidget *tree, const QMimeData *mime, QTreeWidgetItem *item)
-{
-    const QPoint at = tree->visualItemRect(item).center();
-    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &enter);
-    QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &drop);
 }
 
 const struKeWenNeiRong *record(int id)
@@ -221,7 +199,7 @@ void TestTreeEditing::newLessonGoesToTheEndOfTheUnit()
     QSignalSpy save(m_tree, &CTreeWidget::danYuanSaveNeiRongSignal);
     QSignalSpy content(m_tree, &CTreeWidget::deleteNeiRongLayoutSignal);
     m_dialogs.name = QStringLiteral("  O'Brien 课 ");
-    choose(lessonItem(*m_tree, 1001), m_tree->m_pNewKeWenAction);
+    choose(lessonItem(m_tree, 1001), m_tree->m_pNewKeWenAction);
 
     QTreeWidgetItem *unit = m_tree->topLevelItem(0);
     QCOMPARE(unit->childCount(), 3);
@@ -275,22 +253,22 @@ void TestTreeEditing::namesThatBreakTheFilesAreRefused()
     const QString before = shape(*m_tree);
     const int records = keWenNeiRongList.size();
     // What the naming dialogs hand on (a line edit may not let every character through).
-    m_tree->pCurrentItem = lessonItem(*m_tree, 1002);
+    m_tree->pCurrentItem = lessonItem(m_tree, 1002);
     m_tree->addKeWenNameItemSlot(name);
     QCOMPARE(shape(*m_tree), before);
     QCOMPARE(keWenNeiRongList.size(), records);
     m_tree->renameItemTextSlot(name);
-    QCOMPARE(lessonItem(*m_tree, 1002)->text(0), QStringLiteral("找春天"));
+    QCOMPARE(lessonItem(m_tree, 1002)->text(0), QStringLiteral("找春天"));
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 2);
     QVERIFY(!m_dialogs.messages.first().isEmpty());
 
     // Typed into the naming dialogs: refused alike.
     m_dialogs.name = name;
-    choose(lessonItem(*m_tree, 1002), m_tree->m_pNewKeWenAction);
-    choose(lessonItem(*m_tree, 1002), m_tree->m_pRenameAction);
+    choose(lessonItem(m_tree, 1002), m_tree->m_pNewKeWenAction);
+    choose(lessonItem(m_tree, 1002), m_tree->m_pRenameAction);
     QCOMPARE(shape(*m_tree), before);
-    QCOMPARE(lessonItem(*m_tree, 1002)->text(0), QStringLiteral("找春天"));
+    QCOMPARE(lessonItem(m_tree, 1002)->text(0), QStringLiteral("找春天"));
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 4);
 }
@@ -298,8 +276,8 @@ void TestTreeEditing::namesThatBreakTheFilesAreRefused()
 void TestTreeEditing::renameChangesOnlyTheItem()
 {
     m_dialogs.name = QStringLiteral(" 找春天（新） ");
-    choose(lessonItem(*m_tree, 1002), m_tree->m_pRenameAction);
-    QCOMPARE(lessonItem(*m_tree, 1002)->text(0), QStringLiteral("找春天（新）"));
+    choose(lessonItem(m_tree, 1002), m_tree->m_pRenameAction);
+    QCOMPARE(lessonItem(m_tree, 1002)->text(0), QStringLiteral("找春天（新）"));
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(record(1002)->strKeWenName, QString());
 
@@ -327,7 +305,7 @@ void TestTreeEditing::deleteLessonAfterConfirmation()
     QSignalSpy deleted(m_tree, &CTreeWidget::treeItemDeleted);
     m_dialogs.answerOk = confirm;
     QVERIFY(QDir().mkpath(m_project + "/vemoyw/html/1002/3001"));
-    choose(lessonItem(*m_tree, 1001), m_tree->m_pDeleteAction);
+    choose(lessonItem(m_tree, 1001), m_tree->m_pDeleteAction);
 
     // The box says truly where the lesson's files go, and for how long.
     QCOMPARE(m_dialogs.messages, QStringList{"删除课文会把课文里的全部内容从课程中去掉。它的文件会在课程文件夹里存放删除内容的地方"
@@ -420,11 +398,11 @@ void TestTreeEditing::deleteKeepsTheFolderAnotherLessonNames()
     choose(m_tree->topLevelItem(deleteAt[0])->child(deleteAt[1]), m_tree->m_pDeleteAction);
     QVERIFY(QFileInfo(folder + "/2001").isDir());
     QVERIFY(m_platform.codes.isEmpty());
-    QTreeWidgetItem *twin = lessonItem(*m_tree, 1001);
+    QTreeWidgetItem *twin = lessonItem(m_tree, 1001);
     QVERIFY(twin);
 
     choose(twin, m_tree->m_pDeleteAction);
-    QVERIFY(!lessonItem(*m_tree, 1001));
+    QVERIFY(!lessonItem(m_tree, 1001));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(m_platform.codes, QList<int>{KEY_SQL_UPDATEPROJECTDANYUAN});
     QCOMPARE(m_platform.params[0].iParam2, 1001);
@@ -437,7 +415,7 @@ void TestTreeEditing::deleteDoesNotFollowALink()
     const QString link = m_project + "/vemoyw/html/1003";
     QVERIFY(QFile::link(outside.path(), link));
     m_dialogs.answerOk = true;
-    choose(lessonItem(*m_tree, 1003), m_tree->m_pDeleteAction);
+    choose(lessonItem(m_tree, 1003), m_tree->m_pDeleteAction);
     QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(!QFileInfo::exists(link));
     QVERIFY(QFileInfo::exists(outside.path() + "/keep.txt"));
@@ -452,8 +430,8 @@ void TestTreeEditing::deleteThatFailsKeepsTheLesson()
     if (!HostFixture::setImmutable(column, true))
         QSKIP(qPrintable("this file system keeps no immutable folder: " + QString::fromLocal8Bit(strerror(errno))));
     m_dialogs.answerOk = true;
-    choose(lessonItem(*m_tree, 1001), m_tree->m_pDeleteAction);
-    QVERIFY(lessonItem(*m_tree, 1001));
+    choose(lessonItem(m_tree, 1001), m_tree->m_pDeleteAction);
+    QVERIFY(lessonItem(m_tree, 1001));
     QVERIFY(QFileInfo(column).isDir());
     QVERIFY(m_platform.codes.isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 2);
@@ -499,7 +477,7 @@ void TestTreeEditing::deleteOnAFullDisk()
 
     m_dialogs.answerOk = true;
     m_platform.clear();
-    choose(unit ? m_tree->topLevelItem(0) : lessonItem(*m_tree, 1001), m_tree->m_pDeleteAction);
+    choose(unit ? m_tree->topLevelItem(0) : lessonItem(m_tree, 1001), m_tree->m_pDeleteAction);
     const QString told = m_dialogs.messages.join("\n");
     QCOMPARE(shape(*m_tree), QStringLiteral("第一单元:1001,1002|第二单元:1003"));
     QCOMPARE(HostFixture::readFile(NavigationFiles::treeFilePath(project)), tree);
@@ -531,7 +509,7 @@ void TestTreeEditing::menuRunsTheChosenAction()
     };
 
     pick = QStringLiteral("新增模块");
-    rightPress(lessonItem(*m_tree, 1002));
+    rightPress(lessonItem(m_tree, 1002));
     QCOMPARE(chooser.size(), 1);
     QVERIFY(bNewLanMu);
     QCOMPARE(iCurKeWenId, 1002);
@@ -540,8 +518,8 @@ void TestTreeEditing::menuRunsTheChosenAction()
     // current in its place.
     pick = QStringLiteral("删除");
     m_dialogs.answerOk = true;
-    rightPress(lessonItem(*m_tree, 1002));
-    QVERIFY(!lessonItem(*m_tree, 1002));
+    rightPress(lessonItem(m_tree, 1002));
+    QVERIFY(!lessonItem(m_tree, 1002));
     QCOMPARE(m_tree->pCurrentItem, m_tree->currentItem());
 
     pick = QStringLiteral("新建单元");
@@ -551,7 +529,7 @@ void TestTreeEditing::menuRunsTheChosenAction()
     // A copy made from the menu is the lesson whose columns the press shows.
     pick = QStringLiteral("复制");
     QSignalSpy change(m_tree, &CTreeWidget::changeFlowLayoutNeiRong);
-    rightPress(lessonItem(*m_tree, 1003));
+    rightPress(lessonItem(m_tree, 1003));
     QTreeWidgetItem *copy = m_tree->topLevelItem(1)->child(1);
     QCOMPARE(copy->text(0), QStringLiteral("小蝌蚪-复制"));
     QCOMPARE(m_tree->pCurrentItem, copy);
@@ -585,7 +563,7 @@ void TestTreeEditing::openPageIsSavedBeforeTheLessonChanges()
             chosen = a;
     }
     QVERIFY(chosen);
-    choose(lessonItem(*m_tree, 1003), chosen);
+    choose(lessonItem(m_tree, 1003), chosen);
     QVERIFY(!savedWith.isEmpty());
     QCOMPARE(savedWith.first(), 1001);
 }
@@ -598,7 +576,7 @@ void TestTreeEditing::menuClosedWithoutChoiceSavesBeforeTheLessonChanges()
     QList<int> savedWith;
     connect(m_tree, &CTreeWidget::danYuanSaveNeiRongSignal, this, [&savedWith] { savedWith << iCurKeWenId; });
     m_tree->setMenuRunner([](QMenu *, const QPoint &) {});
-    QTreeWidgetItem *item = lessonItem(*m_tree, 1003);
+    QTreeWidgetItem *item = lessonItem(m_tree, 1003);
     const QPoint at = m_tree->visualItemRect(item).center();
     QTest::mousePress(m_tree->viewport(), Qt::RightButton, {}, at);
     QTest::mouseRelease(m_tree->viewport(), Qt::RightButton, {}, at);
@@ -634,7 +612,7 @@ void TestTreeEditing::drop()
             return m_tree->m_aboutUsItem;
         if (name.startsWith("unit"))
             return m_tree->topLevelItem(name.mid(4).toInt());
-        return lessonItem(*m_tree, name.toInt());
+        return lessonItem(m_tree, name.toInt());
     };
     QTreeWidgetItem *from = item(source);
     QTreeWidgetItem *to = item(target);
@@ -662,8 +640,8 @@ void TestTreeEditing::drop()
 
 void TestTreeEditing::dropReachesTheCourseFiles()
 {
-    QScopedPointer<QMimeData> mime(m_tree->dragMimeData(lessonItem(*m_tree, 1001)));
-    dropOn(m_tree, mime.data(), lessonItem(*m_tree, 1003));
+    QScopedPointer<QMimeData> mime(m_tree->dragMimeData(lessonItem(m_tree, 1001)));
+    dropOn(m_tree, mime.data(), lessonItem(m_tree, 1003));
     QVERIFY(m_tree->saveTreeJson(NavigationFiles::treeFilePath(m_project)));
     QVERIFY(NavigationFiles::saveFrameJson(NavigationFiles::frameFilePath(m_project), m_tree->courseOutline()));
     QCOMPARE(QString::fromUtf8(HostFixture::readFile(NavigationFiles::treeFilePath(m_project))),
@@ -680,7 +658,7 @@ void TestTreeEditing::copyLesson()
     QSignalSpy clear(m_tree, &CTreeWidget::clearFlowLayoutNeiRong);
     QSignalSpy content(m_tree, &CTreeWidget::deleteNeiRongLayoutSignal);
     const QList<struKeWenNeiRong> before = keWenNeiRongList;
-    choose(lessonItem(*m_tree, 1001), m_tree->m_pCopyAction);
+    choose(lessonItem(m_tree, 1001), m_tree->m_pCopyAction);
 
     // The copy comes last in the same unit and is the current lesson.
     QTreeWidgetItem *unit = m_tree->topLevelItem(0);
@@ -771,7 +749,7 @@ void TestTreeEditing::copyLessonWithARefusedTemplateRow()
         if (r.key == "wenzhang")
             r.dir = "../../escape";
     }
-    choose(lessonItem(*m_tree, 1001), m_tree->m_pCopyAction);
+    choose(lessonItem(m_tree, 1001), m_tree->m_pCopyAction);
     const struKeWenNeiRongInfo page = keWenNeiRongList.last().lanMuList[0].neiRongList[1];
     QCOMPARE(page.strHtmlDir, QString::number(page.iNeiRongId));
     QCOMPARE(m_dialogs.messages.size(), 1);
