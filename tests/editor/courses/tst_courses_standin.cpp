@@ -309,9 +309,15 @@ void TestCoursesStandin::emptyCourseNameSendsNothing()
         press(dialog->form()->label_queren);
         toast = toastText(dialog);
         stayedOpen = dialog->isVisible();
+        // What the confirm would change on the platform; a read of the home page finishing late
+        // on a busy machine is no course sent.
         newRequests = 0;
         for (const QJsonValue &v : requestLog()) {
-            if (v.toObject().value("seq").toInt() > lastSeq && !v.toObject().value("path").toString().startsWith("/_"))
+            const QJsonObject e = v.toObject();
+            const QString sql = e.value("sql").toString().trimmed();
+            const bool read = sql.isEmpty() ? e.value("method").toString() == QLatin1String("GET")
+                                            : sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+            if (e.value("seq").toInt() > lastSeq && !e.value("path").toString().startsWith("/_") && !read)
                 ++newRequests;
         }
         press(dialog->form()->label_quxiao);
