@@ -507,7 +507,7 @@ void FileLock::letGoOf(const QString &name)
     // lies in, with EIO for a while).
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
     const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::Replace) ? aside : name;
-    ::unlinkat(m_folder.fd(), QFile::encodeName(gone).constData(), AT_REMOVEDIR);
+    m_folder.removeEmptyFolder(gone);
 }
 
 bool FileLock::isStale(const Guard &guard)
@@ -521,7 +521,7 @@ void FileLock::takeAwayFolder(const QString &name, const Guard &found)
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
     if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
         return;
-    if (found.isAt(m_folder, aside) && ::unlinkat(m_folder.fd(), QFile::encodeName(aside).constData(), AT_REMOVEDIR) == 0)
+    if (found.isAt(m_folder, aside) && m_folder.removeEmptyFolder(aside))
         return;
     // Another's, made meanwhile, or more than an empty folder: back, or kept aside for a look.
     if (!m_folder.rename(aside, name, InsideFolder::Rename::IfFree))
@@ -761,7 +761,7 @@ void FileLock::sweepLeftovers() const
             && WorkFileWriter::isGone(writer, m_folder.fd(), name)) {
             struct stat entry;
             if (m_folder.stat(name, &entry) && S_ISDIR(entry.st_mode))
-                ::unlinkat(m_folder.fd(), QFile::encodeName(name).constData(), AT_REMOVEDIR);   // an empty guard only
+                m_folder.removeEmptyFolder(name);   // an empty guard only
             else if (S_ISREG(entry.st_mode))
                 m_folder.remove(name);
         }

@@ -587,6 +587,21 @@ bool InsideFolder::betweenTwoNames(const QString &from, const QString &to, const
 
 namespace {
 
+// A file of a share that another computer holds open for a moment (it reads it) is neither
+// renamed nor removed by the server (SMB): the step is tried again for a little while. A rename
+// over it is refused so with EEXIST (smbnetfs), where the caller asked to replace it.
+int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false)
+{
+    const int kTries = 30;
+    for (int tries = 1;; ++tries) {
+        const int result = act();
+        if (result == 0 || !(errno == EBUSY || (replacing && errno == EEXIST)) || tries == kTries
+            || !MountAbilities::mayBeShared(folderFd))
+            return result;
+        ::usleep(10000);
+    }
+}
+
 // A rename that takes to only where nothing lies there, on a file system without RENAME_NOREPLACE
 // (smbnetfs): to is claimed first by what every file system decides at one place (an exclusive
 // create, a mkdir), and the rename then replaces only that claim.
@@ -610,31 +625,20 @@ int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const ch
     if (::renameat(fromParent, fromLeaf, toParent, toLeaf) == 0)
         return 0;
     const int cause = errno;
+    // The claim goes again where it is still the one made: by its number where names keep numbers;
+    // a share's client numbers a file anew when it looks it up again, so there by its size and time.
     struct stat now;
-    if (stamped && ::fstatat(toParent, toLeaf, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == claimed.st_ino
-        && now.st_size == claimed.st_size && S_ISDIR(now.st_mode) == folder)
-        ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0);
+    if (stamped && ::fstatat(toParent, toLeaf, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_size == claimed.st_size
+        && S_ISDIR(now.st_mode) == folder && now.st_mtim.tv_sec == claimed.st_mtim.tv_sec
+        && now.st_mtim.tv_nsec == claimed.st_mtim.tv_nsec
+        && (MountAbilities::mayBeShared(toParent) || now.st_ino == claimed.st_ino))
+        whileInUse(toParent, [&] { return ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0); });
     // A server that renames no folder over another, even an empty one: a plain rename there never
     // replaces one, the claim gone again.
     if (folder && (cause == ENOTEMPTY || cause == EEXIST || cause == EISDIR))
         return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
     errno = cause;
     return -1;
-}
-
-// A file of a share that another computer holds open for a moment (it reads it) is neither
-// renamed nor removed by the server (SMB): the step is tried again for a little while. A rename
-// over it is refused so with EEXIST (smbnetfs), where the caller asked to replace it.
-int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false)
-{
-    const int kTries = 30;
-    for (int tries = 1;; ++tries) {
-        const int result = act();
-        if (result == 0 || !(errno == EBUSY || (replacing && errno == EEXIST)) || tries == kTries
-            || !MountAbilities::mayBeShared(folderFd))
-            return result;
-        ::usleep(10000);
-    }
 }
 
 int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, int toParent, const char *toLeaf)
@@ -713,6 +717,20 @@ bool InsideFolder::remove(const QString &name, QString *error) const
     const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), 0); }) == 0;
     const int cause = errno;
     closeParent(parent);
+    errno = cause;
+    return ok || fail(error, QStringLiteral("cannot remove"), name);
+}
+
+bool InsideFolder::removeEmptyFolder(const QString &name, QString *error) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return fail(error, QStringLiteral("cannot reach"), name);
+    const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), AT_REMOVEDIR); }) == 0;
+    const int cause = errno;
+    closeParent(parent);
+    letGo(name);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot remove"), name);
 }

@@ -107,6 +107,8 @@ public:
     bool link(const QString &from, const QString &to, QString *error = nullptr) const;
     // Removes the entry of a file or a link (the link itself); never a folder.
     bool remove(const QString &name, QString *error = nullptr) const;
+    // Removes an empty folder, never one with anything in it.
+    bool removeEmptyFolder(const QString &name, QString *error = nullptr) const;
     // Removes a real folder with everything in it; links inside are removed, never followed.
     // A name that lies there as anything else is removed as remove() does.
     bool removeTree(const QString &name, QString *error = nullptr) const;

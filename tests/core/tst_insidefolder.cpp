@@ -3,6 +3,7 @@
 #include "filereplace.h"
 #include "insidefolder.h"
 #include "sha256.h"
+#include "testmount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,6 +44,8 @@ private slots:
     void copyTreeReachesNothingOutside_data();
     void copyTreeReachesNothingOutside();
     void makePathStopsAtALink();
+    void renameOfANameGoneMeanwhileLeavesNothing_data();
+    void renameOfANameGoneMeanwhileLeavesNothing();
 };
 
 namespace {
@@ -491,6 +494,42 @@ void TestInsideFolder::makePathStopsAtALink()
     QCOMPARE(course.linkOnTheWay("none/x"), QString());
     QVERIFY(!course.makePath("f/x"));
     QCOMPARE(QDir(s.outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"doc.txt"});
+}
+
+void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("folder");
+    for (const int kind : {int(TestMount::Bindfs), int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
+        const QString name = TestMount::kindName(TestMount::Kind(kind));
+        QTest::newRow(qPrintable(name + QStringLiteral(", a file"))) << kind << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a folder"))) << kind << true;
+    }
+}
+
+// A rename to a free name, where another computer removed the name a moment before (this mount
+// still shows it): refused as gone, and nothing of the rename stays at the new name. A share's
+// client numbers the new name anew after the refusal.
+void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, folder);
+    TestMount mount;
+    if (!mount.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(mount.why()));
+    const QString below = mount.below() + QStringLiteral("/one");
+    if (folder)
+        QVERIFY(QDir().mkdir(below));
+    else
+        write(below, "one");
+    InsideFolder through(mount.path());
+    struct stat seen;
+    QVERIFY(through.stat(QStringLiteral("one"), &seen));
+    QVERIFY(folder ? QDir().rmdir(below) : QFile::remove(below));
+    QVERIFY(!through.rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename::IfFree));
+    QCOMPARE(errno, ENOENT);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(QDir(mount.below()).entryList(all).isEmpty(), qPrintable(QDir(mount.below()).entryList(all).join(QLatin1String(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestInsideFolder)
