@@ -7,6 +7,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <poll.h>
+
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -60,16 +63,19 @@ public:
     bool lacks(dev_t device, Ability ability)
     {
         QMutexLocker locker(&m_mutex);
+        forgetIfRemounted();
         return m_mounts.value(quint64(device)).lacks & bit(ability);
     }
     void learn(dev_t device, Ability ability)
     {
         QMutexLocker locker(&m_mutex);
+        forgetIfRemounted();
         m_mounts[quint64(device)].lacks |= bit(ability);
     }
     QString type(dev_t device)
     {
         QMutexLocker locker(&m_mutex);
+        forgetIfRemounted();
         Mount &mount = m_mounts[quint64(device)];
         if (!mount.typeRead) {
             mount.type = readType(device);
@@ -84,7 +90,24 @@ public:
     }
 
 private:
+    Mounts()
+        : m_table(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC))
+    {
+    }
+
     static int bit(Ability ability) { return 1 << int(ability); }
+
+    // A mount made after another was taken away may get its device number (a FUSE mount, a
+    // stick): what was learnt holds only until the table of mounts changes, which the kernel tells
+    // through a poll of the table. Without the table, what is learnt is kept.
+    void forgetIfRemounted()
+    {
+        if (m_table < 0)
+            return;
+        struct pollfd changed = {m_table, POLLPRI, 0};
+        if (::poll(&changed, 1, 0) > 0 && (changed.revents & (POLLPRI | POLLERR)))
+            m_mounts.clear();
+    }
 
     // The mount's line of /proc/self/mountinfo: "<id> <parent> <major>:<minor> <root> <point>
     // <options> [<optional>...] - <type> <source> <super options>".
@@ -107,6 +130,7 @@ private:
         return type;
     }
 
+    const int m_table;
     QMutex m_mutex;
     QHash<quint64, Mount> m_mounts;
 };

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// What the file system a folder lies on gives, learnt once per mount (by its device) and kept for
-// the process: every step asks here instead of learning it again from a refusal of its own.
+// What the file system a folder lies on gives, learnt once per mount (by its device) and kept
+// while the mounts stay as they are: every step asks here instead of learning it again from a
+// refusal of its own.
 //
 // A course lies on a local disk, a stick (FAT, NTFS through ntfs-3g), a view of a folder (bindfs),
 // or the school's file server reached as a desktop reaches it: GNOME's gvfs or smbnetfs over SMB,

@@ -1,0 +1,70 @@
+// What is learnt of a mount holds for that mount, and for no mount made after it was taken away
+// (which may get its device number).
+#include "insidefolder.h"
+#include "mountabilities.h"
+#include "testmount.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestMountAbilities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void learntHoldsForItsMountOnly_data();
+    void learntHoldsForItsMountOnly();
+};
+
+void TestMountAbilities::learntHoldsForItsMountOnly_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("bindfs, then bindfs") << int(TestMount::Bindfs) << int(TestMount::Bindfs);
+    QTest::newRow("smbnetfs, then gvfs") << int(TestMount::Smbnetfs) << int(TestMount::Gvfs);
+}
+
+void TestMountAbilities::learntHoldsForItsMountOnly()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    using Ability = MountAbilities::Ability;
+    const Ability learnt[] = {Ability::RenameIfFree, Ability::HardLinks, Ability::FileModes};
+    dev_t firstDevice = 0;
+    {
+        TestMount mount;
+        if (!mount.mount(TestMount::Kind(first)))
+            QSKIP(qPrintable(mount.why()));
+        const InsideFolder folder(mount.path());
+        QVERIFY(folder.isOpen());
+        struct stat st;
+        QVERIFY(::fstat(folder.fd(), &st) == 0);
+        firstDevice = st.st_dev;
+        for (const Ability ability : learnt) {
+            QVERIFY(MountAbilities::has(folder.fd(), ability));
+            QVERIFY(MountAbilities::learnt(folder.fd(), ability, EOPNOTSUPP));
+        }
+        // Held for the mount, through any folder of it, asked again and again.
+        QVERIFY(QDir().mkdir(mount.below() + QStringLiteral("/inner")));
+        const InsideFolder inner(mount.path() + QStringLiteral("/inner"));
+        for (int again = 0; again < 3; ++again) {
+            for (const Ability ability : learnt)
+                QVERIFY(!MountAbilities::has(inner.fd(), ability));
+        }
+    }
+    TestMount mount;
+    if (!mount.mount(TestMount::Kind(second)))
+        QSKIP(qPrintable(mount.why()));
+    const InsideFolder folder(mount.path());
+    QVERIFY(folder.isOpen());
+    struct stat st;
+    QVERIFY(::fstat(folder.fd(), &st) == 0);
+    if (st.st_dev == firstDevice)
+        qInfo("the second mount got the first's device number");
+    for (const Ability ability : learnt)
+        QVERIFY(MountAbilities::has(folder.fd(), ability));
+}
+
+QTEST_GUILESS_MAIN(TestMountAbilities)
+#include "tst_mountabilities.moc"
