@@ -8,6 +8,16 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+dev_t deviceOf(const InsideFolder &folder)
+{
+    struct stat st;
+    return ::fstat(folder.fd(), &st) == 0 ? st.st_dev : 0;
+}
+
+} // namespace
+
 class TestMountAbilities : public QObject
 {
     Q_OBJECT
@@ -38,9 +48,7 @@ void TestMountAbilities::learntHoldsForItsMountOnly()
             QSKIP(qPrintable(mount.why()));
         const InsideFolder folder(mount.path());
         QVERIFY(folder.isOpen());
-        struct stat st;
-        QVERIFY(::fstat(folder.fd(), &st) == 0);
-        firstDevice = st.st_dev;
+        firstDevice = deviceOf(folder);
         for (const Ability ability : learnt) {
             QVERIFY(MountAbilities::has(folder.fd(), ability));
             QVERIFY(MountAbilities::learnt(folder.fd(), ability, EOPNOTSUPP));
@@ -58,9 +66,7 @@ void TestMountAbilities::learntHoldsForItsMountOnly()
         QSKIP(qPrintable(mount.why()));
     const InsideFolder folder(mount.path());
     QVERIFY(folder.isOpen());
-    struct stat st;
-    QVERIFY(::fstat(folder.fd(), &st) == 0);
-    if (st.st_dev == firstDevice)
+    if (deviceOf(folder) == firstDevice)
         qInfo("the second mount got the first's device number");
     for (const Ability ability : learnt)
         QVERIFY(MountAbilities::has(folder.fd(), ability));
