@@ -49,17 +49,26 @@ void TestMountAbilities::learntHoldsForItsMountOnly()
         const InsideFolder folder(mount.path());
         QVERIFY(folder.isOpen());
         firstDevice = deviceOf(folder);
-        for (const Ability ability : learnt) {
+        for (const Ability ability : learnt)
             QVERIFY(MountAbilities::has(folder.fd(), ability));
-            QVERIFY(MountAbilities::learnt(folder.fd(), ability, EOPNOTSUPP));
-        }
-        // Held for the mount, through any folder of it, asked again and again.
+        // Held for the mount, through any folder of it, asked again and again, while no mount
+        // changes (tests beside this one mount and unmount: learnt again until a round sees none).
         QVERIFY(QDir().mkdir(mount.below() + QStringLiteral("/inner")));
         const InsideFolder inner(mount.path() + QStringLiteral("/inner"));
-        for (int again = 0; again < 3; ++again) {
-            for (const Ability ability : learnt)
-                QVERIFY(!MountAbilities::has(inner.fd(), ability));
-        }
+        const auto held = [&] {
+            for (const Ability ability : learnt) {
+                if (!MountAbilities::learnt(folder.fd(), ability, EOPNOTSUPP))
+                    return false;
+            }
+            for (int again = 0; again < 3; ++again) {
+                for (const Ability ability : learnt) {
+                    if (MountAbilities::has(inner.fd(), ability))
+                        return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY(held());
     }
     TestMount mount;
     if (!mount.mount(TestMount::Kind(second)))
