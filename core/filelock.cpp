@@ -422,9 +422,10 @@ FileLock::Attempt FileLock::busy(const LockHolder &holder)
 bool FileLock::passing(int cause)
 {
     // A share answers so for a moment while its server lets go of a file or folder another computer
-    // removed or made just now (gvfs: EINVAL, EOPNOTSUPP; smbnetfs: EIO; both: EBUSY). One that
-    // lasts the whole wait is told as what it is.
-    if (cause == EBUSY || (m_shared && (cause == EIO || cause == EINVAL || cause == EOPNOTSUPP))) {
+    // removed or made just now (gvfs: EINVAL, EOPNOTSUPP; smbnetfs: EIO, and ENOTDIR for a mkdir
+    // of a name renamed that moment; both: EBUSY). One that lasts the whole wait is told as what
+    // it is.
+    if (cause == EBUSY || (m_shared && (cause == EIO || cause == EINVAL || cause == EOPNOTSUPP || cause == ENOTDIR))) {
         m_passingCause = cause;
         return true;
     }

@@ -8,6 +8,7 @@
 #include "wholewrite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -633,12 +634,74 @@ int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const ch
         && now.st_mtim.tv_nsec == claimed.st_mtim.tv_nsec
         && (MountAbilities::mayBeShared(toParent) || now.st_ino == claimed.st_ino))
         whileInUse(toParent, [&] { return ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0); });
+    // Refused as a folder over the file claimed, or a file over the folder claimed: what lies at
+    // from now is not what was looked at (another computer put another kind there, or a share's
+    // client told the kind wrong while it did). Gone as it was looked at. A folder still there may
+    // be a server's refusal of any folder over another (below).
+    struct stat again;
+    if ((cause == ENOTDIR && !folder)
+        || (cause == EISDIR && folder
+            && (::fstatat(fromParent, fromLeaf, &again, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(again.st_mode)))) {
+        errno = ENOENT;
+        return -1;
+    }
     // A server that renames no folder over another, even an empty one: a plain rename there never
     // replaces one, the claim gone again.
     if (folder && (cause == ENOTEMPTY || cause == EEXIST || cause == EISDIR))
         return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
     errno = cause;
     return -1;
+}
+
+// The name a FUSE client (libfuse) gives a file it is asked to remove while it still counts it open
+// (its release may come a moment after the close that ended it), removing it under that name once
+// it counts it closed. A share refuses that removal while another computer has the file open, and
+// the copy then stays for good.
+bool isHiddenCopyName(const char *name)
+{
+    return std::strncmp(name, ".fuse_hidden", 12) == 0;
+}
+
+// The hidden copy in folder of the file that was, by its kind, size and time ("" where none).
+QByteArray hiddenCopyOf(int folder, const struct stat &was)
+{
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return QByteArray();
+    }
+    QByteArray found;
+    while (const dirent *entry = ::readdir(dir)) {
+        struct stat st;
+        if (isHiddenCopyName(entry->d_name) && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode) && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec
+            && st.st_mtim.tv_nsec == was.st_mtim.tv_nsec) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// After a file of a share was removed: its hidden copy is given the client's own removal a moment,
+// then removed here; one that some process still holds open stays, as the client keeps it for it.
+void removeHiddenCopy(int folder, const struct stat &was)
+{
+    const int kLetClientMs = 100;
+    const int kGiveUpMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const QByteArray copy = hiddenCopyOf(folder, was);
+        if (copy.isEmpty() || waited.elapsed() >= kGiveUpMs)
+            return;
+        if (waited.elapsed() >= kLetClientMs)
+            whileInUse(folder, [&] { return ::unlinkat(folder, copy.constData(), 0); });
+        ::usleep(10000);
+    }
 }
 
 int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, int toParent, const char *toLeaf)
@@ -714,8 +777,13 @@ bool InsideFolder::remove(const QString &name, QString *error) const
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return fail(error, QStringLiteral("cannot reach"), name);
+    struct stat was;
+    const bool shared = MountAbilities::mayBeShared(parent) && ::fstatat(parent, leaf.constData(), &was, AT_SYMLINK_NOFOLLOW) == 0
+                        && S_ISREG(was.st_mode);
     const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), 0); }) == 0;
     const int cause = errno;
+    if (ok && shared)
+        removeHiddenCopy(parent, was);
     closeParent(parent);
     errno = cause;
     return ok || fail(error, QStringLiteral("cannot remove"), name);

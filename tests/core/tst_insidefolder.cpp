@@ -15,6 +15,8 @@
 #include <memory>
 #include <QtTest>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -500,20 +502,25 @@ void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("otherKindPut");   // the other computer puts the other kind at the name
     for (const int kind : {int(TestMount::Bindfs), int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
         const QString name = TestMount::kindName(TestMount::Kind(kind));
-        QTest::newRow(qPrintable(name + QStringLiteral(", a file"))) << kind << false;
-        QTest::newRow(qPrintable(name + QStringLiteral(", a folder"))) << kind << true;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a file"))) << kind << false << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a folder"))) << kind << true << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a file, then a folder"))) << kind << false << true;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a folder, then a file"))) << kind << true << true;
     }
 }
 
 // A rename to a free name, where another computer removed the name a moment before (this mount
 // still shows it): refused as gone, and nothing of the rename stays at the new name. A share's
-// client numbers the new name anew after the refusal.
+// client numbers the new name anew after the refusal. Where the other computer put the other kind
+// there, that one is either renamed whole or left, refused as gone: never refused for its kind.
 void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing()
 {
     QFETCH(int, kind);
     QFETCH(bool, folder);
+    QFETCH(bool, otherKindPut);
     TestMount mount;
     if (!mount.mount(TestMount::Kind(kind)))
         QSKIP(qPrintable(mount.why()));
@@ -526,10 +533,24 @@ void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing()
     struct stat seen;
     QVERIFY(through.stat(QStringLiteral("one"), &seen));
     QVERIFY(folder ? QDir().rmdir(below) : QFile::remove(below));
-    QVERIFY(!through.rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename::IfFree));
-    QCOMPARE(errno, ENOENT);
+    if (otherKindPut && folder)
+        write(below, "other");
+    else if (otherKindPut)
+        QVERIFY(QDir().mkdir(below));
+    const bool renamed = through.rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename::IfFree);
+    const int cause = errno;
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    QTRY_VERIFY2(QDir(mount.below()).entryList(all).isEmpty(), qPrintable(QDir(mount.below()).entryList(all).join(QLatin1String(", "))));
+    const auto listed = [&] { return QDir(mount.below()).entryList(all).join(QLatin1String(", ")); };
+    if (!otherKindPut) {
+        QVERIFY(!renamed);
+        QCOMPARE(cause, ENOENT);
+        QTRY_COMPARE(listed(), QString());
+        return;
+    }
+    QVERIFY2(renamed || cause == ENOENT, qPrintable(QString::fromLocal8Bit(std::strerror(cause))));
+    const QString at = mount.below() + (renamed ? QStringLiteral("/two") : QStringLiteral("/one"));
+    QTRY_COMPARE(listed(), renamed ? QStringLiteral("two") : QStringLiteral("one"));
+    QCOMPARE(QFileInfo(at).isDir(), !folder);
 }
 
 QTEST_GUILESS_MAIN(TestInsideFolder)
