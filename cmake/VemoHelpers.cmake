@@ -45,10 +45,11 @@ set(VEMO_TEST_ENVIRONMENT
   # server and ends the test with SIGTERM.
   "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vemo-test-no-session-bus")
 
-# vemo_add_test(tst_name SOURCES ... [QT ...] [LIBS ...] [FIXTURES standin] [TIMEOUT s])
+# vemo_add_test(tst_name SOURCES ... [QT ...] [LIBS ...] [FIXTURES standin] [TIMEOUT s] [SERVES_SHARE])
 # FIXTURES names CTest fixtures the test needs (for example the local platform stand-in).
+# SERVES_SHARE: the test serves a Samba share to FUSE clients of its own (TestShareServer).
 function(vemo_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;QT;LIBS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "SERVES_SHARE" "TIMEOUT" "SOURCES;QT;LIBS;FIXTURES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set(qt_targets Qt5::Core Qt5::Test)
   foreach(module IN LISTS ARG_QT)
@@ -68,6 +69,12 @@ function(vemo_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VEMO_TEST_ENVIRONMENT}" TIMEOUT ${ARG_TIMEOUT})
   if(ARG_FIXTURES)
     # Tests of one fixture share its server state (fault switches, request log): one at a time.
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}" RESOURCE_LOCK "${ARG_FIXTURES}")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${ARG_FIXTURES})
+  endif()
+  if(ARG_SERVES_SHARE)
+    # Several programs each serving a share at once, with their clients, make smbnetfs drop its
+    # connection for seconds, failing every step meanwhile: one such program at a time.
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK samba_share)
   endif()
 endfunction()
