@@ -40,6 +40,32 @@ std::atomic<int> &haveOpenat2()
     return known;
 }
 
+// Calls each(entry) for every entry of the folder at folderFd (an O_PATH handle too: the folder is
+// opened for reading through it) until each says false. False with errno where it cannot be read.
+template<typename Each>
+bool eachEntry(int folderFd, Each each)
+{
+    const int fd = folderFd < 0 ? -1 : ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        const int cause = folderFd < 0 ? EBADF : errno;
+        if (fd >= 0)
+            ::close(fd);
+        errno = cause;
+        return false;
+    }
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!each(::dirfd(dir), entry))
+            break;
+        errno = 0;
+    }
+    const int cause = errno;
+    ::closedir(dir);
+    errno = cause;
+    return cause == 0;
+}
+
 int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
 {
     // openat2 refuses with O_PATH any flag that open(2) would ignore.
@@ -665,24 +691,15 @@ bool isHiddenCopyName(const char *name)
 // The hidden copy in folder of the file that was, by its kind, size and time ("" where none).
 QByteArray hiddenCopyOf(int folder, const struct stat &was)
 {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return QByteArray();
-    }
     QByteArray found;
-    while (const dirent *entry = ::readdir(dir)) {
+    eachEntry(folder, [&](int, const dirent *entry) {
         struct stat st;
         if (isHiddenCopyName(entry->d_name) && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(st.st_mode) && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec
-            && st.st_mtim.tv_nsec == was.st_mtim.tv_nsec) {
+            && st.st_mtim.tv_nsec == was.st_mtim.tv_nsec)
             found = entry->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
+        return found.isEmpty();
+    });
     return found;
 }
 
@@ -897,31 +914,16 @@ bool InsideFolder::syncFolder(const QString &name, QString *error) const
 
 bool InsideFolder::list(QStringList *names, QString *error, bool filesOnly) const
 {
-    // An O_PATH handle cannot be read: the folder itself, opened for reading through it.
-    const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        const int cause = m_fd < 0 ? EBADF : errno;
-        if (fd >= 0)
-            ::close(fd);
-        errno = cause;
-        return fail(error, QStringLiteral("cannot list"), QString());
-    }
     names->clear();
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
+    const bool listed = eachEntry(m_fd, [&](int dirFd, const dirent *entry) {
         // The listing's type, looked up only where the file system gives none.
         struct stat st;
         const bool wanted = !filesOnly || entry->d_type == DT_REG
-                            || (entry->d_type == DT_UNKNOWN
-                                && ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+                            || (entry->d_type == DT_UNKNOWN && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
                                 && S_ISREG(st.st_mode));
         if (wanted && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names->append(QFile::decodeName(entry->d_name));
-        errno = 0;
-    }
-    const int cause = errno;
-    ::closedir(dir);
-    errno = cause;
-    return cause == 0 || fail(error, QStringLiteral("cannot list"), QString());
+        return true;
+    });
+    return listed || fail(error, QStringLiteral("cannot list"), QString());
 }
