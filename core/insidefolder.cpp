@@ -56,9 +56,10 @@ bool eachEntry(int folderFd, Each each)
     }
     errno = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (!each(::dirfd(dir), entry))
-            break;
+        const bool more = each(::dirfd(dir), entry);
         errno = 0;
+        if (!more)
+            break;
     }
     const int cause = errno;
     ::closedir(dir);
