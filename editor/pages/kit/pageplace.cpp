@@ -128,9 +128,10 @@ void setCursorOf(QWidget *widget, int anchor, int position)
 class SiblingMap
 {
 public:
-    SiblingMap(const QStringList &was, const QStringList &now)
+    SiblingMap(const QStringList &was, const QStringList &now, PagePlace::Fit fit)
         : m_was(was)
         , m_now(now)
+        , m_fit(fit)
     {
     }
 
@@ -142,20 +143,27 @@ public:
             return -1;
         if (inNow == 1 && m_was.count(content) == 1)
             return m_now.indexOf(content);
-        if (!orders())
-            return -1;
-        const int n = m_was.size();
-        const int m = m_now.size();
-        const int longest = m_before[cell(n, m)];
-        int found = -1;
-        for (int j = 0; j < m; ++j) {
-            if (m_now.at(j) != content || m_before[cell(index, j)] + 1 + m_after[cell(index + 1, j + 1)] != longest)
-                continue;
-            if (found >= 0)
-                return -1;
-            found = j;
+        QList<int> places;
+        if (orders()) {
+            const int n = m_was.size();
+            const int m = m_now.size();
+            const int longest = m_before[cell(n, m)];
+            for (int j = 0; j < m; ++j) {
+                if (m_now.at(j) == content && m_before[cell(index, j)] + 1 + m_after[cell(index + 1, j + 1)] == longest)
+                    places << j;
+            }
         }
-        return found;
+        if (places.size() == 1)
+            return places.first();
+        if (m_fit != PagePlace::Fit::Nearest)
+            return -1;
+        // Her row shown twice in a page she chose: the one of its twins nearest her place.
+        int nearest = -1;
+        for (int j = 0; j < m_now.size(); ++j) {
+            if (m_now.at(j) == content && (nearest < 0 || qAbs(j - index) < qAbs(nearest - index)))
+                nearest = j;
+        }
+        return nearest;
     }
 
     // byContent, else the one in its place: the siblings before and after it that are found
@@ -220,6 +228,7 @@ private:
 
     const QStringList &m_was;
     const QStringList &m_now;
+    const PagePlace::Fit m_fit;
     bool m_ordered = false;
     QVector<int> m_before;
     QVector<int> m_after;
@@ -227,11 +236,11 @@ private:
 
 } // namespace
 
-int PagePlace::siblingIn(const QStringList &was, int index, const QStringList &now)
+int PagePlace::siblingIn(const QStringList &was, int index, const QStringList &now, Fit fit)
 {
     if (index < 0 || index >= was.size())
         return -1;
-    return SiblingMap(was, now).inPlace(index);
+    return SiblingMap(was, now, fit).inPlace(index);
 }
 
 int PagePlace::cursorIn(const QString &was, int position, const QString &text)
@@ -285,14 +294,14 @@ PagePlace PagePlace::of(const QWidget *page)
     return place;
 }
 
-QWidget *PagePlace::find(const QWidget *page) const
+QWidget *PagePlace::find(const QWidget *page, Fit fit) const
 {
     if (!page || m_way.isEmpty())
         return nullptr;
     QWidget *widget = const_cast<QWidget *>(page);
     for (const Step &step : m_way) {
         const QList<QWidget *> shown = shownOfClass(widget, step.className);
-        const int index = siblingIn(step.siblings, step.index, contentsOf(shown));
+        const int index = siblingIn(step.siblings, step.index, contentsOf(shown), fit);
         if (index < 0)
             return nullptr;
         widget = shown.at(index);
@@ -300,9 +309,9 @@ QWidget *PagePlace::find(const QWidget *page) const
     return widget;
 }
 
-bool PagePlace::restore(const QWidget *page) const
+bool PagePlace::restore(const QWidget *page, Fit fit) const
 {
-    QWidget *widget = find(page);
+    QWidget *widget = find(page, fit);
     if (!widget || !widget->isEnabled())
         return false;
     int anchor = -1;
@@ -311,6 +320,8 @@ bool PagePlace::restore(const QWidget *page) const
         const QString text = textOf(widget);
         position = cursorIn(m_text, m_position, text);
         anchor = m_anchor == m_position ? position : cursorIn(m_text, m_anchor, text);
+        if ((position < 0 || anchor < 0) && fit == Fit::Nearest)
+            anchor = position = qMin(m_position, text.size());
         if (position < 0 || anchor < 0)
             return false;
     }
