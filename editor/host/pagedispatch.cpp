@@ -19,6 +19,7 @@
 #include "shownpageplace.h"
 #include "subpagestripeditor.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -126,6 +127,7 @@ PageDispatch::ReadAgain PageDispatch::readShownPageAgain(Reading reading)
     if (!editor || name.isEmpty())
         return ReadAgain::NotRead;
     const bool colleague = reading == Reading::Colleague;
+    const QPointer<QWidget> hadKeys = QApplication::focusWidget();
     auto before = std::make_unique<BeforeReading>();
     before->editor = editor;
     before->name = name;
@@ -138,7 +140,8 @@ PageDispatch::ReadAgain PageDispatch::readShownPageAgain(Reading reading)
         return ReadAgain::Read;
     const ShownPagePlace &place = before->place;
     if (!colleague) {
-        place.restore(host, editor, PagePlace::Fit::Nearest);
+        if (!place.restore(host, editor, PagePlace::Fit::Nearest))
+            keysNowhereElse(hadKeys);
         return ReadAgain::Read;
     }
     if (place.isEmpty() || place.restore(host, editor)) {
@@ -149,7 +152,8 @@ PageDispatch::ReadAgain PageDispatch::readShownPageAgain(Reading reading)
     CMethodJieXi::writeSystemLog(QStringLiteral("page shown again as before: %1").arg(editor->loadedDataFile()));
     editor->readNextFrom(before->shown);
     present(name, false, false);
-    place.restore(host, editor);
+    if (!place.restore(host, editor))
+        keysNowhereElse(hadKeys);
     return ReadAgain::Kept;
 }
 
@@ -159,10 +163,21 @@ bool PageDispatch::showAsBeforeReading()
     if (!before || !before->editor || m_host->currentPage() != before->editor || m_host->m_strPreObjName != before->name)
         return false;
     CMethodJieXi::writeSystemLog(QStringLiteral("page shown again as before it was read: %1").arg(before->editor->loadedDataFile()));
+    const QPointer<QWidget> hadKeys = QApplication::focusWidget();
     before->editor->readNextFrom(before->shown);
     present(before->name, false, false);
-    before->place.restore(m_host, before->editor);
+    if (!before->place.restore(m_host, before->editor))
+        keysNowhereElse(hadKeys);
     return true;
+}
+
+void PageDispatch::keysNowhereElse(const QPointer<QWidget> &hadKeys)
+{
+    // The reading took her field off the page and the keyboard moved on (to another row, the
+    // tree): her keys go nowhere rather than there.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != hadKeys && m_host->isAncestorOf(focus))
+        focus->clearFocus();
 }
 
 bool PageDispatch::present(const QString &strObjName, bool opened, bool told)

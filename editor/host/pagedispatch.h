@@ -3,6 +3,7 @@
 #include "courserecords.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,7 @@ class CDianZiShuMainDialog;
 class CPageEditorBase;
 class ShownPagePlace;
 class SubPageStripEditor;
+class QWidget;
 
 // Opens a page of the selected column in its editor: saves the page being left, finds the
 // editor of the page key in the page editor table (made once, stacked in the page area and
@@ -69,6 +71,8 @@ private:
     void showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,
                       const QString &strObjName, const QString &dataFile, bool told);
     void showNoBianJi(const QString &pageKey, const QString &strObjName);
+    // Her place was not given back: the keyboard the reading moved on from her field goes nowhere.
+    void keysNowhereElse(const QPointer<QWidget> &hadKeys);
 
     struct BeforeReading;
     CDianZiShuMainDialog *m_host;

@@ -123,18 +123,24 @@ bool PageOnDisk::eventFilter(QObject *watched, QEvent *event)
     }
     if (!m_watching)
         return false;
-    // The first input after the reading tells: made after it, she saw the page as read.
-    m_watching = false;
     auto *editor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
+    // Input made after the reading was at the page as read: nothing more to watch.
     if (!editor || watched != m_host->window()->windowHandle()
-        || !InputClock::before(static_cast<QInputEvent *>(event)->timestamp(), m_readAt))
+        || !InputClock::before(static_cast<QInputEvent *>(event)->timestamp(), m_readAt)) {
+        m_watching = false;
         return false;
-    // Made before it, at the page as it was drawn then: it goes into that page, and the reading
-    // comes again once it went in.
-    if (!m_host->m_dispatch->showAsBeforeReading())
+    }
+    // Keys made before it go where her keyboard is: her place, found in the page as read.
+    if (type == QEvent::KeyPress)
+        return false;
+    // A click made before it, at the page as it was drawn then: it goes into that page (where she
+    // typed into the page as read meanwhile, that stays), and the reading comes again once it went
+    // in.
+    m_watching = false;
+    if (editor->hasUnsavedEdit() || !m_host->m_dispatch->showAsBeforeReading())
         return false;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    tellKept(editor, tr("这一页又被%1保存过。你在它重新读入之前已经点了或打了字，这一页还是你看到的样子；"
+    tellKept(editor, tr("这一页又被%1保存过。你在它重新读入之前点了这一页，所以这一页还是你看到的样子；"
                         "保存时会问你留哪一份。"));
     QTimer::singleShot(0, this, &PageOnDisk::windowActivated);
     return false;

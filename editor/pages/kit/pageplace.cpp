@@ -167,7 +167,7 @@ public:
     }
 
     // byContent, else the one in its place: the siblings before and after it that are found
-    // leave as many between them now as then.
+    // leave as many between them now as then (Nearest: else the one at its index, or the last).
     int inPlace(int index)
     {
         const int own = byContent(index);
@@ -190,7 +190,7 @@ public:
         if (after >= m_was.size())
             afterNow = m_now.size();
         if (afterNow <= beforeNow || after - before != afterNow - beforeNow)
-            return -1;
+            return m_fit == PagePlace::Fit::Nearest && !m_now.isEmpty() ? qMin(index, m_now.size() - 1) : -1;
         return beforeNow + (index - before);
     }
 
@@ -234,6 +234,32 @@ private:
     QVector<int> m_after;
 };
 
+// The one place in text where the characters of was before position (left) and after it
+// (right) stand side by side as they did, more of them where those few stand there more than
+// once; -1 where they are not there, or all of them stand there twice.
+int sidesIn(const QString &was, int position, const QString &text, bool left, bool right)
+{
+    for (qint64 around = 4;; around *= 4) {
+        const int before = left ? int(qMin<qint64>(position, around)) : 0;
+        const int after = right ? int(qMin<qint64>(was.size() - position, around)) : 0;
+        const QString near = was.mid(position - before, before + after);
+        if (near.isEmpty())
+            return -1;
+        int found = -1;
+        int count = 0;
+        for (int at = text.indexOf(near); at >= 0 && count < 2; at = text.indexOf(near, at + 1)) {
+            found = at + before;
+            ++count;
+        }
+        if (count == 0)
+            return -1;
+        if (count == 1)
+            return found;
+        if ((!left || before == position) && (!right || after == was.size() - position))
+            return -1;   // all she had on those sides stands there twice
+    }
+}
+
 } // namespace
 
 int PagePlace::siblingIn(const QStringList &was, int index, const QStringList &now, Fit fit)
@@ -249,24 +275,22 @@ int PagePlace::cursorIn(const QString &was, int position, const QString &text)
         return -1;
     if (was == text)
         return position;
-    // The characters around it, more of them where those few stand in the text more than once.
-    for (qint64 around = 4;; around *= 4) {
-        const int before = int(qMin<qint64>(position, around));
-        const int after = int(qMin<qint64>(was.size() - position, around));
-        const QString near = was.mid(position - before, before + after);
-        int found = -1;
-        int count = 0;
-        for (int at = text.indexOf(near); at >= 0 && count < 2; at = text.indexOf(near, at + 1)) {
-            found = at + before;
-            ++count;
-        }
-        if (count == 0)
-            return -1;
-        if (count == 1)
-            return found;
-        if (before == position && after == was.size() - position)
-            return -1;   // the whole text she had stands there twice
-    }
+    return sidesIn(was, position, text, true, true);
+}
+
+int PagePlace::nearestIn(const QString &was, int position, const QString &text)
+{
+    const int found = cursorIn(was, position, text);
+    if (found >= 0 || position < 0 || position > was.size())
+        return found;
+    // After what stood before it, else before what stood after it; else as far in (at the end
+    // where it was at the end).
+    int at = sidesIn(was, position, text, true, false);
+    if (at < 0)
+        at = sidesIn(was, position, text, false, true);
+    if (at < 0)
+        at = position == was.size() ? text.size() : qMin(position, text.size());
+    return at;
 }
 
 PagePlace PagePlace::of(const QWidget *page)
@@ -321,7 +345,7 @@ bool PagePlace::restore(const QWidget *page, Fit fit) const
         position = cursorIn(m_text, m_position, text);
         anchor = m_anchor == m_position ? position : cursorIn(m_text, m_anchor, text);
         if ((position < 0 || anchor < 0) && fit == Fit::Nearest)
-            anchor = position = qMin(m_position, text.size());
+            anchor = position = nearestIn(m_text, m_position, text);
         if (position < 0 || anchor < 0)
             return false;
     }
