@@ -24,7 +24,13 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The player window in this process, playing movies written by tools/swf/make_movies.py.
 namespace {
@@ -255,6 +261,32 @@ private slots:
         QVERIFY(!player.loadingSign() || !player.loadingSign()->isVisible());
         box->close();
         QTRY_COMPARE_WITH_TIMEOUT(player.findChildren<MsgBox *>().size(), 0, 60000);
+    }
+
+    // A movie held whole is read from a regular file only: a pipe at its name is refused at
+    // once, never waited on.
+    void movieFromMemoryNeverWaitsOnAPipe()
+    {
+        QTemporaryDir dir;
+        const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("start.swf")));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        std::atomic<bool> done{false};
+        std::atomic<bool> readerWaited{false};
+        std::thread writer([&]() {
+            while (!done) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    readerWaited = true;
+                    ::close(fd);
+                }
+                ::usleep(20000);
+            }
+        });
+        VEMOFlashPlayer player;
+        player.playFromMemory(QFile::decodeName(pipe));
+        done = true;
+        writer.join();
+        QVERIFY(!readerWaited);
     }
 
     // From the Flash window's creation the movie area shows the loading sign (not a black

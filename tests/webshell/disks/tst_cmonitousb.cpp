@@ -13,6 +13,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestCMonitoUSB : public QObject
 {
     Q_OBJECT
@@ -24,6 +31,9 @@ private slots:
     void retryReadsTheLastDriveAgain();
     void arrivalAndRemoval();
     void onlyRemovableOrOpticalVolumes();
+    void refusedDescriptors_data();
+    void refusedDescriptors();
+    void byteOrderMark();
 
 private:
     // A folder standing for a disk; descriptor "" for a plain stick.
@@ -161,6 +171,92 @@ void TestCMonitoUSB::onlyRemovableOrOpticalVolumes()
     CMonitoUSB monitor;
     monitor.rescanCourseDisks();
     QCOMPARE(g_listDiskCourse.size(), 1);
+}
+
+// What a stick brings at the descriptor's name other than a small file of its own is refused at
+// once: the scan never waits on a pipe, the page still gets the other disks' courses, and the
+// teacher is told once which disk and why.
+void TestCMonitoUSB::refusedDescriptors_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");   // what the words say of it
+    QTest::newRow("pipe") << "fifo" << "不是一个普通的文件";
+    QTest::newRow("folder") << "folder" << "不是一个普通的文件";
+    QTest::newRow("ten megabytes") << "large" << "太大了";
+    QTest::newRow("link to a key file on the disk") << "link" << "指向别处的链接";
+}
+
+void TestCMonitoUSB::refusedDescriptors()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    addDisk(QStringLiteral("a_disk"), "c1605b-2019");
+    const QString stick = addDisk(QStringLiteral("b_stick"), QByteArray());
+    const QString descriptor = stick + QStringLiteral("ActivationCourse.txt");
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(descriptor).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(descriptor));
+    } else if (kind == QLatin1String("large")) {
+        QFile file(descriptor);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("c1204a-1\n" + QByteArray(10 * 1024 * 1024, ' ')) > 0);
+    } else {
+        QFile file(stick + QStringLiteral("key.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("c1204a-1");
+        file.close();
+        QVERIFY(QFile::link(QStringLiteral("key.txt"), descriptor));
+    }
+
+    // A reader that opened the pipe would wait for a writer: one comes, and says so, so that the
+    // test ends either way.
+    std::atomic<bool> done{kind != QLatin1String("fifo")};
+    std::atomic<bool> readerWaited{false};
+    std::thread writer([&]() {
+        const QByteArray path = QFile::encodeName(descriptor);
+        while (!done) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                readerWaited = true;
+                ::close(fd);
+            }
+            ::usleep(20000);
+        }
+    });
+    CMonitoUSB monitor;
+    QSignalSpy listed(&monitor, &CMonitoUSB::uDiskCourseConnectJsSignal);
+    QSignalSpy refused(monitor.filter(), &MyAppNativeEventFilter::descriptorRefused);
+    monitor.rescanCourseDisks();
+    monitor.rescanCourseDisks();   // asked again: told once
+    done = true;
+    writer.join();
+
+    QVERIFY(!readerWaited);
+    QCOMPARE(g_listDiskCourse.size(), 3);   // the course disk's, none of the stick's
+    QVERIFY(listed.count() >= 1);
+    QCOMPARE(refused.count(), 1);
+    const QString text = refused.first().first().toString();
+    QVERIFY2(text.contains(QStringLiteral("“b_stick”")) && text.contains(QStringLiteral("ActivationCourse.txt"))
+                 && text.contains(told),
+             qPrintable(text));
+
+    // Taken out and put in again: told again.
+    const VolumeInfo taken = m_volumes.takeLast();
+    monitor.filter()->volumeRemoved(taken);
+    QCOMPARE(refused.count(), 1);
+    m_volumes.append(taken);
+    monitor.filter()->volumeArrived(taken);
+    QCOMPARE(refused.count(), 2);
+}
+
+// A descriptor written by an editor on Windows: a byte order mark in front.
+void TestCMonitoUSB::byteOrderMark()
+{
+    addDisk(QStringLiteral("d"), "\xEF\xBB\xBF" "c1605b-2019\r\n");
+    CMonitoUSB monitor;
+    monitor.rescanCourseDisks();
+    QCOMPARE(g_listDiskCourse.size(), 3);
 }
 
 int main(int argc, char *argv[])
