@@ -49,8 +49,6 @@ CourseDiskDescriptor::Reading CourseDiskDescriptor::read(const QString &driveRoo
         reading.cause = cause;
         return reading;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     reading.found = Found::Text;
     reading.text = QString::fromUtf8(bytes);
     return reading;

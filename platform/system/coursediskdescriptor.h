@@ -22,7 +22,7 @@ public:
     struct Reading
     {
         Found found = Found::None;
-        QString text;    // UTF-8, without the byte order mark editors on Windows put in front
+        QString text;    // decoded as UTF-8 (a byte order mark in front, as editors on Windows write, goes)
         int cause = 0;   // why it was refused (errno)
     };
     // None: nothing at the name (a plain stick, a disk still spinning up).

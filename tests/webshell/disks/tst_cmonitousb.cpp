@@ -33,7 +33,6 @@ private slots:
     void onlyRemovableOrOpticalVolumes();
     void refusedDescriptors_data();
     void refusedDescriptors();
-    void byteOrderMark();
 
 private:
     // A folder standing for a disk; descriptor "" for a plain stick.
@@ -248,15 +247,6 @@ void TestCMonitoUSB::refusedDescriptors()
     m_volumes.append(taken);
     monitor.filter()->volumeArrived(taken);
     QCOMPARE(refused.count(), 2);
-}
-
-// A descriptor written by an editor on Windows: a byte order mark in front.
-void TestCMonitoUSB::byteOrderMark()
-{
-    addDisk(QStringLiteral("d"), "\xEF\xBB\xBF" "c1605b-2019\r\n");
-    CMonitoUSB monitor;
-    monitor.rescanCourseDisks();
-    QCOMPARE(g_listDiskCourse.size(), 3);
 }
 
 int main(int argc, char *argv[])

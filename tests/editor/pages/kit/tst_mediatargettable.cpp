@@ -9,6 +9,13 @@
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using T = MediaTargetTable;
@@ -513,6 +520,42 @@ private slots:
         QVERIFY(!(modes & QFileDevice::ExeOwner));
         // Only the file: nothing else is left beside it.
         QCOMPARE(QDir(dir.path() + "/media").entryList(QDir::Files | QDir::Hidden), QStringList{"out.mp4"});
+    }
+
+    // The chosen file (a stick's) is read as a regular file only: a pipe is refused at once, never
+    // opened and waited on; a link she chose leads to its file, as before.
+    void chosenFileIsReadWithoutWaiting()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + "/out"));
+        const QByteArray pipe = QFile::encodeName(dir.path() + "/clip.mp4");
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        // A copy that opened the pipe would wait for a writer: one comes, and says so.
+        std::atomic<bool> done{false};
+        std::atomic<bool> readerWaited{false};
+        std::thread writer([&]() {
+            while (!done) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    readerWaited = true;
+                    ::close(fd);
+                }
+                ::usleep(20000);
+            }
+        });
+        QString error;
+        const bool copied = MediaFileCopy::copy(dir.path() + "/clip.mp4", dir.path() + "/out/clip.mp4", {}, &error);
+        done = true;
+        writer.join();
+        QVERIFY(!readerWaited);
+        QVERIFY(!copied);
+        QVERIFY(!QFileInfo::exists(dir.path() + "/out/clip.mp4"));
+
+        QVERIFY(writeFile(dir.path() + "/real.png", "picture"));
+        QVERIFY(QFile::link(dir.path() + "/real.png", dir.path() + "/chosen.png"));
+        QVERIFY2(MediaFileCopy::copy(dir.path() + "/chosen.png", dir.path() + "/out/chosen.png", {}, &error),
+                 qPrintable(error));
+        QCOMPARE(readFile(dir.path() + "/out/chosen.png"), QByteArray("picture"));
     }
 
     void failedCopiesLeaveNothing()
