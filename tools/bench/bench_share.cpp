@@ -8,9 +8,9 @@
 // page and course N times each in turn (default 1). Each act starts from the window's event loop
 // and is waited for there, so a window that saves off its GUI thread is timed the same way as one
 // that does not. Prints one line per act:
-// "act=<open|page|course> wall_ms=<n> stall_ms=<the GUI thread's longest> requests=<n|-> told=<box|->".
+// "act=<open|page|course> wall_ms=<n> stall_ms=<the GUI thread's longest> requests=<n|-> commands=<..|-> told=<box|->".
 // requests: what the SMB proxy (smbproxy.py, its control socket given) counted from the act's start
-// until it has been quiet for a while after the act's end.
+// until it has been quiet for a while after the act's end; commands: those by SMB2 command.
 #include "cdatainterface.h"
 #include "cdianzishumaindialog.h"
 #include "coursetreefile.h"
@@ -31,10 +31,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QMap>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -53,16 +55,19 @@ public:
     }
     qint64 count() const
     {
-        if (m_control.isEmpty())
-            return -1;
-        QLocalSocket socket;
-        socket.connectToServer(m_control);
-        if (!socket.waitForConnected(5000))
-            return -1;
-        socket.write("count\n");
-        while (!socket.canReadLine() && socket.waitForReadyRead(5000)) {
+        const QByteArray answer = ask("count");
+        return answer.isNull() ? -1 : answer.toLongLong();
+    }
+    // The count of each SMB2 command.
+    QMap<QString, qint64> commands() const
+    {
+        QMap<QString, qint64> counts;
+        for (const QByteArray &item : ask("commands").split(' ')) {
+            const QList<QByteArray> parts = item.split('=');
+            if (parts.size() == 2)
+                counts.insert(QString::fromLatin1(parts.at(0)), parts.at(1).toLongLong());
         }
-        return socket.readLine().trimmed().toLongLong();
+        return counts;
     }
     // Waits, the window answering, until the count has not changed for 500 ms (10 s at most):
     // what an act sends after its end (a client's closing of files) is counted with it.
@@ -91,6 +96,20 @@ public:
     }
 
 private:
+    QByteArray ask(const QByteArray &command) const
+    {
+        if (m_control.isEmpty())
+            return QByteArray();
+        QLocalSocket socket;
+        socket.connectToServer(m_control);
+        if (!socket.waitForConnected(5000))
+            return QByteArray();
+        socket.write(command + '\n');
+        while (!socket.canReadLine() && socket.waitForReadyRead(5000)) {
+        }
+        return socket.canReadLine() ? socket.readLine().trimmed() : QByteArray();
+    }
+
     QString m_control;
 };
 
@@ -130,6 +149,7 @@ struct Result
     qint64 wall = -1;
     qint64 stall = -1;
     qint64 requests = -1;
+    QString commands;   // "CREATE:n,CLOSE:n,...", the most sent first
     QString told;
 };
 
@@ -138,6 +158,7 @@ struct Result
 Result run(Boxes &boxes, const Requests &requests, const std::function<void()> &start, const std::function<bool()> &finished)
 {
     const qint64 before = requests.quiet();
+    const QMap<QString, qint64> commandsBefore = requests.commands();
     boxes.told.clear();
     boxes.firstAt = -1;
     qint64 startedAt = -1;
@@ -164,14 +185,26 @@ Result run(Boxes &boxes, const Requests &requests, const std::function<void()> &
     result.stall = clock.longest();
     const qint64 after = requests.quiet();
     result.requests = before >= 0 && after >= 0 ? after - before : -1;
+    QList<QPair<qint64, QString>> sent;
+    const QMap<QString, qint64> commandsAfter = requests.commands();
+    for (auto at = commandsAfter.cbegin(); at != commandsAfter.cend(); ++at) {
+        if (at.value() > commandsBefore.value(at.key()))
+            sent.append({at.value() - commandsBefore.value(at.key()), at.key()});
+    }
+    std::sort(sent.begin(), sent.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList named;
+    for (const auto &command : qAsConst(sent))
+        named << QStringLiteral("%1:%2").arg(command.second).arg(command.first);
+    result.commands = named.isEmpty() ? QStringLiteral("-") : named.join(QLatin1Char(','));
     result.told = boxes.told.isEmpty() ? QStringLiteral("-") : boxes.told.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return result;
 }
 
 void print(const char *act, const Result &result)
 {
-    std::printf("act=%s wall_ms=%lld stall_ms=%lld requests=%s told=%s\n", act, result.wall, result.stall,
-                result.requests >= 0 ? qPrintable(QString::number(result.requests)) : "-", qPrintable(result.told));
+    std::printf("act=%s wall_ms=%lld stall_ms=%lld requests=%s commands=%s told=%s\n", act, result.wall, result.stall,
+                result.requests >= 0 ? qPrintable(QString::number(result.requests)) : "-", qPrintable(result.commands),
+                qPrintable(result.told));
     std::fflush(stdout);
 }
 

@@ -12,12 +12,14 @@
 # proxy) for comparison.
 # With two builds (before and after a change) each place and delay runs both, interleaved (the
 # order alternating from round to round), so a busy machine weighs on both alike: read the ratios,
-# not the times. Every course starts with 20 backups beside the saved page and each course file,
+# not the times (the local disk's acts, short, run three times a round with three saves each).
+# Every course starts with 20 backups beside the saved page and each course file,
 # as a course saved many times has. Prints per place, delay and act the median wall time, longest
 # stall and requests of each build and the ratio of the walls; a save not told 保存成功 is named.
 # Usage: bench_share.sh BUILD_DIR [SECOND_BUILD_DIR] [ROUNDS]
 #   (bench_share built in each, Release; run by hand as root, one at a time; default 3 rounds)
-#   DELAYS="0 1 5" and PLACES="ext4 smbnetfs gvfs" choose what runs; KEEP=1 keeps the work folder.
+#   DELAYS="0 1 5" and PLACES="ext4 smbnetfs gvfs" choose what runs; KEEP=1 keeps the work folder
+#   (acts.log there: each act's line, with the SMB2 commands it sent).
 #   A build of a commit older than this benchmark: add tools/bench/bench_share.cpp to its tree and
 #   the bench_share lines of editor/host/CMakeLists.txt to its own, then build bench_share there.
 set -euo pipefail
@@ -170,11 +172,13 @@ done
 median() { sort -n | awk '{v[NR]=$1} END{if (NR) print v[int((NR+1)/2)]; else print "-"}'; }
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<< " $2"; }
 runOne() {   # runOne BUILD_INDEX PLACE DELAY
-  local b=$1 place=$2 delay=$3 line act key acts=0
+  local b=$1 place=$2 delay=$3 line act key acts=0 saves=1
   local requests=()
-  [[ $place != ext4 ]] && requests=(--requests "$control")
+  # The local disk's acts are short: more of them, for a steady median.
+  if [[ $place == ext4 ]]; then saves=3; else requests=(--requests "$control"); fi
   while IFS= read -r line; do
     [[ $line == act=* ]] || continue
+    echo "${labels[$b]} $place D=$delay $line" >> "$work/acts.log"
     acts=$((acts + 1))
     act=$(field act "$line")
     key=$work/results/$b.$place.$delay.$act
@@ -184,8 +188,8 @@ runOne() {   # runOne BUILD_INDEX PLACE DELAY
     if [[ $act != open && $line != *"told=保存成功" ]]; then
       echo "${labels[$b]} $place D=$delay $act: ${line#*told=}" >> "$work/told"
     fi
-  done < <(cd "${builds[$b]}/bin" && ./bench_share "$(courseOf "$b" "$place")" "${requests[@]}" 2> "$work/stderr" || true)
-  ((acts == 3)) || echo "${labels[$b]} $place D=$delay: $acts acts of 3: $(tail -3 "$work/stderr" | tr '\n' ' ')" >> "$work/told"
+  done < <(cd "${builds[$b]}/bin" && ./bench_share "$(courseOf "$b" "$place")" --saves "$saves" "${requests[@]}" 2> "$work/stderr" || true)
+  ((acts == 1 + 2 * saves)) || echo "${labels[$b]} $place D=$delay: $acts acts of $((1 + 2 * saves)): $(tail -3 "$work/stderr" | tr '\n' ' ')" >> "$work/told"
 }
 
 for r in $(seq "$rounds"); do
@@ -196,7 +200,11 @@ for r in $(seq "$rounds"); do
     [[ $place == ext4 ]] && ds=(-)
     for delay in "${ds[@]}"; do
       [[ $delay != - ]] && ask delay "$delay" > /dev/null
-      for b in "${order[@]}"; do runOne "$b" "$place" "$delay"; done
+      runs=1
+      [[ $place == ext4 ]] && runs=3
+      for _ in $(seq "$runs"); do
+        for b in "${order[@]}"; do runOne "$b" "$place" "$delay"; done
+      done
     done
   done
   echo "round $r of $rounds done" >&2
