@@ -8,11 +8,11 @@
 # The programs' set: the compiler and Qt's libraries; the local platform stand-in that run.sh starts
 # (MariaDB, run as a server of its own on a private socket, and the FTP server); the virtual screen
 # run.sh starts where there is no display; GStreamer's plugins, the fonts, Qt's Chinese texts and
-# image-format plugins (a teacher's TIFF); and the build's X11 libraries (it configures the test
-# programs too). The Flash emulator Ruffle (npm) goes into third_party/ruffle (git-ignored; the build
-# copies it beside the programs), the character data of the stand-in's dictionary (npm cnchar) into
-# third_party/cnchar, the icon set the picture tools of tools/art render from (npm lucide-static)
-# into third_party/lucide.
+# image-format plugins (a teacher's TIFF); and the libraries the build's test programs link (it
+# configures them too): X11's and libfuse3 (the tests' counting view of a folder). The Flash
+# emulator Ruffle (npm) goes into third_party/ruffle (git-ignored; the build copies it beside the
+# programs), the character data of the stand-in's dictionary (npm cnchar) into third_party/cnchar,
+# the icon set the picture tools of tools/art render from (npm lucide-static) into third_party/lucide.
 #
 # The tests' set: the servers and clients of the share tests (Samba with smbnetfs, GNOME's gvfs and
 # mount.cifs; OpenSSH's server with sshfs; rclone; davfs2), the FUSE views and file systems (bindfs,
@@ -38,7 +38,7 @@ program_packages=(
   libqt5sql5-mysql qtwebengine5-dev libqt5webchannel5-dev
   qtmultimedia5-dev libqt5multimedia5-plugins libqt5svg5-dev
   libquazip1-qt5-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpulse-dev
-  libxtst-dev libsm-dev libice-dev
+  libxtst-dev libsm-dev libice-dev libfuse3-dev
   mariadb-server python3-pyftpdlib python3-pymysql ffmpeg xvfb
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-wqy-microhei fonts-roboto-unhinted qttranslations5-l10n
