@@ -83,6 +83,18 @@ bool MediaFileCopy::copy(const QString &source, const QString &target, const Pro
 bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, const QString &name,
                              const Progress &progress, QString *error, Failure *failure)
 {
+    if (source.startsWith(QLatin1String(":/"))) {
+        // The program's own files (a default cover): compiled in, never a pipe.
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            if (failure)
+                *failure = Failure::Other;
+            setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+            errno = 0;
+            return false;
+        }
+        return copyOpened(in, source, root, name, progress, error, failure);
+    }
     // The chosen file as its name leads (a link she chose is followed), then opened as
     // copyInto() below opens it.
     const QFileInfo chosen(QFileInfo(source).canonicalFilePath());

@@ -6,12 +6,7 @@
 #include <QtTest>
 #include <QUrlQuery>
 
-#include <atomic>
-#include <thread>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "cmethodjiexi.h"
 #include "coursepackagepaths.h"
@@ -19,6 +14,7 @@
 #include "endingwait.h"
 #include "failureadvice.h"
 #include "linksrefused.h"
+#include "pipereaderwatch.h"
 #include "platformfileapi.h"
 #include "projectunpacker.h"
 #include "servicesettings.h"
@@ -250,24 +246,11 @@ void TestCoursePackages::replaceFolderKeepsNoPipe()
     if (!coverLinks.ok() || !pipeLinks.ok())
         QSKIP("this file system gives a file more names than a stick's would");
 
-    // A copy that opened the pipe would wait for a writer: one comes, and says so.
-    std::atomic<bool> done{false};
-    std::atomic<bool> readerWaited{false};
-    std::thread writer([&]() {
-        while (!done) {
-            const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                readerWaited = true;
-                ::close(fd);
-            }
-            ::usleep(20000);
-        }
-    });
+    // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+    PipeReaderWatch watch(tmp.filePath("p/新课/vemoyw/pipe"));
     QString error;
     const bool replaced = ProjectUnpacker::replaceFolder(tmp.filePath("p/tpl"), tmp.filePath("p/新课"), true, &error);
-    done = true;
-    writer.join();
-    QVERIFY(!readerWaited);
+    QVERIFY(!watch.stop());
     QVERIFY2(replaced, qPrintable(error));
     QCOMPARE(Kit::readFile(tmp.filePath("p/新课/vemoyw/images/封面.png")), QByteArray("cover"));
     QCOMPARE(Kit::readFile(tmp.filePath("p/新课/vemoyw/index.html")), QByteArray("template page"));

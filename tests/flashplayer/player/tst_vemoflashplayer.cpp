@@ -8,6 +8,7 @@
 #include "msgbox.h"
 #include "vemoflashplayer.h"
 #include "vemoflashplayertitlebar.h"
+#include "../../core/pipereaderwatch.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,13 +25,9 @@
 #include <QWebEngineView>
 #include <QtTest>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // The player window in this process, playing movies written by tools/swf/make_movies.py.
 namespace {
@@ -270,23 +267,11 @@ private slots:
         QTemporaryDir dir;
         const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("start.swf")));
         QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
-        std::atomic<bool> done{false};
-        std::atomic<bool> readerWaited{false};
-        std::thread writer([&]() {
-            while (!done) {
-                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    readerWaited = true;
-                    ::close(fd);
-                }
-                ::usleep(20000);
-            }
-        });
+        // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+        PipeReaderWatch watch(QFile::decodeName(pipe));
         VEMOFlashPlayer player;
         player.playFromMemory(QFile::decodeName(pipe));
-        done = true;
-        writer.join();
-        QVERIFY(!readerWaited);
+        QVERIFY(!watch.stop());
     }
 
     // From the Flash window's creation the movie area shows the loading sign (not a black

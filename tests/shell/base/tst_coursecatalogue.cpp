@@ -1,5 +1,6 @@
 #include "coursecatalogue.h"
 #include "volumes.h"
+#include "../../core/pipereaderwatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 class TestCourseCatalogue : public QObject
 {
@@ -202,31 +200,16 @@ private slots:
             QVERIFY(QDir().mkpath(descriptor));
         }
 
-        // Whoever opens the pipe for reading would wait for a writer: one comes if needed, and
-        // says so, so that the test ends either way.
-        // Only a pipe gets the writer: opening any other kind for writing would count as a wait.
-        std::atomic<bool> done{kind != QLatin1String("fifo")};
-        std::atomic<bool> readerWaited{false};
-        std::thread writer([&]() {
-            const QByteArray path = QFile::encodeName(descriptor);
-            while (!done) {
-                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    readerWaited = true;
-                    ::close(fd);
-                }
-                ::usleep(20000);
-            }
-        });
+        // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+        std::unique_ptr<PipeReaderWatch> watch;
+        if (kind == QLatin1String("fifo"))
+            watch.reset(new PipeReaderWatch(descriptor));
         const QList<VolumeInfo> volumes{volume(stick, true, false)};
         Volumes::setVolumeListOverride([volumes]() { return volumes; });
         QList<CourseInfo> list;
         QMap<QString, QString> refusals;
         scanCourseDrives(list, &refusals);
-        done = true;
-        writer.join();
-
-        QVERIFY(!readerWaited);
+        QVERIFY(!watch || !watch->stop());
         QCOMPARE(list.size(), listed ? 1 : 0);
         if (listed)
             QCOMPARE(list.first().original_key_str, QString::fromLatin1(key));

@@ -4,6 +4,7 @@
 #include "coursecodecatalogue.h"
 #include "myappnativeeventfilter.h"
 #include "volumes.h"
+#include "../../core/pipereaderwatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,12 +14,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 class TestCMonitoUSB : public QObject
 {
@@ -208,30 +206,17 @@ void TestCMonitoUSB::refusedDescriptors()
         QVERIFY(QFile::link(QStringLiteral("key.txt"), descriptor));
     }
 
-    // A reader that opened the pipe would wait for a writer: one comes, and says so, so that the
-    // test ends either way.
-    std::atomic<bool> done{kind != QLatin1String("fifo")};
-    std::atomic<bool> readerWaited{false};
-    std::thread writer([&]() {
-        const QByteArray path = QFile::encodeName(descriptor);
-        while (!done) {
-            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                readerWaited = true;
-                ::close(fd);
-            }
-            ::usleep(20000);
-        }
-    });
+    // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+    std::unique_ptr<PipeReaderWatch> watch;
+    if (kind == QLatin1String("fifo"))
+        watch.reset(new PipeReaderWatch(descriptor));
     CMonitoUSB monitor;
     QSignalSpy listed(&monitor, &CMonitoUSB::uDiskCourseConnectJsSignal);
     QSignalSpy refused(monitor.filter(), &MyAppNativeEventFilter::descriptorRefused);
     monitor.rescanCourseDisks();
     monitor.rescanCourseDisks();   // asked again: told once
-    done = true;
-    writer.join();
 
-    QVERIFY(!readerWaited);
+    QVERIFY(!watch || !watch->stop());
     QCOMPARE(g_listDiskCourse.size(), 3);   // the course disk's, none of the stick's
     QVERIFY(listed.count() >= 1);
     QCOMPARE(refused.count(), 1);

@@ -8,13 +8,9 @@
 #include "insidefolder.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
+#include "../../../core/pipereaderwatch.h"
 
-#include <atomic>
-#include <thread>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -530,24 +526,11 @@ private slots:
         QVERIFY(QDir().mkpath(dir.path() + "/out"));
         const QByteArray pipe = QFile::encodeName(dir.path() + "/clip.mp4");
         QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
-        // A copy that opened the pipe would wait for a writer: one comes, and says so.
-        std::atomic<bool> done{false};
-        std::atomic<bool> readerWaited{false};
-        std::thread writer([&]() {
-            while (!done) {
-                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    readerWaited = true;
-                    ::close(fd);
-                }
-                ::usleep(20000);
-            }
-        });
+        // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+        PipeReaderWatch watch(QFile::decodeName(pipe));
         QString error;
         const bool copied = MediaFileCopy::copy(dir.path() + "/clip.mp4", dir.path() + "/out/clip.mp4", {}, &error);
-        done = true;
-        writer.join();
-        QVERIFY(!readerWaited);
+        QVERIFY(!watch.stop());
         QVERIFY(!copied);
         QVERIFY(!QFileInfo::exists(dir.path() + "/out/clip.mp4"));
 
