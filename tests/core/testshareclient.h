@@ -273,15 +273,12 @@ private:
         }
         m_mountPoint = m_dir + QStringLiteral("/mnt");
         QDir().mkpath(m_mountPoint);
-        QDir().mkpath(m_dir + QStringLiteral("/cache"));
-        // Its daemon as root (its cache is in this client's folder) and a guest's name and word,
-        // which the server takes from anyone.
+        // A guest's name and word, which the server takes from anyone (its cache is davfs2's own,
+        // in a folder of this mount's that it removes when it is unmounted).
         const QString config = m_dir + QStringLiteral("/davfs2.conf");
         const QString secrets = m_dir + QStringLiteral("/secrets");
         const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (!write(config,
-                   QStringLiteral("dav_user root\ndav_group root\ncache_dir %1/cache\nsecrets %2\nuse_locks 0\n").arg(m_dir, secrets).toUtf8(),
-                   owner)
+        if (!write(config, QStringLiteral("secrets %1\nuse_locks 0\n").arg(secrets).toUtf8(), owner)
             || !write(secrets, TestWebdavServer::url().toUtf8() + " guest guest\n", owner))
             return QString();
         const QStringList arguments{QStringLiteral("-t"), QStringLiteral("davfs"), TestWebdavServer::url(), m_mountPoint,
