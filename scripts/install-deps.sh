@@ -15,9 +15,10 @@
 # the icon set the picture tools of tools/art render from (npm lucide-static) into third_party/lucide.
 #
 # The tests' set: the servers and clients of the share tests (Samba with smbnetfs, GNOME's gvfs and
-# mount.cifs; OpenSSH's server with sshfs; rclone; davfs2), the FUSE views and file systems (bindfs,
-# ntfs-3g), a sound server, a window manager for the tests' X servers, and network namespaces. Each
-# test program starts the servers it needs itself, in a network namespace of its own.
+# mount.cifs; OpenSSH's server and client with sshfs; rclone, its WebDAV server and its mount;
+# davfs2), the FUSE views and file systems (bindfs, ntfs-3g), a sound server, a window manager for
+# the tests' X servers, and network namespaces. Each test program starts the servers it needs
+# itself, in a network namespace of its own.
 #
 # No server is left running or enabled by what this installs: services are kept from starting while
 # packages go in (policy-rc.d), and the system services of the packages it installed (samba's smbd,
@@ -48,7 +49,7 @@ test_packages=(
   xauth openbox gstreamer1.0-tools pulseaudio pulseaudio-utils
   bindfs ntfs-3g dbus libglib2.0-bin iproute2
   samba smbclient smbnetfs gvfs-fuse gvfs-backends cifs-utils
-  sshfs openssh-server rclone davfs2
+  sshfs openssh-server openssh-client rclone davfs2
 )
 # The system services a package enables and starts as it is installed, by package.
 declare -A package_services=(
