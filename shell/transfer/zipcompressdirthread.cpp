@@ -127,9 +127,16 @@ public:
     // -1: the file could not be opened (nothing written); 0: write error; 1: written.
     int addFile(const Node &n)
     {
-        const int fd = ::open(n.abs.constData(), O_RDONLY | O_CLOEXEC);
+        // Without waiting, and only what is still a regular file: a pipe put at the name since
+        // the folder was read would hold the packing for ever.
+        const int fd = ::open(n.abs.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return -1;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
         const int ok = addEntry(n, fd) ? 1 : 0;
         ::close(fd);
         return ok;
@@ -394,7 +401,16 @@ void ZipCompressDirThread::collect(const QByteArray &absDir, const QByteArray &r
         return ::fstatat(dirfd(dir), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
                && S_ISREG(st.st_mode);
     };
-    while (struct dirent *e = ::readdir(dir)) {
+    // A listing cut off by an error (a WebDAV client, davfs2, answers every one with EINVAL) is no
+    // listing: what it left out would be missing from the package.
+    for (;;) {
+        errno = 0;
+        struct dirent *e = ::readdir(dir);
+        if (!e) {
+            if (errno != 0)
+                skip(relDir, Unlistable);
+            break;
+        }
         const QByteArray name(e->d_name);
         if (name == "." || name == "..")
             continue;
