@@ -181,6 +181,9 @@ bool CPageEditorBase::restorePlace(const PagePlace &place, PagePlace::Fit fit)
 {
     if (place.isEmpty())
         return false;
+    // A place as near as can be is chosen among all the items, those still to come too.
+    if (fit == PagePlace::Fit::Nearest && m_staged.waiting())
+        m_staged.placeAll();
     if (place.restore(this, fit))
         return true;
     // Her place may be in an item still to come.

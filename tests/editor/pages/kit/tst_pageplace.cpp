@@ -326,14 +326,17 @@ private slots:
 
     void anEditorReadingItsPageAgainGivesItBack_data()
     {
-        QTest::addColumn<int>("line");   // -1: the title
-        QTest::newRow("the title") << -1;
-        QTest::newRow("a line of the first screen") << 3;
-        QTest::newRow("a line still to come") << StagedItems::kFirstScreen + 5;
+        QTest::addColumn<int>("line");      // -1: the title
+        QTest::addColumn<bool>("nearest");  // as near as the page allows (PagePlace::Fit::Nearest)
+        QTest::newRow("the title") << -1 << false;
+        QTest::newRow("a line of the first screen") << 3 << false;
+        QTest::newRow("a line still to come") << StagedItems::kFirstScreen + 5 << false;
+        QTest::newRow("a line still to come, as near as the page allows") << StagedItems::kFirstScreen + 5 << true;
     }
     void anEditorReadingItsPageAgainGivesItBack()
     {
         QFETCH(int, line);
+        QFETCH(bool, nearest);
         ListPage page;
         QVERIFY(page.open());
         ListEditor &editor = page.editor;
@@ -344,7 +347,7 @@ private slots:
 
         const PagePlace place = PagePlace::of(&editor);
         editor.load("list", page.file);
-        QVERIFY(editor.restorePlace(place));
+        QVERIFY(editor.restorePlace(place, nearest ? PagePlace::Fit::Nearest : PagePlace::Fit::Found));
         QLineEdit *after = line < 0 ? editor.title : editor.line(line);
         QVERIFY(after);
         QCOMPARE(editor.focusWidget(), after);
