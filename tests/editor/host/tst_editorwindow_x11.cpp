@@ -4,8 +4,9 @@
 // column and page strips' context menus open on a right click, their 重命名 and 删除 acting,
 // and a click on 查询 beside the new-character card's open list of readings looks the character up.
 // A colleague's save of the page on screen while she was in another program never takes what she
-// types as the window comes back: her keys, an input method's text and a paste land where she
-// aimed, in the page as read again or kept as her edit (her save then asks).
+// types as the window comes back, however often: her keys, an input method's text, a paste and a
+// click land where she aimed, in the page as read again or kept as her edit (her save then asks),
+// and her keyboard stays in her field.
 
 #include <QtTest>
 #include <QApplication>
