@@ -154,6 +154,7 @@ PageDispatch::ReadAgain PageDispatch::readShownPageAgain(Reading reading)
     present(name, false, false);
     if (!place.restore(host, editor))
         keysNowhereElse(hadKeys);
+    place.scrollBack();
     return ReadAgain::Kept;
 }
 
@@ -168,6 +169,7 @@ bool PageDispatch::showAsBeforeReading()
     present(before->name, false, false);
     if (!before->place.restore(m_host, before->editor))
         keysNowhereElse(hadKeys);
+    before->place.scrollBack();
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "cpageeditorbase.h"
 #include "subpagestripeditor.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -31,6 +33,15 @@ ShownPagePlace ShownPagePlace::of(CDianZiShuMainDialog *window, CPageEditorBase 
 {
     ShownPagePlace place;
     place.m_place = PagePlace::of(editor);
+    QList<QAbstractScrollArea *> areas = editor->findChildren<QAbstractScrollArea *>();
+    for (QWidget *up = editor->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(up))
+            areas << area;
+    }
+    for (QAbstractScrollArea *area : qAsConst(areas)) {
+        for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            place.m_scrolls << qMakePair(QPointer<QScrollBar>(bar), bar->value());
+    }
     const auto *subPages = dynamic_cast<const SubPageStripEditor *>(editor);
     QLabel *current = subPages ? subPages->currentStripLabel() : nullptr;
     if (!current)
@@ -40,6 +51,16 @@ ShownPagePlace ShownPagePlace::of(CDianZiShuMainDialog *window, CPageEditorBase 
     place.m_keys = keysOf(subPages, labels);
     place.m_index = labels.indexOf(current);
     return place;
+}
+
+void ShownPagePlace::scrollBack() const
+{
+    // Laid out first: the ranges are the page's again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const auto &scroll : m_scrolls) {
+        if (scroll.first)
+            scroll.first->setValue(scroll.second);
+    }
 }
 
 bool ShownPagePlace::restore(CDianZiShuMainDialog *window, CPageEditorBase *editor, PagePlace::Fit fit) const

@@ -2,6 +2,10 @@
 
 #include "pageplace.h"
 
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStringList>
 
 class CDianZiShuMainDialog;
@@ -25,9 +29,13 @@ public:
     // not, her keyboard goes into no field of the page (never another row's).
     bool restore(CDianZiShuMainDialog *window, CPageEditorBase *editor,
                  PagePlace::Fit fit = PagePlace::Fit::Found) const;
+    // The page shown again as she had it is scrolled as it was then (a reading in between made
+    // it shorter for a moment).
+    void scrollBack() const;
 
 private:
     bool m_subPages = false;
+    QList<QPair<QPointer<QScrollBar>, int>> m_scrolls;   // of the page and the areas it lies in
     QStringList m_keys;   // the strip's sub-pages, then
     int m_index = -1;     // hers among them
     PagePlace m_place;

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -962,6 +964,39 @@ private slots:
         const QByteArray mine = card ? "<span class='main-color'>" + hers.toUtf8() + "abc</span>" : QByteArray("content:\"烟村四五家。abc\"");
         QCOMPARE(pageFilesHolding(strCurProjectPath, mine).size(), 1);
         QCOMPARE(pageFilesHolding(strCurProjectPath, "abc").size(), 1);
+    }
+
+    // She types in a field at the foot of the card, the page scrolled down to it; a colleague
+    // fills that field, so her place is not in his save: the page she comes back to is the one
+    // she had, scrolled as she had it, her keyboard in her field.
+    void aPageKeptAsSheHadItStaysScrolled()
+    {
+        QWidget *page = openCardPage();
+        QVERIFY(page);
+        auto *area = m_window.child<QScrollArea>("scrollArea");
+        auto *field = page->findChild<QLineEdit *>("lineEdit_shuxietishi");
+        QVERIFY(area && field);
+        QVERIFY(homeActive());
+        area->ensureWidgetVisible(field);
+        QTRY_VERIFY(area->verticalScrollBar()->value() > 0);
+        m_input.click(field->mapToGlobal(QPoint(field->width() - 30, field->height() / 2)));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        const int scrolled = area->verticalScrollBar()->value();
+
+        OtherProgramWindow other(QRect(1250, 700, 300, 150));
+        QVERIFY(other.show());
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        QByteArray saved = CommonFixture::readFile(file);
+        const int at = saved.lastIndexOf("sxts:[\"\"");   // the card on screen, the last
+        QVERIFY(at > 0);
+        QVERIFY(CommonFixture::writeFile(file, saved.replace(at, 8, "sxts:[\"他写的\"")));
+        other.giveFocusTo(m_home->winId());
+        QTRY_VERIFY(toastSays("找不到"));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "lineEdit_shuxietishi");
+        QCOMPARE(static_cast<QLineEdit *>(QApplication::focusWidget())->text(), QString());
+        QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        shoot("a-page-kept-as-she-had-it");
     }
 
     // The word that the page was read again is up for its time: it lies over none of the fields
