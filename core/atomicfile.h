@@ -37,9 +37,17 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // so that the version replaced is in hand and compared once more: a save of a program that takes
 // no lock, come in between, is put back. Where the name holds another version, nothing is
 // replaced: check->changed is set and errno is EAGAIN. A lock held by another write past a short
-// wait replaces nothing either: check->busy is set and errno is EBUSY. A file that is gone is
-// written (it holds nothing of anyone's). A checked write leaves its writer's record on the new
-// file (SavedBy).
+// wait replaces nothing either: check->busy is set and errno is EBUSY. A file that had the
+// version read and is gone was changed by someone else (a colleague's replace cut off on a share
+// leaves no file at its name): check->changed is set, nothing is written; a file of which none was
+// read is written only where none is. A checked write leaves its writer's record on the new file
+// (SavedBy).
+//
+// A rename a share's client fails for want of its server may have been cut in the middle (smbnetfs
+// removes the old file, then renames the new one in): the write waits a few seconds for the share
+// to answer and ends by what the name holds then: hers (written), none (hers goes in from its
+// temporary: written), or another version (nothing replaced). Where the share does not answer in
+// that time the temporary stays beside the name, and errno tells the share's cause.
 //
 // Where a third save came in while one was being put back, the name holds one of the two others:
 // the version that lost it is set aside beside the file (OwnWorkFiles::Kind::SavedAtOnce), named
@@ -75,7 +83,8 @@ void setBeforeRenameForTests(std::function<void()> step);
 // no lock comes in (a test lands such a save there).
 enum class CheckedStep {
     Looked,      // the file at the name was looked at and may be replaced: right before the rename
-    Exchanged    // the rename exchanged the names and found another version: right before it goes back
+    Exchanged,   // the rename exchanged the names and found another version: right before it goes back
+    Unanswered   // a share failed the rename for want of its server: right before the write waits for it
 };
 void setCheckedStepForTests(std::function<void(CheckedStep)> step);
 

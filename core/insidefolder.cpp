@@ -169,21 +169,26 @@ InsideFolder::InsideFolder(const QString &folder)
     : m_path(QDir::cleanPath(folder))
 {
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
-        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(errno));
+    if (m_fd < 0) {
+        m_openCause = errno;
+        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(m_openCause));
+    }
 }
 
 InsideFolder::InsideFolder(const InsideFolder &parent, const QString &name)
     : m_path(parent.filePath(name))
 {
     if (!parent.isOpen() || !isInsideName(name)) {
-        errno = parent.isOpen() ? EINVAL : EBADF;
+        m_openCause = parent.isOpen() ? EINVAL : parent.openCause();
         m_openError = QStringLiteral("cannot open %1: no name inside %2").arg(m_path, parent.path());
+        errno = parent.isOpen() ? EINVAL : EBADF;
         return;
     }
     m_fd = openBeneath(parent.m_fd, QFile::encodeName(name), O_PATH | O_DIRECTORY, 0);
-    if (m_fd < 0)
-        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(errno));
+    if (m_fd < 0) {
+        m_openCause = errno;
+        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(m_openCause));
+    }
 }
 
 InsideFolder::~InsideFolder()
@@ -198,6 +203,7 @@ InsideFolder::InsideFolder(InsideFolder &&other) noexcept
     : m_fd(other.m_fd)
     , m_path(std::move(other.m_path))
     , m_openError(std::move(other.m_openError))
+    , m_openCause(other.m_openCause)
     , m_held(std::move(other.m_held))
 {
     other.m_fd = -1;
@@ -213,6 +219,7 @@ InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
         m_openError = std::move(other.m_openError);
+        m_openCause = other.m_openCause;
         m_held = std::move(other.m_held);
         other.m_fd = -1;
     }

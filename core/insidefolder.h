@@ -41,8 +41,9 @@ public:
     QString path() const { return m_path; }
     // The name as a path, for messages and logs (never to open it again by path).
     QString filePath(const QString &name) const;
-    // Why the folder could not be opened.
+    // Why the folder could not be opened, and the system's cause (errno; 0 where it is open).
     QString openError() const { return m_openError; }
+    int openCause() const { return m_openCause; }
 
     // A relative name whose parts stay where they are put: no empty part, no "." or "..", no
     // leading "/", no "\" and no NUL. A link among its parts is refused later, at each call.
@@ -182,6 +183,7 @@ private:
     int m_fd = -1;
     QString m_path;
     QString m_openError;
+    int m_openCause = 0;
     struct Held;
     mutable std::unique_ptr<Held> m_held;
 };

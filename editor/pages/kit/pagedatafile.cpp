@@ -8,6 +8,7 @@
 #include "failureadvice.h"
 #include "filelock.h"
 #include "insidefolder.h"
+#include "localcause.h"
 #include "scriptdatareader.h"
 #include "sha256.h"
 
@@ -120,7 +121,7 @@ PageDataFile::Content PageDataFile::read(const QString &path)
     // ever, and a link leads into another course.
     if (!place.root.isOpen()) {
         content.error = place.root.openError();
-        content.cause = ENOENT;
+        content.cause = place.root.openCause() ? place.root.openCause() : ENOENT;
         return content;
     }
     // What a killed save of the page left beside it or beside its backups goes at its next
@@ -218,13 +219,30 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
                                                            "请等它保存完，再保存一次。")
             .arg(page, who);
     }
+    // What is left of the page, by a look that works: a share whose server does not answer tells
+    // nothing of it (its client fails every step), and she reads of the connection, never of a
+    // page gone.
+    struct stat st;
+    int looked = LocalCause::look(QFileInfo(dataFile).absolutePath(), &st);
+    const bool folderThere = looked == 0 && S_ISDIR(st.st_mode);
+    if (folderThere)
+        looked = LocalCause::look(dataFile, &st);
+    const bool share = FailureAdvice::onShare(dataFile);
+    const int unanswered = FailureAdvice::kindOf(cause, share) == FailureAdvice::Kind::NoAnswer ? cause
+                           : looked != 0 && FailureAdvice::kindOf(looked, share) == FailureAdvice::Kind::NoAnswer ? looked
+                                                                                                               : 0;
+    if (unanswered)
+        return QCoreApplication::translate("PageDataFile", "%1没有保存成功，你的修改还在屏幕上。\n%2")
+            .arg(page, FailureAdvice::words(unanswered, dataFile));
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
-    if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
+    if (!folderThere && (looked == 0 || looked == ENOENT))
         return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页的文件夹已经不在了（被删除或移走），修改只在屏幕上。%2")
             .arg(page, copyOut);
-    if (!QFileInfo(dataFile).isFile())
+    if (folderThere && (looked == ENOENT || (looked == 0 && !S_ISREG(st.st_mode))))
         return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页保存内容的文件已经不在了，修改只在屏幕上。%2")
             .arg(page, copyOut);
+    if (looked != 0)
+        cause = looked;
     QString why = adviceFor(dataFile, cause);
     // The page's file and folder may be fine: what could not be made is its backup.
     if (failure == Failure::Backup)
@@ -269,11 +287,54 @@ bool pageFolderGone(const Place &place, const QString &path, QString *error)
 {
     if (place.root.isOpen() && (place.root.isFolder(place.folder) || place.page.isEmpty() || place.root.isFolder(place.page)))
         return false;
-    if (place.root.isOpen() && errno != ENOENT)
-        return false;   // not reached: told as such
+    // Gone only where a look that worked says so; one the file system did not answer (a share's
+    // server that does not) is not reached, and told as such.
+    if ((place.root.isOpen() ? errno : place.root.openCause()) != ENOENT && (place.root.isOpen() || place.root.openCause() != 0))
+        return false;
     if (error)
         *error = QStringLiteral("the page folder of %1 is gone").arg(QDir::toNativeSeparators(path));
     return true;
+}
+
+// The version of the data file now: 0 with its SHA-256 (hex) in *sha256, or the cause it could
+// not be read for (ENOENT: there is none).
+int versionNow(const Place &place, QByteArray *sha256)
+{
+    if (!place.root.isOpen())
+        return place.root.openCause() ? place.root.openCause() : ENOENT;
+    return place.root.digest(place.file, nullptr, sha256) ? 0 : errno;
+}
+
+// The version the newest backup of the data file holds ("" where there is none).
+QByteArray newestBackupVersion(const Place &place)
+{
+    const QStringList copies = BackupFolder::copies(place.root, place.backups);
+    QByteArray sha256;
+    if (!copies.isEmpty())
+        place.root.digest(place.backups + QLatin1Char('/') + copies.last(), nullptr, &sha256);
+    return sha256;
+}
+
+// A write that failed left no file where there was one (a share's replace cut in the middle, her
+// version gone with its temporary): the one before goes back from its backup, where nothing was
+// put there since.
+void putBackTheOneBefore(const Place &place, const QByteArray &before)
+{
+    struct stat st;
+    if (place.root.stat(place.file, &st) || errno != ENOENT)
+        return;
+    const QStringList copies = BackupFolder::copies(place.root, place.backups);
+    QByteArray bytes;
+    if (copies.isEmpty() || !place.root.read(place.backups + QLatin1Char('/') + copies.last(), ScriptDataReader::kDefaultMaxBytes, &bytes)
+        || Sha256::hex(bytes) != before)
+        return;
+    AtomicFile::Check none;
+    QString error;
+    if (AtomicFile::writeBytesInside(place.root, place.file, bytes, &error, &none))
+        CMethodJieXi::writeSystemLog(QStringLiteral("page file gone after a save that failed, the one before put back: %1")
+                                         .arg(QDir::toNativeSeparators(place.root.filePath(place.file))));
+    else
+        CMethodJieXi::writeSystemLog(QStringLiteral("page file gone after a save that failed, the one before not put back: %1").arg(error));
 }
 
 // A file found gone by the backup is looked at again this often, for this long at most (another
@@ -351,6 +412,7 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
     // one in): a backup that finds no file where there was one looks again a little later, at
     // the version too.
     BackupFolder::Pending made;
+    QByteArray seen;   // the version the look found there
     QElapsedTimer looking;
     looking.start();
     for (;;) {
@@ -358,11 +420,26 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         // (the look is made again right before the rename).
         if (check) {
             check->changed = false;
-            const QByteArray onDisk = versionOnDisk(path);
-            if (!onDisk.isEmpty() && onDisk != check->over) {
+            QByteArray onDisk;
+            const int looked = versionNow(place, &onDisk);
+            // Not answered (a share's server): nothing is known of it, nothing is made for it.
+            if (looked == EIO || LocalCause::of(looked) == LocalCause::Kind::NoAnswer) {
+                if (error)
+                    *error = QStringLiteral("cannot look at %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(looked)));
+                return stopped(Failure::Write, looked);
+            }
+            // A page that had a version and has none was changed by someone else (a colleague's
+            // replace cut off on a share leaves no file at its name), unless its newest backup
+            // holds the version read: then nothing of anyone's is lost when hers goes in where
+            // none is.
+            if (looked == ENOENT && !check->over.isEmpty() && newestBackupVersion(place) == check->over)
+                check->over.clear();
+            seen = onDisk;
+            if ((looked == 0 && onDisk != check->over) || (looked == ENOENT && !check->over.isEmpty())) {
                 check->changed = true;
                 if (error)
-                    *error = QStringLiteral("%1 was saved by another program since it was read").arg(QDir::toNativeSeparators(path));
+                    *error = looked == 0 ? QStringLiteral("%1 was saved by another program since it was read").arg(QDir::toNativeSeparators(path))
+                                         : QStringLiteral("%1 is gone since it was read").arg(QDir::toNativeSeparators(path));
                 return stopped(Failure::Changed, 0);
             }
         }
@@ -379,11 +456,14 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         QThread::msleep(kLookAgainMs);
     }
     if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error, check)) {
+        const int why = errno;
         if (check && check->changed)
             return stopped(Failure::Changed, 0);
         if (check && check->busy)
             return stopped(Failure::Busy, EBUSY);
-        return stopped(Failure::Write, causeOf(place, errno));
+        if (!seen.isEmpty())
+            putBackTheOneBefore(place, seen);
+        return stopped(Failure::Write, causeOf(place, why));
     }
     made.keep();
     return true;
@@ -414,4 +494,15 @@ QStringList PageDataFile::backups(const QString &dataFile)
     for (const QString &name : BackupFolder::copies(place.root, place.backups))
         paths << backupFolder(dataFile) + QLatin1Char('/') + name;
     return paths;
+}
+
+PageDataFile::Content PageDataFile::newestBackup(const QString &dataFile)
+{
+    const QStringList copies = backups(dataFile);
+    if (copies.isEmpty()) {
+        Content none;
+        none.cause = ENOENT;
+        return none;
+    }
+    return read(copies.last());
 }

@@ -87,4 +87,6 @@ public:
     static constexpr int kKeptBackups = 20;
     // The backups of a data file, oldest first.
     static QStringList backups(const QString &dataFile);
+    // The newest backup of a data file, read as read() reads the file (not opened where there is none).
+    static Content newestBackup(const QString &dataFile);
 };
