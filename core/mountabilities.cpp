@@ -1,5 +1,6 @@
 #include "mountabilities.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -146,6 +147,38 @@ bool deviceOf(int fd, dev_t *device)
 
 } // namespace
 
+namespace {
+
+bool isShareType(const QString &type)
+{
+    for (const char *share : kShareTypes) {
+        if (type == QLatin1String(share))
+            return true;
+    }
+    return false;
+}
+
+// A field of /proc/self/mountinfo with its escapes ("\040" for a space) undone.
+QByteArray unescaped(const QByteArray &field)
+{
+    QByteArray plain;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field.at(i) == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                plain += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        plain += field.at(i);
+    }
+    return plain;
+}
+
+} // namespace
+
 bool MountAbilities::has(int fd, Ability ability)
 {
     dev_t device;
@@ -163,12 +196,34 @@ bool MountAbilities::learnt(int fd, Ability ability, int cause)
 
 MountAbilities::Place MountAbilities::place(int fd)
 {
-    const QString type = typeName(fd);
-    for (const char *share : kShareTypes) {
-        if (type == QLatin1String(share))
-            return Place::Share;
+    return isShareType(typeName(fd)) ? Place::Share : Place::Local;
+}
+
+MountAbilities::Place MountAbilities::placeOf(const QString &path)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (path.isEmpty() || !table.open(QIODevice::ReadOnly))
+        return Place::Local;
+    const QByteArray wanted = QFile::encodeName(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    int longest = -1;
+    QString type;
+    for (;;) {
+        const QByteArray line = table.readLine(8192);
+        if (line.isEmpty())
+            break;
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        const int dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
+            continue;
+        const QByteArray point = unescaped(fields.at(4));
+        const bool above = point == "/" || wanted == point || wanted.startsWith(point + '/');
+        // The last one mounted at a point is the one seen.
+        if (above && point.size() >= longest) {
+            longest = point.size();
+            type = QString::fromLatin1(fields.at(dash + 1));
+        }
     }
-    return Place::Local;
+    return isShareType(type) ? Place::Share : Place::Local;
 }
 
 bool MountAbilities::mayBeShared(int fd)

@@ -86,6 +86,10 @@ bool FailureAdvice::onShare(const QString &path)
 {
     if (path.isEmpty())
         return false;
+    // By the table of mounts first: a share whose server does not answer lets nothing on it be
+    // opened, not even the folder its mount shows.
+    if (MountAbilities::placeOf(path) == MountAbilities::Place::Share)
+        return true;
     // The nearest folder that is there: a file may be gone, a folder not made yet.
     QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     for (;;) {
