@@ -33,6 +33,12 @@ std::atomic<bool> &walkOnly()
     return enabled;
 }
 
+std::function<void()> &inUseForTests()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 // Whether the kernel has openat2; learnt at the first call.
 std::atomic<int> &haveOpenat2()
 {
@@ -229,6 +235,11 @@ InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
 void InsideFolder::setWalkOnlyForTests(bool enabled)
 {
     walkOnly() = enabled;
+}
+
+void InsideFolder::setInUseForTests(std::function<void()> step)
+{
+    inUseForTests() = std::move(step);
 }
 
 QString InsideFolder::filePath(const QString &name) const
@@ -633,6 +644,8 @@ int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = f
         if (result == 0 || !(errno == EBUSY || (replacing && errno == EEXIST)) || tries == kTries
             || !MountAbilities::mayBeShared(folderFd))
             return result;
+        if (inUseForTests())
+            inUseForTests()();
         ::usleep(10000);
     }
 }

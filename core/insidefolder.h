@@ -163,6 +163,9 @@ public:
 
     // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
     static void setWalkOnlyForTests(bool walkOnly);
+    // For tests: called where a share refused a rename or a removal of a file another computer
+    // holds open, before the step is tried again (a test lets the other computer close it there).
+    static void setInUseForTests(std::function<void()> step);
 
 private:
     // A new file at the name (O_EXCL), open for writing, with its folder's group rights.
