@@ -57,9 +57,9 @@ const Words kWords[] = {
      QT_TRANSLATE_NOOP("FailureAdvice", "所选文件夹所在的文件系统不支持程序要做的这一步。请选择这台电脑磁盘上的一个文件夹，再试一次。"),
      QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的共享文件夹（学校的文件服务器上）不支持程序要做的这一步。请把课程文件夹复制到这台电脑上编辑，编辑完再复制回去；或者请管理员检查这个共享文件夹的设置。")},
     {Kind::NoAnswer,
-     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的位置没有回答（它在网络上，这台电脑和它的连接可能断了）。请稍等一会儿，再试一次；如果一直这样，请检查网络连接。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的位置没有回答（它在网络上，这台电脑和它的连接可能断了）。请稍等一会儿，再试一次（例如再保存一次）；如果一直这样，请检查网络连接。"),
      QT_TRANSLATE_NOOP("FailureAdvice", "所选文件夹所在的位置没有回答（它在网络上，这台电脑和它的连接可能断了）。请稍等一会儿，再试一次；如果一直这样，请检查网络连接，或者选择这台电脑上的一个文件夹。"),
-     QT_TRANSLATE_NOOP("FailureAdvice", "学校的文件服务器没有回答（这台电脑和服务器的连接可能断了，或者服务器没有在运行）。请稍等一会儿，再试一次；如果一直这样，请检查网络连接，或者请管理员看看文件服务器。")},
+     QT_TRANSLATE_NOOP("FailureAdvice", "学校的文件服务器没有回答（这台电脑和服务器的连接可能断了，或者服务器没有在运行）。请稍等一会儿，再试一次（例如再保存一次）；如果一直这样，请检查网络连接，或者请管理员看看文件服务器。")},
     // On a share, a step its client fails otherwise (EIO) is the connection's, told as NoAnswer.
     {Kind::Other,
      QT_TRANSLATE_NOOP("FailureAdvice", "系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。"), nullptr,

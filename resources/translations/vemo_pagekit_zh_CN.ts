@@ -228,5 +228,10 @@
         <source>%1没有保存：用户 %2 在电脑 %3 上的 %4 开始保存这一页以后，已经 %5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。这一页的文件保留不变，你的修改还在屏幕上；请过 %6 秒再保存一次。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1没有保存成功，你的修改还在屏幕上。
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
