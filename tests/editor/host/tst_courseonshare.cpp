@@ -562,10 +562,25 @@ private slots:
         QVERIFY2(told.first().contains(QStringLiteral("没有删除")), qPrintable(told.first()));
         QVERIFY2(told.last().contains(QStringLiteral("你的修改还在屏幕上")), qPrintable(told.last()));
         QVERIFY(lessonItem(f.tree(), 1001));
+        // Opened anew meanwhile: not opened, told as the connection too.
+        f.close();
+        f.dialogs.messages.clear();
+        keWenNeiRongList.clear();
+        f.show(1, QSize(1230, 672));
+        QVERIFY(!f.dialogs.messages.isEmpty());
+        for (const QString &box : qAsConst(f.dialogs.messages)) {
+            QVERIFY2(box.contains(QStringLiteral("学校的文件服务器")), qPrintable(box));
+            for (const char *wrong : {"不在了", "磁盘", "U盘", "所有者"})
+                QVERIFY2(!box.contains(QString::fromUtf8(wrong)), qPrintable(box));
+        }
+        f.close();
 
         serving.dismiss();
         QVERIFY2(server.serveAgain(&why), qPrintable(why));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).isFile(), 60000);
+        keWenNeiRongList.clear();
+        QVERIFY(f.show(1, QSize(1230, 672)));
+        f.openPage("lianyilian");
         f.dialogs.messages.clear();
         f.editor("lianyilian")->edit->setPlainText(QStringLiteral("服务器又好了"));
         Window::press(f.child("label_baocun"));
