@@ -289,7 +289,8 @@ bool pageFolderGone(const Place &place, const QString &path, QString *error)
         return false;
     // Gone only where a look that worked says so; one the file system did not answer (a share's
     // server that does not) is not reached, and told as such.
-    if ((place.root.isOpen() ? errno : place.root.openCause()) != ENOENT && (place.root.isOpen() || place.root.openCause() != 0))
+    const int cause = place.root.isOpen() ? errno : place.root.openCause() ? place.root.openCause() : ENOENT;
+    if (cause != ENOENT)
         return false;
     if (error)
         *error = QStringLiteral("the page folder of %1 is gone").arg(QDir::toNativeSeparators(path));
@@ -313,28 +314,6 @@ QByteArray newestBackupVersion(const Place &place)
     if (!copies.isEmpty())
         place.root.digest(place.backups + QLatin1Char('/') + copies.last(), nullptr, &sha256);
     return sha256;
-}
-
-// A write that failed left no file where there was one (a share's replace cut in the middle, her
-// version gone with its temporary): the one before goes back from its backup, where nothing was
-// put there since.
-void putBackTheOneBefore(const Place &place, const QByteArray &before)
-{
-    struct stat st;
-    if (place.root.stat(place.file, &st) || errno != ENOENT)
-        return;
-    const QStringList copies = BackupFolder::copies(place.root, place.backups);
-    QByteArray bytes;
-    if (copies.isEmpty() || !place.root.read(place.backups + QLatin1Char('/') + copies.last(), ScriptDataReader::kDefaultMaxBytes, &bytes)
-        || Sha256::hex(bytes) != before)
-        return;
-    AtomicFile::Check none;
-    QString error;
-    if (AtomicFile::writeBytesInside(place.root, place.file, bytes, &error, &none))
-        CMethodJieXi::writeSystemLog(QStringLiteral("page file gone after a save that failed, the one before put back: %1")
-                                         .arg(QDir::toNativeSeparators(place.root.filePath(place.file))));
-    else
-        CMethodJieXi::writeSystemLog(QStringLiteral("page file gone after a save that failed, the one before not put back: %1").arg(error));
 }
 
 // A file found gone by the backup is looked at again this often, for this long at most (another
@@ -412,7 +391,6 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
     // one in): a backup that finds no file where there was one looks again a little later, at
     // the version too.
     BackupFolder::Pending made;
-    QByteArray seen;   // the version the look found there
     QElapsedTimer looking;
     looking.start();
     for (;;) {
@@ -434,7 +412,6 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             // none is.
             if (looked == ENOENT && !check->over.isEmpty() && newestBackupVersion(place) == check->over)
                 check->over.clear();
-            seen = onDisk;
             if ((looked == 0 && onDisk != check->over) || (looked == ENOENT && !check->over.isEmpty())) {
                 check->changed = true;
                 if (error)
@@ -461,8 +438,6 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             return stopped(Failure::Changed, 0);
         if (check && check->busy)
             return stopped(Failure::Busy, EBUSY);
-        if (!seen.isEmpty())
-            putBackTheOneBefore(place, seen);
         return stopped(Failure::Write, causeOf(place, why));
     }
     made.keep();
