@@ -60,6 +60,16 @@ void shareRows()
         QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
 }
 
+// One row per client of the Samba server (the server the test stops, and serves read only).
+void sambaRows()
+{
+    QTest::addColumn<int>("share");
+    for (const int kind : kShareKinds) {
+        if (kind != TestMount::Sshfs)
+            QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
+    }
+}
+
 // Every file below folder (its path beneath it, its bytes), hidden ones and the program's own
 // work files too.
 QMap<QString, QByteArray> filesBelow(const QString &folder)
@@ -567,7 +577,7 @@ private slots:
     // of the course and a lesson's delete are each told as the connection, with what helps (wait a
     // moment, save again, her changes on screen), never as a folder gone, a disk or a folder's
     // owner; nothing is removed. Once the server serves again, her next save goes through.
-    void aServerThatStopsIsToldAsTheConnection_data() { shareRows(); }
+    void aServerThatStopsIsToldAsTheConnection_data() { sambaRows(); }
     void aServerThatStopsIsToldAsTheConnection()
     {
         QVERIFY(openOnShare());
@@ -626,15 +636,15 @@ private slots:
     // A course on a share the server lets her only read: a page's save and a lesson's delete are
     // refused, each told as the share's (the server lets her only read, the administrator can let
     // her write), never a disk, a stick or a folder's owner.
-    void aReadOnlyShareIsToldAsTheShares_data() { shareRows(); }
+    void aReadOnlyShareIsToldAsTheShares_data() { sambaRows(); }
     void aReadOnlyShareIsToldAsTheShares()
     {
         QVERIFY(openOnShare());
         f.close();
         const QString course = f.project.mid(m_share->path().size());
         TestMount readOnly;
-        if (!readOnly.mountReadOnlyShare(TestMount::Kind(QTest::currentDataTag() == QByteArray("gvfs") ? TestMount::Gvfs : TestMount::Smbnetfs),
-                                         m_share->below()))
+        QFETCH(int, share);
+        if (!readOnly.mountReadOnlyShare(TestMount::Kind(share), m_share->below()))
             QSKIP(qPrintable(readOnly.why()));
         f.project = readOnly.path() + course;
         f.dialogs.messages.clear();
