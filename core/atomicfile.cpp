@@ -490,8 +490,17 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
     const QString leaf = name.mid(slash + 1);
     const InsideFolder below = slash > 0 ? InsideFolder(folder, name.left(slash)) : InsideFolder();
     const InsideFolder &dir = slash > 0 ? below : folder;
+    // By their names alone (gvfs gives no kind in a listing, and each entry asked of it is a round
+    // trip): what is no file is not removed by remove().
     QStringList names;
-    if (!dir.isOpen() || !dir.list(&names, nullptr, true))
+    if (!dir.isOpen() || !dir.list(&names))
+        return;
+    sweepTemporaries(dir, leaf, names);
+}
+
+void sweepTemporaries(const InsideFolder &dir, const QString &leaf, const QStringList &names)
+{
+    if (!dir.isOpen())
         return;
     const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
     const OwnWorkFiles::Matcher earlier(OwnWorkFiles::Kind::EarlierTemporary, leaf);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -75,6 +76,9 @@ constexpr int kLockStaleAgeMs = 10000;
 // that is gone goes too; another computer's is looked at, so that it is judged by the time
 // this process has seen it unchanged when the next save comes.
 void sweepTemporaries(const InsideFolder &folder, const QString &name);
+// The same where the caller has just listed the name's folder (folder, name its last part alone):
+// listed holds its entries.
+void sweepTemporaries(const InsideFolder &folder, const QString &name, const QStringList &listed);
 // For tests: called by writeBytesInside() with its temporary written, right before the
 // rename; in a checked write before its lock is taken and the file looked at (a test stops or
 // kills the process there, or lands another save).

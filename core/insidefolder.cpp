@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -153,6 +155,14 @@ struct InsideFolder::Held
     }
 };
 
+// The folder's own look, made at its first use.
+struct InsideFolder::Self
+{
+    std::once_flag once;
+    struct stat st;
+    bool looked = false;
+};
+
 InsideFolder::Hold::Hold(const InsideFolder &folder)
     : m_folder(folder)
 {
@@ -178,6 +188,8 @@ InsideFolder::InsideFolder(const QString &folder)
     if (m_fd < 0) {
         m_openCause = errno;
         m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(m_openCause));
+    } else {
+        m_self.reset(new Self);
     }
 }
 
@@ -194,6 +206,8 @@ InsideFolder::InsideFolder(const InsideFolder &parent, const QString &name)
     if (m_fd < 0) {
         m_openCause = errno;
         m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(m_openCause));
+    } else {
+        m_self.reset(new Self);
     }
 }
 
@@ -211,6 +225,7 @@ InsideFolder::InsideFolder(InsideFolder &&other) noexcept
     , m_openError(std::move(other.m_openError))
     , m_openCause(other.m_openCause)
     , m_held(std::move(other.m_held))
+    , m_self(std::move(other.m_self))
 {
     other.m_fd = -1;
 }
@@ -227,6 +242,7 @@ InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
         m_openError = std::move(other.m_openError);
         m_openCause = other.m_openCause;
         m_held = std::move(other.m_held);
+        m_self = std::move(other.m_self);
         other.m_fd = -1;
     }
     return *this;
@@ -240,6 +256,21 @@ void InsideFolder::setWalkOnlyForTests(bool enabled)
 void InsideFolder::setInUseForTests(std::function<void()> step)
 {
     inUseForTests() = std::move(step);
+}
+
+bool InsideFolder::lookAtSelf(struct stat *st) const
+{
+    if (!m_self) {
+        errno = EBADF;
+        return false;
+    }
+    std::call_once(m_self->once, [this] { m_self->looked = ::fstat(m_fd, &m_self->st) == 0; });
+    if (!m_self->looked) {
+        errno = EIO;
+        return false;
+    }
+    *st = m_self->st;
+    return true;
 }
 
 QString InsideFolder::filePath(const QString &name) const
@@ -418,14 +449,29 @@ bool InsideFolder::isFolder(const QString &name) const
 
 bool InsideFolder::lookAtOpened(int fd, struct stat *st)
 {
-    if (MountAbilities::mayBeShared(fd)) {
-        struct statx fresh;
-        (void)::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
-    }
-    return ::fstat(fd, st) == 0;
+    // One look, forced through to the file system where it keeps attributes of its own (FUSE);
+    // a disk's own answers at once.
+    struct statx fresh;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
+        return ::fstat(fd, st) == 0;
+    *st = {};
+    st->st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    st->st_ino = fresh.stx_ino;
+    st->st_mode = fresh.stx_mode;
+    st->st_nlink = fresh.stx_nlink;
+    st->st_uid = fresh.stx_uid;
+    st->st_gid = fresh.stx_gid;
+    st->st_rdev = makedev(fresh.stx_rdev_major, fresh.stx_rdev_minor);
+    st->st_size = off_t(fresh.stx_size);
+    st->st_blksize = blksize_t(fresh.stx_blksize);
+    st->st_blocks = blkcnt_t(fresh.stx_blocks);
+    st->st_atim = {time_t(fresh.stx_atime.tv_sec), long(fresh.stx_atime.tv_nsec)};
+    st->st_mtim = {time_t(fresh.stx_mtime.tv_sec), long(fresh.stx_mtime.tv_nsec)};
+    st->st_ctim = {time_t(fresh.stx_ctime.tv_sec), long(fresh.stx_ctime.tv_nsec)};
+    return true;
 }
 
-bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error) const
+bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error, struct stat *seen) const
 {
     // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
     const int fd = open(name, O_RDONLY | O_NONBLOCK);
@@ -476,6 +522,8 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
     }
     content.truncate(int(done));
     *bytes = content;
+    if (seen)
+        *seen = st;
     return true;
 }
 
@@ -514,7 +562,10 @@ int InsideFolder::createFile(const QString &name, mode_t mode) const
         return -1;
     const int fd = ::openat(parent, leaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     const int cause = errno;
-    if (fd >= 0)
+    struct stat folder;
+    if (fd >= 0 && parent == m_fd && lookAtSelf(&folder))
+        GroupRights::takeFrom(folder, fd);
+    else if (fd >= 0)
         GroupRights::takeFrom(parent, fd);
     closeParent(parent);
     errno = cause;
@@ -809,15 +860,15 @@ bool InsideFolder::link(const QString &from, const QString &to, QString *error) 
     });
 }
 
-bool InsideFolder::remove(const QString &name, QString *error) const
+bool InsideFolder::remove(const QString &name, QString *error, Removed removed) const
 {
     QByteArray leaf;
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return fail(error, QStringLiteral("cannot reach"), name);
     struct stat was;
-    const bool shared = MountAbilities::mayBeShared(parent) && ::fstatat(parent, leaf.constData(), &was, AT_SYMLINK_NOFOLLOW) == 0
-                        && S_ISREG(was.st_mode);
+    const bool shared = removed == Removed::MaybeOpenHere && MountAbilities::mayBeShared(parent)
+                        && ::fstatat(parent, leaf.constData(), &was, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(was.st_mode);
     const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), 0); }) == 0;
     const int cause = errno;
     if (ok && shared)
@@ -918,6 +969,10 @@ QString InsideFolder::linkOnTheWay(const QString &name) const
 
 bool InsideFolder::syncFolder(const QString &name, QString *error) const
 {
+    if (MountAbilities::place(m_fd) == MountAbilities::Place::Share) {
+        FileReplace::folderSynced(filePath(name));
+        return true;
+    }
     // Under a hold, the folder the renames were made in.
     const int folder = name.isEmpty() ? m_fd : m_held && m_held->depth > 0 && isInsideName(name) ? heldFolder(QFile::encodeName(name)) : -1;
     const int fd = folder >= 0 ? ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
@@ -937,12 +992,14 @@ bool InsideFolder::list(QStringList *names, QString *error, bool filesOnly) cons
 {
     names->clear();
     const bool listed = eachEntry(m_fd, [&](int dirFd, const dirent *entry) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            return true;
         // The listing's type, looked up only where the file system gives none.
         struct stat st;
         const bool wanted = !filesOnly || entry->d_type == DT_REG
                             || (entry->d_type == DT_UNKNOWN && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
                                 && S_ISREG(st.st_mode));
-        if (wanted && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        if (wanted)
             names->append(QFile::decodeName(entry->d_name));
         return true;
     });
