@@ -214,8 +214,9 @@ Put settleCut(const InsideFolder &folder, const QString &temp, const QString &na
 // names that very folder, no path is followed again (by its path only where /proc is not there).
 QString lockPath(const InsideFolder &dir, const QString &leaf)
 {
+    // Whether /proc is there is asked of /proc itself, never of the folder (a share's server).
     const QString held = QStringLiteral("/proc/self/fd/%1").arg(dir.fd());
-    return (QFileInfo(held).isDir() ? held : dir.path()) + QLatin1Char('/') + AtomicFile::lockName(leaf);
+    return (::access("/proc/self/fd", F_OK) == 0 ? held : dir.path()) + QLatin1Char('/') + AtomicFile::lockName(leaf);
 }
 
 // The lock was not taken: held by another write all the wait, or not to be made here.
@@ -375,7 +376,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, co
 }
 
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes, QString *error,
-                      Check *check)
+                      Check *check, const struct stat *seen)
 {
     if (check) {
         check->changed = false;
@@ -389,7 +390,7 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     }
     struct stat old;
     mode_t mode = 0666;
-    if (folder.stat(name, &old)) {
+    if (seen ? (old = *seen, true) : folder.stat(name, &old)) {
         if (S_ISDIR(old.st_mode)) {
             errno = EISDIR;
             return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(folder.filePath(name))));

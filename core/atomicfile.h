@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 class InsideFolder;
 
 // Whole-file writes that either replace the old content completely or leave it as it was. The
@@ -61,8 +63,9 @@ struct Check
     bool busy = false;      // out: another write of the file held it all the wait, nothing was replaced
     QString setAside;       // out: where a version saved at the same moment lies, set aside (beneath the folder)
 };
+// seen: the file at name as the caller has just looked at it (its mode is kept), where known.
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
-                      QString *error = nullptr, Check *check = nullptr);
+                      QString *error = nullptr, Check *check = nullptr, const struct stat *seen = nullptr);
 // The name of the lock of a checked write of a file of that name (its last part), beside it.
 QString lockName(const QString &fileName);
 // That lock is held for a look and a rename, and kept fresh a third of this at a time: one whose

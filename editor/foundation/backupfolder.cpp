@@ -234,10 +234,9 @@ namespace {
 // else while the folder is still there (a sweep on a computer whose clock is far off) is written
 // again; one removed every time is told as such (ESTALE), never as a file gone. The name it took
 // (and *copied), or "" with *reason and errno.
-QString writeCopy(const InsideFolder &root, const QString &folder, const QString &leaf, const QByteArray &bytes, mode_t mode,
-                  const std::function<QString(int)> &name, struct stat *copied, QString *reason)
+QString writeCopy(const InsideFolder &root, const InsideFolder &backups, const QString &folder, const QString &leaf,
+                  const QByteArray &bytes, mode_t mode, const std::function<QString(int)> &name, struct stat *copied, QString *reason)
 {
-    const InsideFolder backups(root, folder);
     const auto takenAway = [&](int cause) { return (cause == ENOENT || cause == ESTALE) && root.isFolder(folder); };
     bool taken = false;
     for (int tries = 0; tries < kCopyTries && (tries == 0 || taken); ++tries) {
@@ -415,7 +414,7 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     // another size) at its name since it was looked at.
     if (root.read(file, kMostCopied, &bytes, &reason)) {
         struct stat copied;
-        const QString named = writeCopy(root, folder, leaf, bytes, st.st_mode & 07777, name, &copied, &reason);
+        const QString named = writeCopy(root, InsideFolder(root, folder), folder, leaf, bytes, st.st_mode & 07777, name, &copied, &reason);
         if (!named.isEmpty())
             return madeAs(named, copied);
     }
@@ -438,10 +437,23 @@ BackupFolder::Pending BackupFolder::makeCopyOf(const InsideFolder &root, const Q
         errno = root.openCause() ? root.openCause() : EBADF;
         return Pending();
     }
+    // Reached first: only where that fails is its name looked at (made, or what lies there set aside).
+    InsideFolder backups(root, folder);
     bool madeFolder = false;
-    if (!folderReady(root, folder, &madeFolder, error))
+    if (!backups.isOpen()) {
+        if (!folderReady(root, folder, &madeFolder, error))
+            return Pending();
+        backups = InsideFolder(root, folder);
+    }
+    // A backup folder marked read-only is a copy that failed, whoever runs the editor.
+    struct stat self;
+    if (backups.lookAtSelf(&self) && !(self.st_mode & S_IWUSR)) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
+                         .arg(shownFile, QDir::toNativeSeparators(root.filePath(folder)));
+        errno = EACCES;
         return Pending();
-    const InsideFolder backups(root, folder);
+    }
     const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
     QStringList names;
     if (!madeFolder)
@@ -462,7 +474,7 @@ BackupFolder::Pending BackupFolder::makeCopyOf(const InsideFolder &root, const Q
     };
     QString reason;
     struct stat copied;
-    const QString named = writeCopy(root, folder, leaf, bytes, mode, name, &copied, &reason);
+    const QString named = writeCopy(root, backups, folder, leaf, bytes, mode, name, &copied, &reason);
     if (named.isEmpty()) {
         const int cause = errno;
         if (madeFolder)

@@ -82,7 +82,8 @@ public:
                             const QDateTime &now, QString *error = nullptr);
     // The same where the caller has just read the file (bytes, with its mode): nothing of the file is
     // looked at again, and the folder is listed once, for the copies it holds, what a killed copy
-    // left there, and the copies its keep() prunes (on a share each look is a round trip).
+    // left there, and the copies its keep() prunes (on a share each look is a round trip). A
+    // backup folder marked read-only fails the copy (EACCES), whoever runs the program.
     static Pending makeCopyOf(const InsideFolder &root, const QString &file, const QByteArray &bytes, mode_t mode,
                               const QString &folder, const QDateTime &now, QString *error = nullptr);
     // A copy that counts at once (an opening's): made and kept. Its name in the folder, or "".

@@ -460,16 +460,9 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
     // fails prunes no older one and takes its own back).
     BackupFolder::Pending made;
     if (there) {
-        const QString backups = QStringLiteral("backUp");
-        struct stat locked;
         // A locked backup folder of a writable page is a backup that failed.
-        if (dir.in->stat(backups, &locked) && S_ISDIR(locked.st_mode) && !(locked.st_mode & S_IWUSR)) {
-            if (error)
-                *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
-                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backupFolder(path)));
-            return stopped(Failure::Backup, EACCES);
-        }
-        made = BackupFolder::makeCopyOf(*dir.in, dir.leaf, old, st.st_mode & 07777, backups, QDateTime::currentDateTime(), &reason);
+        made = BackupFolder::makeCopyOf(*dir.in, dir.leaf, old, st.st_mode & 07777, QStringLiteral("backUp"),
+                                        QDateTime::currentDateTime(), &reason);
         if (!reason.isEmpty()) {
             const int why = errno;
             if (error)
@@ -477,7 +470,7 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             return stopped(Failure::Backup, why);
         }
     }
-    if (!AtomicFile::writeBytesInside(*dir.in, dir.leaf, bytes, error, check)) {
+    if (!AtomicFile::writeBytesInside(*dir.in, dir.leaf, bytes, error, check, there ? &st : nullptr)) {
         const int why = errno;
         if (check && check->changed)
             return stopped(Failure::Changed, 0);

@@ -62,7 +62,26 @@ private slots:
         QString error;
         QVERIFY2(versions.write(page, pageText(1), &error), qPrintable(error));
         const CountingView::Counts counts = view.counts();
-        qInfo().noquote() << counts.dump();
+        const QString told = counts.dump();
+        qInfo().noquote() << told;
+        // Each folder on the way from the course folder to the page's is looked at once.
+        const QString js = QFileInfo(QLatin1String(kPage)).path();
+        for (QString folder = QFileInfo(js).path(); folder != QLatin1String("."); folder = QFileInfo(folder).path())
+            QVERIFY2(counts.of(folder) <= 1, qPrintable(folder + QLatin1Char('\n') + told));
+        // The page's file is opened for its look and for the look under its lock, no more.
+        QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("open")) <= 2, qPrintable(told));
+        // Its backups are listed once; of the copies, only the newest (is the file kept already?)
+        // and the oldest (pruned) are touched.
+        const QString backups = js + QStringLiteral("/backUp");
+        QCOMPARE(counts.of(backups, QStringLiteral("opendir")), 1);
+        const QStringList copies = QDir(PageDataFile::backupFolder(below)).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
+        QCOMPARE(copies.size(), PageDataFile::kKeptBackups);
+        int touched = 0;
+        for (int i = 0; i + 2 < copies.size(); ++i)
+            touched += counts.of(backups + QLatin1Char('/') + copies.at(i));
+        QVERIFY2(touched == 0, qPrintable(told));
+        // The whole save, its lock included.
+        QVERIFY2(counts.total() <= 150, qPrintable(told));
     }
 };
 
