@@ -194,7 +194,7 @@ Put settleCut(const InsideFolder &folder, const QString &temp, const QString &na
         return Put::Done;
     }
     if (looked == ENOENT) {
-        if (folder.rename(temp, name, over ? InsideFolder::Rename::IfFree : InsideFolder::Rename::Replace, error))
+        if (folder.rename(temp, name, over ? InsideFolder::Rename::IfFree : InsideFolder::Rename::FileOver, error))
             return Put::Done;
         const int again = errno;
         if (again == EEXIST)
@@ -301,7 +301,7 @@ Put putLocked(const InsideFolder &folder, const QString &temp, const QString &na
         if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP)
             return settleCut(folder, temp, name, ours, &check.over, cause, error);
         // A file system without the exchange: the look under the lock is the check.
-        return folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done
+        return folder.rename(temp, name, InsideFolder::Rename::FileOver, error) ? Put::Done
                                                                                 : settleCut(folder, temp, name, ours, &check.over, errno, error);
     }
     // The temporary's name holds the version replaced now.
@@ -437,7 +437,7 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         if (beforeRename())
             beforeRename()();
         const Put put = check ? putChecked(folder, dir, temp, name, *check, ours, error)
-                            : folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done
+                            : folder.rename(temp, name, InsideFolder::Rename::FileOver, error) ? Put::Done
                                                                                               : settleCut(folder, temp, name, ours, nullptr, errno, error);
         // What was set aside stays, whatever name it has.
         const bool keepTemp = check && check->setAside == temp;

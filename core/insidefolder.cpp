@@ -48,31 +48,47 @@ std::atomic<int> &haveOpenat2()
     return known;
 }
 
-// Calls each(entry) for every entry of the folder at folderFd (an O_PATH handle too: the folder is
-// opened for reading through it) until each says false. False with errno where it cannot be read.
+// An entry as getdents64 gives it.
+struct Entry
+{
+    quint64 ino;
+    qint64 off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+};
+
+// Calls each(fd, name, type) for every entry of the folder at folderFd (an O_PATH handle too: the
+// folder is opened for reading through it, fd) until each says false; type as the listing gives it
+// (DT_UNKNOWN where it gives none). Read with getdents64 itself: fdopendir() would look at the
+// folder once more, one more round trip on a share. False with errno where it cannot be read.
 template<typename Each>
 bool eachEntry(int folderFd, Each each)
 {
     const int fd = folderFd < 0 ? -1 : ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        const int cause = folderFd < 0 ? EBADF : errno;
-        if (fd >= 0)
-            ::close(fd);
-        errno = cause;
+    if (fd < 0) {
+        errno = folderFd < 0 ? EBADF : errno;
         return false;
     }
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const bool more = each(::dirfd(dir), entry);
-        errno = 0;
-        if (!more)
-            break;
+    alignas(8) char buffer[32768];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            const int cause = got < 0 ? errno : 0;
+            ::close(fd);
+            errno = cause;
+            return cause == 0;
+        }
+        for (long at = 0; at < got;) {
+            const Entry *entry = reinterpret_cast<const Entry *>(buffer + at);
+            at += entry->reclen;
+            if (!each(fd, entry->name, entry->type)) {
+                ::close(fd);
+                errno = 0;
+                return true;
+            }
+        }
     }
-    const int cause = errno;
-    ::closedir(dir);
-    errno = cause;
-    return cause == 0;
 }
 
 int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
@@ -764,12 +780,11 @@ bool isHiddenCopyName(const char *name)
 QByteArray hiddenCopyOf(int folder, const struct stat &was)
 {
     QByteArray found;
-    eachEntry(folder, [&](int, const dirent *entry) {
+    eachEntry(folder, [&](int, const char *name, unsigned char) {
         struct stat st;
-        if (isHiddenCopyName(entry->d_name) && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(st.st_mode) && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec
-            && st.st_mtim.tv_nsec == was.st_mtim.tv_nsec)
-            found = entry->d_name;
+        if (isHiddenCopyName(name) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec && st.st_mtim.tv_nsec == was.st_mtim.tv_nsec)
+            found = name;
         return found.isEmpty();
     });
     return found;
@@ -801,7 +816,7 @@ int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, i
         errno = EISDIR;   // a folder is never replaced by this
         return -1;
     }
-    if (how == Rename::Replace)
+    if (how == Rename::Replace || how == Rename::FileOver)
         return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
     const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree : MountAbilities::Ability::RenameExchange;
     if (MountAbilities::has(fromParent, ability)) {
@@ -827,7 +842,7 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     const bool renamed = betweenTwoNames(from, to, "rename", error, [how](int fromParent, const char *fromLeaf,
                                                                          int toParent, const char *toLeaf) {
         return whileInUse(fromParent, [&] { return renameOnce(how, fromParent, fromLeaf, toParent, toLeaf); },
-                          how == Rename::Replace);
+                          how == Rename::Replace || how == Rename::FileOver);
     });
     if (renamed) {
         const int cause = errno;
@@ -991,16 +1006,15 @@ bool InsideFolder::syncFolder(const QString &name, QString *error) const
 bool InsideFolder::list(QStringList *names, QString *error, bool filesOnly) const
 {
     names->clear();
-    const bool listed = eachEntry(m_fd, [&](int dirFd, const dirent *entry) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+    const bool listed = eachEntry(m_fd, [&](int dirFd, const char *name, unsigned char type) {
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             return true;
         // The listing's type, looked up only where the file system gives none.
         struct stat st;
-        const bool wanted = !filesOnly || entry->d_type == DT_REG
-                            || (entry->d_type == DT_UNKNOWN && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-                                && S_ISREG(st.st_mode));
+        const bool wanted = !filesOnly || type == DT_REG
+                            || (type == DT_UNKNOWN && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode));
         if (wanted)
-            names->append(QFile::decodeName(entry->d_name));
+            names->append(QFile::decodeName(name));
         return true;
     });
     return listed || fail(error, QStringLiteral("cannot list"), QString());

@@ -98,7 +98,9 @@ public:
     enum class Rename {
         Replace,     // a file at to is replaced (a folder at to is refused)
         IfFree,      // fails with EEXIST when anything is at to
-        Exchange     // both names must be there; they trade places
+        Exchange,    // both names must be there; they trade places
+        FileOver     // as Replace, where from is a file the caller made (a temporary): the system itself
+                     // refuses a file over a folder (EISDIR), with no look at to first
     };
     // Renames an entry; from and to may lie in different folders beneath this one.
     bool rename(const QString &from, const QString &to, Rename how = Rename::Replace,
