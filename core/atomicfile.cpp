@@ -381,6 +381,7 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     if (check) {
         check->changed = false;
         check->busy = false;
+        check->unsettled = false;
         check->setAside.clear();
     }
     if (!folder.isOpen()) {
@@ -459,8 +460,11 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
             return false;
         }
         // What the name holds is not known: hers stays beside it, never removed unseen.
-        if (put == Put::Unknown)
+        if (put == Put::Unknown) {
+            if (check)
+                check->unsettled = true;
             return false;
+        }
         if (put == Put::Failed) {
             const int cause = errno;
             if (!keepTemp && !folder.exists(temp) && (taken = takenAway(cause)))

@@ -50,7 +50,8 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // removes the old file, then renames the new one in): the write waits a few seconds for the share
 // to answer and ends by what the name holds then: hers (written), none (hers goes in from its
 // temporary: written), or another version (nothing replaced). Where the share does not answer in
-// that time the temporary stays beside the name, and errno tells the share's cause.
+// that time the temporary stays beside the name, check->unsettled is set and errno tells the
+// share's cause.
 //
 // Where a third save came in while one was being put back, the name holds one of the two others:
 // the version that lost it is set aside beside the file (OwnWorkFiles::Kind::SavedAtOnce), named
@@ -62,6 +63,8 @@ struct Check
     bool changed = false;   // out: another version was there, nothing was replaced
     bool busy = false;      // out: another write of the file held it all the wait, nothing was replaced
     QString setAside;       // out: where a version saved at the same moment lies, set aside (beneath the folder)
+    bool unsettled = false; // out: the share stopped answering in the middle of the rename: what the name holds
+                            // is not known (the temporary stays beside it)
 };
 // seen: the file at name as the caller has just looked at it (its mode is kept), where known.
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,

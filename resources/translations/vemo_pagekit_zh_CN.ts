@@ -233,5 +233,9 @@
 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1可能没有保存成功：保存到一半时学校的文件服务器没有回答，现在还不知道这一页的文件是新的还是原来的内容。你的修改还在屏幕上；请稍等一会儿，再保存一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

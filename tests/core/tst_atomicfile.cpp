@@ -659,6 +659,8 @@ void TestAtomicFile::replaceCutOnAShare()
     AtomicFile::setCheckedStepForTests({});
     QVERIFY2(done == written, qPrintable(done ? QStringLiteral("written") : error));
     QVERIFY(!check.changed && !check.busy);
+    // Not answered: neither told saved nor told it failed, but that it is not known.
+    QCOMPARE(check.unsettled, !written);
     QVERIFY2(server.serveAgain(&why), qPrintable(why));
     serving.dismiss();
     const QDir folderBelow(QFileInfo(below).absolutePath());

@@ -219,6 +219,11 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
                                                            "请等它保存完，再保存一次。")
             .arg(page, who);
     }
+    // A share that stopped answering in the middle of the rename: whether it was saved is not known.
+    if (failure == Failure::Unsettled)
+        return QCoreApplication::translate("PageDataFile", "%1可能没有保存成功：保存到一半时学校的文件服务器没有回答，现在还不知道这一页的文件是"
+                                                           "新的还是原来的内容。你的修改还在屏幕上；请稍等一会儿，再保存一次。")
+            .arg(page);
     // What is left of the page, by a look that works: a share whose server does not answer tells
     // nothing of it (its client fails every step), and she reads of the connection, never of a
     // page gone.
@@ -476,6 +481,8 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             return stopped(Failure::Changed, 0);
         if (check && check->busy)
             return stopped(Failure::Busy, EBUSY);
+        if (check && check->unsettled)
+            return stopped(Failure::Unsettled, why);
         return stopped(Failure::Write, causeOf(place, why));
     }
     made.keep();
