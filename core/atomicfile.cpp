@@ -4,17 +4,21 @@
 #include "filereplace.h"
 #include "grouprights.h"
 #include "insidefolder.h"
+#include "localcause.h"
+#include "mountabilities.h"
 #include "ownworkfiles.h"
 #include "savedby.h"
 #include "sha256.h"
 #include "workfilewriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextCodec>
+#include <QThread>
 
 #include <cerrno>
 
@@ -141,15 +145,78 @@ void stepAt(AtomicFile::CheckedStep at)
 // told so after this wait, and the window is not held up longer.
 const int kLockWaitMs = 1000;
 
-// How a checked write's temporary took the name.
-enum class Put { Done, Changed, Busy, Failed };
+// How a write's temporary took the name; Unknown: the file system stopped answering (a share's
+// server) before it could be told, the temporary kept.
+enum class Put { Done, Changed, Busy, Failed, Unknown };
+
+// How long a write whose rename a share failed waits for the share to answer again (smbnetfs
+// connects anew two to four seconds after it lost its connection), looking this often.
+const int kAnswerWaitMs = 6000;
+const int kAnswerLookMs = 200;
+
+// A cause by which a share's client tells that its server did not answer.
+bool unanswered(int cause)
+{
+    return cause == EIO || LocalCause::of(cause) == LocalCause::Kind::NoAnswer;
+}
+
+// The rename of temp over name failed with cause. On a share it may have been cut in the middle
+// (smbnetfs removes the old file, then renames the new one in: a connection lost between leaves
+// nothing at the name), so the write ends by what the name holds once the share answers again:
+// hers (the rename went through), nothing (hers goes in from the temporary; with no temporary
+// either, the name stays empty for the caller: Failed with ENOENT), or another version (nothing
+// replaced: Failed with cause). A share that does not answer within the wait leaves it Unknown.
+// over: the version a checked write may replace (hers goes in only where none is); none for an
+// unchecked write, which replaces what is there.
+Put settleCut(const InsideFolder &folder, const QString &temp, const QString &name, const QByteArray &ours,
+              const QByteArray *over, int cause, QString *error)
+{
+    if (!unanswered(cause) || !MountAbilities::mayBeShared(folder.fd())) {
+        errno = cause;
+        return Put::Failed;
+    }
+    stepAt(AtomicFile::CheckedStep::Unanswered);
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray held;
+    int looked = 0;
+    for (;;) {
+        looked = folder.digest(name, nullptr, &held) ? 0 : errno;
+        if (!unanswered(looked) || waited.elapsed() >= kAnswerWaitMs)
+            break;
+        QThread::msleep(kAnswerLookMs);
+    }
+    if (looked == 0 && held == ours) {
+        // Renamed in, or exchanged with the version replaced.
+        QByteArray left;
+        if (folder.digest(temp, nullptr, &left) && (left == ours || (over && left == *over)))
+            folder.remove(temp);
+        return Put::Done;
+    }
+    if (looked == ENOENT) {
+        if (folder.rename(temp, name, over ? InsideFolder::Rename::IfFree : InsideFolder::Rename::FileOver, error))
+            return Put::Done;
+        const int again = errno;
+        if (again == EEXIST)
+            return Put::Changed;
+        errno = again;
+        return unanswered(again) ? Put::Unknown : Put::Failed;
+    }
+    if (unanswered(looked)) {
+        errno = looked;
+        return Put::Unknown;
+    }
+    errno = cause;
+    return Put::Failed;
+}
 
 // The lock of a file lies in the file's own folder as it was reached: the descriptor held open
 // names that very folder, no path is followed again (by its path only where /proc is not there).
 QString lockPath(const InsideFolder &dir, const QString &leaf)
 {
+    // Whether /proc is there is asked of /proc itself, never of the folder (a share's server).
     const QString held = QStringLiteral("/proc/self/fd/%1").arg(dir.fd());
-    return (QFileInfo(held).isDir() ? held : dir.path()) + QLatin1Char('/') + AtomicFile::lockName(leaf);
+    return (::access("/proc/self/fd", F_OK) == 0 ? held : dir.path()) + QLatin1Char('/') + AtomicFile::lockName(leaf);
 }
 
 // The lock was not taken: held by another write all the wait, or not to be made here.
@@ -183,6 +250,9 @@ QString keepAside(const InsideFolder &folder, const QString &temp, const QString
     return temp;
 }
 
+Put putLocked(const InsideFolder &folder, const QString &temp, const QString &name, AtomicFile::Check &check,
+              const QByteArray &ours, QString *error);
+
 // The temporary takes the name only over the version check names (see writeBytesInside), with
 // the file's lock held from the look to the rename: in any view of the folder, also the folder
 // below a FUSE view (whose file system exchanges names where the view does not), no other
@@ -191,21 +261,33 @@ Put putChecked(const InsideFolder &folder, const InsideFolder &dir, const QStrin
                AtomicFile::Check &check, const QByteArray &ours, QString *error)
 {
     const QString leaf = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    FileLock lock(lockPath(dir, leaf));
-    lock.setStaleAge(AtomicFile::kLockStaleAgeMs);
-    if (!lock.tryLock(kLockWaitMs))
-        return notLocked(lock, dir, leaf, check, error);
+    Put put;
+    int cause = 0;
+    {
+        FileLock lock(lockPath(dir, leaf));
+        lock.setStaleAge(AtomicFile::kLockStaleAgeMs);
+        if (!lock.tryLock(kLockWaitMs))
+            return notLocked(lock, dir, leaf, check, error);
+        put = putLocked(folder, temp, name, check, ours, error);
+        cause = errno;
+    }
+    errno = cause;   // not the lock's, let go of since
+    return put;
+}
+
+Put putLocked(const InsideFolder &folder, const QString &temp, const QString &name, AtomicFile::Check &check,
+              const QByteArray &ours, QString *error)
+{
     // No file there: one rename, which never replaces one made meanwhile.
     const auto ifFree = [&] {
         if (folder.rename(temp, name, InsideFolder::Rename::IfFree, error))
             return Put::Done;
-        return errno == EEXIST ? Put::Changed : Put::Failed;
+        return errno == EEXIST ? Put::Changed : settleCut(folder, temp, name, ours, &check.over, errno, error);
     };
     QByteArray onDisk;
-    if (!check.over.isEmpty() && !folder.digest(name, nullptr, &onDisk, error) && errno != ENOENT)
-        return Put::Failed;
-    // None read, or gone since (it holds nothing of anyone's).
-    if (check.over.isEmpty() || onDisk.isEmpty()) {
+    if (!check.over.isEmpty() && !folder.digest(name, nullptr, &onDisk, error))
+        return errno == ENOENT ? Put::Changed : Put::Failed;   // a version read and none now: changed
+    if (check.over.isEmpty()) {
         stepAt(AtomicFile::CheckedStep::Looked);
         return ifFree();
     }
@@ -216,12 +298,11 @@ Put putChecked(const InsideFolder &folder, const InsideFolder &dir, const QStrin
         const int cause = errno;
         if (cause == ENOENT && folder.exists(temp))
             return ifFree();   // gone since the look
-        if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP) {
-            errno = cause;
-            return Put::Failed;
-        }
+        if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP)
+            return settleCut(folder, temp, name, ours, &check.over, cause, error);
         // A file system without the exchange: the look under the lock is the check.
-        return folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done : Put::Failed;
+        return folder.rename(temp, name, InsideFolder::Rename::FileOver, error) ? Put::Done
+                                                                                : settleCut(folder, temp, name, ours, &check.over, errno, error);
     }
     // The temporary's name holds the version replaced now.
     QByteArray replaced;
@@ -295,18 +376,22 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, co
 }
 
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes, QString *error,
-                      Check *check)
+                      Check *check, const struct stat *seen)
 {
     if (check) {
         check->changed = false;
         check->busy = false;
+        check->unsettled = false;
         check->setAside.clear();
     }
-    if (!folder.isOpen())
-        return fail(error, folder.openError());
+    if (!folder.isOpen()) {
+        fail(error, folder.openError());
+        errno = folder.openCause() ? folder.openCause() : EBADF;
+        return false;
+    }
     struct stat old;
     mode_t mode = 0666;
-    if (folder.stat(name, &old)) {
+    if (seen ? (old = *seen, true) : folder.stat(name, &old)) {
         if (S_ISDIR(old.st_mode)) {
             errno = EISDIR;
             return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(folder.filePath(name))));
@@ -328,7 +413,7 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         return (cause == ENOENT || cause == ESTALE) && (parent.isEmpty() || folder.isFolder(parent));
     };
     bool taken = false;
-    const QByteArray ours = check ? Sha256::hex(bytes) : QByteArray();
+    const QByteArray ours = Sha256::hex(bytes);
     const InsideFolder below = parent.isEmpty() ? InsideFolder() : InsideFolder(folder, parent);
     const InsideFolder &dir = parent.isEmpty() ? folder : below;
     for (int tries = 0; tries < kTries; ++tries) {
@@ -353,7 +438,8 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         if (beforeRename())
             beforeRename()();
         const Put put = check ? putChecked(folder, dir, temp, name, *check, ours, error)
-                              : folder.rename(temp, name, InsideFolder::Rename::Replace, error) ? Put::Done : Put::Failed;
+                            : folder.rename(temp, name, InsideFolder::Rename::FileOver, error) ? Put::Done
+                                                                                              : settleCut(folder, temp, name, ours, nullptr, errno, error);
         // What was set aside stays, whatever name it has.
         const bool keepTemp = check && check->setAside == temp;
         if (put == Put::Changed) {
@@ -371,6 +457,12 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         if (put == Put::Busy) {
             folder.remove(temp);
             errno = EBUSY;
+            return false;
+        }
+        // What the name holds is not known: hers stays beside it, never removed unseen.
+        if (put == Put::Unknown) {
+            if (check)
+                check->unsettled = true;
             return false;
         }
         if (put == Put::Failed) {
@@ -403,8 +495,17 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
     const QString leaf = name.mid(slash + 1);
     const InsideFolder below = slash > 0 ? InsideFolder(folder, name.left(slash)) : InsideFolder();
     const InsideFolder &dir = slash > 0 ? below : folder;
+    // By their names alone (gvfs gives no kind in a listing, and each entry asked of it is a round
+    // trip): what is no file is not removed by remove().
     QStringList names;
-    if (!dir.isOpen() || !dir.list(&names, nullptr, true))
+    if (!dir.isOpen() || !dir.list(&names))
+        return;
+    sweepTemporaries(dir, leaf, names);
+}
+
+void sweepTemporaries(const InsideFolder &dir, const QString &leaf, const QStringList &names)
+{
+    if (!dir.isOpen())
         return;
     const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
     const OwnWorkFiles::Matcher earlier(OwnWorkFiles::Kind::EarlierTemporary, leaf);

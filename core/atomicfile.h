@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 class InsideFolder;
 
@@ -37,9 +40,18 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // so that the version replaced is in hand and compared once more: a save of a program that takes
 // no lock, come in between, is put back. Where the name holds another version, nothing is
 // replaced: check->changed is set and errno is EAGAIN. A lock held by another write past a short
-// wait replaces nothing either: check->busy is set and errno is EBUSY. A file that is gone is
-// written (it holds nothing of anyone's). A checked write leaves its writer's record on the new
-// file (SavedBy).
+// wait replaces nothing either: check->busy is set and errno is EBUSY. A file that had the
+// version read and is gone was changed by someone else (a colleague's replace cut off on a share
+// leaves no file at its name): check->changed is set, nothing is written; a file of which none was
+// read is written only where none is. A checked write leaves its writer's record on the new file
+// (SavedBy).
+//
+// A rename a share's client fails for want of its server may have been cut in the middle (smbnetfs
+// removes the old file, then renames the new one in): the write waits a few seconds for the share
+// to answer and ends by what the name holds then: hers (written), none (hers goes in from its
+// temporary: written), or another version (nothing replaced). Where the share does not answer in
+// that time the temporary stays beside the name, check->unsettled is set and errno tells the
+// share's cause.
 //
 // Where a third save came in while one was being put back, the name holds one of the two others:
 // the version that lost it is set aside beside the file (OwnWorkFiles::Kind::SavedAtOnce), named
@@ -51,9 +63,12 @@ struct Check
     bool changed = false;   // out: another version was there, nothing was replaced
     bool busy = false;      // out: another write of the file held it all the wait, nothing was replaced
     QString setAside;       // out: where a version saved at the same moment lies, set aside (beneath the folder)
+    bool unsettled = false; // out: the share stopped answering in the middle of the rename: what the name holds
+                            // is not known (the temporary stays beside it)
 };
+// seen: the file at name as the caller has just looked at it (its mode is kept), where known.
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,
-                      QString *error = nullptr, Check *check = nullptr);
+                      QString *error = nullptr, Check *check = nullptr, const struct stat *seen = nullptr);
 // The name of the lock of a checked write of a file of that name (its last part), beside it.
 QString lockName(const QString &fileName);
 // That lock is held for a look and a rename, and kept fresh a third of this at a time: one whose
@@ -67,6 +82,9 @@ constexpr int kLockStaleAgeMs = 10000;
 // that is gone goes too; another computer's is looked at, so that it is judged by the time
 // this process has seen it unchanged when the next save comes.
 void sweepTemporaries(const InsideFolder &folder, const QString &name);
+// The same where the caller has just listed the name's folder (folder, name its last part alone):
+// listed holds its entries.
+void sweepTemporaries(const InsideFolder &folder, const QString &name, const QStringList &listed);
 // For tests: called by writeBytesInside() with its temporary written, right before the
 // rename; in a checked write before its lock is taken and the file looked at (a test stops or
 // kills the process there, or lands another save).
@@ -75,7 +93,8 @@ void setBeforeRenameForTests(std::function<void()> step);
 // no lock comes in (a test lands such a save there).
 enum class CheckedStep {
     Looked,      // the file at the name was looked at and may be replaced: right before the rename
-    Exchanged    // the rename exchanged the names and found another version: right before it goes back
+    Exchanged,   // the rename exchanged the names and found another version: right before it goes back
+    Unanswered   // a share failed the rename for want of its server: right before the write waits for it
 };
 void setCheckedStepForTests(std::function<void(CheckedStep)> step);
 

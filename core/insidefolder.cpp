@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -33,6 +35,12 @@ std::atomic<bool> &walkOnly()
     return enabled;
 }
 
+std::function<void()> &inUseForTests()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 // Whether the kernel has openat2; learnt at the first call.
 std::atomic<int> &haveOpenat2()
 {
@@ -40,31 +48,47 @@ std::atomic<int> &haveOpenat2()
     return known;
 }
 
-// Calls each(entry) for every entry of the folder at folderFd (an O_PATH handle too: the folder is
-// opened for reading through it) until each says false. False with errno where it cannot be read.
+// An entry as getdents64 gives it.
+struct Entry
+{
+    quint64 ino;
+    qint64 off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+};
+
+// Calls each(fd, name, type) for every entry of the folder at folderFd (an O_PATH handle too: the
+// folder is opened for reading through it, fd) until each says false; type as the listing gives it
+// (DT_UNKNOWN where it gives none). Read with getdents64 itself: fdopendir() would look at the
+// folder once more, one more round trip on a share. False with errno where it cannot be read.
 template<typename Each>
 bool eachEntry(int folderFd, Each each)
 {
     const int fd = folderFd < 0 ? -1 : ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        const int cause = folderFd < 0 ? EBADF : errno;
-        if (fd >= 0)
-            ::close(fd);
-        errno = cause;
+    if (fd < 0) {
+        errno = folderFd < 0 ? EBADF : errno;
         return false;
     }
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const bool more = each(::dirfd(dir), entry);
-        errno = 0;
-        if (!more)
-            break;
+    alignas(8) char buffer[32768];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            const int cause = got < 0 ? errno : 0;
+            ::close(fd);
+            errno = cause;
+            return cause == 0;
+        }
+        for (long at = 0; at < got;) {
+            const Entry *entry = reinterpret_cast<const Entry *>(buffer + at);
+            at += entry->reclen;
+            if (!each(fd, entry->name, entry->type)) {
+                ::close(fd);
+                errno = 0;
+                return true;
+            }
+        }
     }
-    const int cause = errno;
-    ::closedir(dir);
-    errno = cause;
-    return cause == 0;
 }
 
 int openBeneath(int root, const QByteArray &name, int flags, mode_t mode)
@@ -147,6 +171,14 @@ struct InsideFolder::Held
     }
 };
 
+// The folder's own look, made at its first use.
+struct InsideFolder::Self
+{
+    std::once_flag once;
+    struct stat st;
+    bool looked = false;
+};
+
 InsideFolder::Hold::Hold(const InsideFolder &folder)
     : m_folder(folder)
 {
@@ -169,21 +201,30 @@ InsideFolder::InsideFolder(const QString &folder)
     : m_path(QDir::cleanPath(folder))
 {
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
-        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(errno));
+    if (m_fd < 0) {
+        m_openCause = errno;
+        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(m_openCause));
+    } else {
+        m_self.reset(new Self);
+    }
 }
 
 InsideFolder::InsideFolder(const InsideFolder &parent, const QString &name)
     : m_path(parent.filePath(name))
 {
     if (!parent.isOpen() || !isInsideName(name)) {
-        errno = parent.isOpen() ? EINVAL : EBADF;
+        m_openCause = parent.isOpen() ? EINVAL : parent.openCause();
         m_openError = QStringLiteral("cannot open %1: no name inside %2").arg(m_path, parent.path());
+        errno = parent.isOpen() ? EINVAL : EBADF;
         return;
     }
     m_fd = openBeneath(parent.m_fd, QFile::encodeName(name), O_PATH | O_DIRECTORY, 0);
-    if (m_fd < 0)
-        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(errno));
+    if (m_fd < 0) {
+        m_openCause = errno;
+        m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(m_openCause));
+    } else {
+        m_self.reset(new Self);
+    }
 }
 
 InsideFolder::~InsideFolder()
@@ -198,7 +239,9 @@ InsideFolder::InsideFolder(InsideFolder &&other) noexcept
     : m_fd(other.m_fd)
     , m_path(std::move(other.m_path))
     , m_openError(std::move(other.m_openError))
+    , m_openCause(other.m_openCause)
     , m_held(std::move(other.m_held))
+    , m_self(std::move(other.m_self))
 {
     other.m_fd = -1;
 }
@@ -213,7 +256,9 @@ InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
         m_openError = std::move(other.m_openError);
+        m_openCause = other.m_openCause;
         m_held = std::move(other.m_held);
+        m_self = std::move(other.m_self);
         other.m_fd = -1;
     }
     return *this;
@@ -222,6 +267,26 @@ InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
 void InsideFolder::setWalkOnlyForTests(bool enabled)
 {
     walkOnly() = enabled;
+}
+
+void InsideFolder::setInUseForTests(std::function<void()> step)
+{
+    inUseForTests() = std::move(step);
+}
+
+bool InsideFolder::lookAtSelf(struct stat *st) const
+{
+    if (!m_self) {
+        errno = EBADF;
+        return false;
+    }
+    std::call_once(m_self->once, [this] { m_self->looked = ::fstat(m_fd, &m_self->st) == 0; });
+    if (!m_self->looked) {
+        errno = EIO;
+        return false;
+    }
+    *st = m_self->st;
+    return true;
 }
 
 QString InsideFolder::filePath(const QString &name) const
@@ -400,11 +465,26 @@ bool InsideFolder::isFolder(const QString &name) const
 
 bool InsideFolder::lookAtOpened(int fd, struct stat *st)
 {
-    if (MountAbilities::mayBeShared(fd)) {
-        struct statx fresh;
-        (void)::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
-    }
-    return ::fstat(fd, st) == 0;
+    // One look, forced through to the file system where it keeps attributes of its own (FUSE);
+    // a disk's own answers at once.
+    struct statx fresh;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
+        return ::fstat(fd, st) == 0;
+    *st = {};
+    st->st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    st->st_ino = fresh.stx_ino;
+    st->st_mode = fresh.stx_mode;
+    st->st_nlink = fresh.stx_nlink;
+    st->st_uid = fresh.stx_uid;
+    st->st_gid = fresh.stx_gid;
+    st->st_rdev = makedev(fresh.stx_rdev_major, fresh.stx_rdev_minor);
+    st->st_size = off_t(fresh.stx_size);
+    st->st_blksize = blksize_t(fresh.stx_blksize);
+    st->st_blocks = blkcnt_t(fresh.stx_blocks);
+    st->st_atim = {time_t(fresh.stx_atime.tv_sec), long(fresh.stx_atime.tv_nsec)};
+    st->st_mtim = {time_t(fresh.stx_mtime.tv_sec), long(fresh.stx_mtime.tv_nsec)};
+    st->st_ctim = {time_t(fresh.stx_ctime.tv_sec), long(fresh.stx_ctime.tv_nsec)};
+    return true;
 }
 
 int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *st, QString *error) const
@@ -437,7 +517,7 @@ int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *
     return fd;
 }
 
-bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error) const
+bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error, struct stat *seen) const
 {
     struct stat st;
     const int fd = openToRead(name, maxBytes, &st, error);
@@ -473,6 +553,8 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
     }
     content.truncate(int(done));
     *bytes = content;
+    if (seen)
+        *seen = st;
     return true;
 }
 
@@ -503,7 +585,10 @@ int InsideFolder::createFile(const QString &name, mode_t mode) const
         return -1;
     const int fd = ::openat(parent, leaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     const int cause = errno;
-    if (fd >= 0)
+    struct stat folder;
+    if (fd >= 0 && parent == m_fd && lookAtSelf(&folder))
+        GroupRights::takeFrom(folder, fd);
+    else if (fd >= 0)
         GroupRights::takeFrom(parent, fd);
     closeParent(parent);
     errno = cause;
@@ -633,6 +718,8 @@ int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = f
         if (result == 0 || !(errno == EBUSY || (replacing && errno == EEXIST)) || tries == kTries
             || !MountAbilities::mayBeShared(folderFd))
             return result;
+        if (inUseForTests())
+            inUseForTests()();
         ::usleep(10000);
     }
 }
@@ -700,12 +787,11 @@ bool isHiddenCopyName(const char *name)
 QByteArray hiddenCopyOf(int folder, const struct stat &was)
 {
     QByteArray found;
-    eachEntry(folder, [&](int, const dirent *entry) {
+    eachEntry(folder, [&](int, const char *name, unsigned char) {
         struct stat st;
-        if (isHiddenCopyName(entry->d_name) && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(st.st_mode) && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec
-            && st.st_mtim.tv_nsec == was.st_mtim.tv_nsec)
-            found = entry->d_name;
+        if (isHiddenCopyName(name) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == was.st_size && st.st_mtim.tv_sec == was.st_mtim.tv_sec && st.st_mtim.tv_nsec == was.st_mtim.tv_nsec)
+            found = name;
         return found.isEmpty();
     });
     return found;
@@ -737,7 +823,7 @@ int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, i
         errno = EISDIR;   // a folder is never replaced by this
         return -1;
     }
-    if (how == Rename::Replace)
+    if (how == Rename::Replace || how == Rename::FileOver)
         return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
     const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree : MountAbilities::Ability::RenameExchange;
     if (MountAbilities::has(fromParent, ability)) {
@@ -763,7 +849,7 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     const bool renamed = betweenTwoNames(from, to, "rename", error, [how](int fromParent, const char *fromLeaf,
                                                                          int toParent, const char *toLeaf) {
         return whileInUse(fromParent, [&] { return renameOnce(how, fromParent, fromLeaf, toParent, toLeaf); },
-                          how == Rename::Replace);
+                          how == Rename::Replace || how == Rename::FileOver);
     });
     if (renamed) {
         const int cause = errno;
@@ -796,15 +882,15 @@ bool InsideFolder::link(const QString &from, const QString &to, QString *error) 
     });
 }
 
-bool InsideFolder::remove(const QString &name, QString *error) const
+bool InsideFolder::remove(const QString &name, QString *error, Removed removed) const
 {
     QByteArray leaf;
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return fail(error, QStringLiteral("cannot reach"), name);
     struct stat was;
-    const bool shared = MountAbilities::mayBeShared(parent) && ::fstatat(parent, leaf.constData(), &was, AT_SYMLINK_NOFOLLOW) == 0
-                        && S_ISREG(was.st_mode);
+    const bool shared = removed == Removed::MaybeOpenHere && MountAbilities::mayBeShared(parent)
+                        && ::fstatat(parent, leaf.constData(), &was, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(was.st_mode);
     const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), 0); }) == 0;
     const int cause = errno;
     if (ok && shared)
@@ -905,6 +991,10 @@ QString InsideFolder::linkOnTheWay(const QString &name) const
 
 bool InsideFolder::syncFolder(const QString &name, QString *error) const
 {
+    if (MountAbilities::place(m_fd) == MountAbilities::Place::Share) {
+        FileReplace::folderSynced(filePath(name));
+        return true;
+    }
     // Under a hold, the folder the renames were made in.
     const int folder = name.isEmpty() ? m_fd : m_held && m_held->depth > 0 && isInsideName(name) ? heldFolder(QFile::encodeName(name)) : -1;
     const int fd = folder >= 0 ? ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
@@ -923,14 +1013,15 @@ bool InsideFolder::syncFolder(const QString &name, QString *error) const
 bool InsideFolder::list(QStringList *names, QString *error, bool filesOnly) const
 {
     names->clear();
-    const bool listed = eachEntry(m_fd, [&](int dirFd, const dirent *entry) {
+    const bool listed = eachEntry(m_fd, [&](int dirFd, const char *name, unsigned char type) {
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            return true;
         // The listing's type, looked up only where the file system gives none.
         struct stat st;
-        const bool wanted = !filesOnly || entry->d_type == DT_REG
-                            || (entry->d_type == DT_UNKNOWN && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-                                && S_ISREG(st.st_mode));
-        if (wanted && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names->append(QFile::decodeName(entry->d_name));
+        const bool wanted = !filesOnly || type == DT_REG
+                            || (type == DT_UNKNOWN && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode));
+        if (wanted)
+            names->append(QFile::decodeName(name));
         return true;
     });
     return listed || fail(error, QStringLiteral("cannot list"), QString());

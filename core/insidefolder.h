@@ -41,8 +41,12 @@ public:
     QString path() const { return m_path; }
     // The name as a path, for messages and logs (never to open it again by path).
     QString filePath(const QString &name) const;
-    // Why the folder could not be opened.
+    // The folder itself (fstat), looked at once for the life of this object: what files made in it
+    // take of it (its group rights) is asked of its file system once (a share's server each time).
+    bool lookAtSelf(struct stat *st) const;
+    // Why the folder could not be opened, and the system's cause (errno; 0 where it is open).
     QString openError() const { return m_openError; }
+    int openCause() const { return m_openCause; }
 
     // A relative name whose parts stay where they are put: no empty part, no "." or "..", no
     // leading "/", no "\" and no NUL. A link among its parts is refused later, at each call.
@@ -76,8 +80,9 @@ public:
     int openToRead(const QString &name, qint64 maxBytes = -1, struct stat *st = nullptr,
                    QString *error = nullptr) const;
     // The content of a regular file of at most maxBytes (opened as openToRead() opens it), read to
-    // its end.
-    bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr) const;
+    // its end; seen, where given, gets the file's attributes as its open gave them.
+    bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr,
+              struct stat *seen = nullptr) const;
     // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
     bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;
 
@@ -98,7 +103,9 @@ public:
     enum class Rename {
         Replace,     // a file at to is replaced (a folder at to is refused)
         IfFree,      // fails with EEXIST when anything is at to
-        Exchange     // both names must be there; they trade places
+        Exchange,    // both names must be there; they trade places
+        FileOver     // as Replace, where from is a file the caller made (a temporary): the system itself
+                     // refuses a file over a folder (EISDIR), with no look at to first
     };
     // Renames an entry; from and to may lie in different folders beneath this one.
     bool rename(const QString &from, const QString &to, Rename how = Rename::Replace,
@@ -111,8 +118,12 @@ public:
     bool setAside(const QString &name, QString *aside = nullptr, QString *error = nullptr) const;
     // A second name for a regular file (a hard link); fails with EEXIST when to is taken.
     bool link(const QString &from, const QString &to, QString *error = nullptr) const;
-    // Removes the entry of a file or a link (the link itself); never a folder.
-    bool remove(const QString &name, QString *error = nullptr) const;
+    // Removes the entry of a file or a link (the link itself); never a folder. A client of a share
+    // keeps a hidden copy of a file removed while it still counts it open (a close a moment ago),
+    // and that copy is removed after it; a file no process of this computer opens (an old backup)
+    // leaves none to look for.
+    enum class Removed { MaybeOpenHere, NotOpenHere };
+    bool remove(const QString &name, QString *error = nullptr, Removed removed = Removed::MaybeOpenHere) const;
     // Removes an empty folder, never one with anything in it.
     bool removeEmptyFolder(const QString &name, QString *error = nullptr) const;
     // Removes a real folder with everything in it; links inside are removed, never followed.
@@ -144,6 +155,7 @@ public:
     bool copyTree(const InsideFolder &source, const QString &to, TreeCopy *done = nullptr, QString *error = nullptr,
                   const std::function<bool(const QString &name)> &take = {}) const;
     // Syncs a folder beneath (or, with no name, this one) so that its renames outlive a power cut.
+    // A share's folder is its server's to keep: nothing is asked (a client opening it may list it).
     bool syncFolder(const QString &name = QString(), QString *error = nullptr) const;
     // The names of the entries of this folder, "." and ".." left out, in no particular order;
     // with filesOnly, of its regular files only (never a link).
@@ -168,6 +180,9 @@ public:
 
     // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
     static void setWalkOnlyForTests(bool walkOnly);
+    // For tests: called where a share refused a rename or a removal of a file another computer
+    // holds open, before the step is tried again (a test lets the other computer close it there).
+    static void setInUseForTests(std::function<void()> step);
 
 private:
     // A new file at the name (O_EXCL), open for writing, with its folder's group rights.
@@ -188,6 +203,9 @@ private:
     int m_fd = -1;
     QString m_path;
     QString m_openError;
+    int m_openCause = 0;
     struct Held;
     mutable std::unique_ptr<Held> m_held;
+    struct Self;
+    std::unique_ptr<Self> m_self;   // made when the folder is open
 };

@@ -1,5 +1,6 @@
 #include "mountabilities.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -79,6 +80,13 @@ struct Mount
     bool typeRead = false;
 };
 
+// A mount as the table of mounts names it.
+struct Listed
+{
+    dev_t device = 0;
+    QString type;
+};
+
 class Mounts
 {
 public:
@@ -115,6 +123,24 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         m_mounts.clear();
+        m_listed.clear();
+        m_tableRead = false;
+    }
+    // The mount of that id (as /proc/self/fdinfo names it), as the table names it; false where the
+    // table names none.
+    bool listed(int id, Listed *mount)
+    {
+        QMutexLocker locker(&m_mutex);
+        forgetIfRemounted();
+        if (!m_tableRead) {
+            m_listed = readTable();
+            m_tableRead = true;
+        }
+        const auto found = m_listed.constFind(id);
+        if (found == m_listed.constEnd())
+            return false;
+        *mount = *found;
+        return true;
     }
 
 private:
@@ -133,8 +159,35 @@ private:
         if (m_table < 0)
             return;
         struct pollfd changed = {m_table, POLLPRI, 0};
-        if (::poll(&changed, 1, 0) > 0 && (changed.revents & (POLLPRI | POLLERR)))
+        if (::poll(&changed, 1, 0) > 0 && (changed.revents & (POLLPRI | POLLERR))) {
             m_mounts.clear();
+            m_listed.clear();
+            m_tableRead = false;
+        }
+    }
+
+    // Every mount of /proc/self/mountinfo by its id.
+    static QHash<int, Listed> readTable()
+    {
+        QHash<int, Listed> mounts;
+        QFile table(QStringLiteral("/proc/self/mountinfo"));
+        if (!table.open(QIODevice::ReadOnly))
+            return mounts;
+        for (;;) {
+            const QByteArray line = table.readLine(8192);
+            if (line.isEmpty())
+                break;
+            const QList<QByteArray> fields = line.split(' ');
+            const int dash = fields.indexOf("-");
+            const QList<QByteArray> numbers = fields.value(2).split(':');
+            if (fields.size() < 3 || dash < 0 || dash + 1 >= fields.size() || numbers.size() != 2)
+                continue;
+            Listed mount;
+            mount.device = ::makedev(numbers.at(0).toUInt(), numbers.at(1).toUInt());
+            mount.type = QString::fromLatin1(fields.at(dash + 1));
+            mounts.insert(fields.at(0).toInt(), mount);
+        }
+        return mounts;
     }
 
     // The mount's line of /proc/self/mountinfo: "<id> <parent> <major>:<minor> <root> <point>
@@ -161,15 +214,72 @@ private:
     const int m_table;
     QMutex m_mutex;
     QHash<quint64, Mount> m_mounts;
+    QHash<int, Listed> m_listed;
+    bool m_tableRead = false;
 };
+
+// The mount an open file lies on, from the kernel's own record of it (/proc/self/fdinfo) and the
+// table of mounts: nothing is asked of the mount itself, where a share's client would ask its
+// server.
+bool mountOf(int fd, Listed *mount)
+{
+    QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+    if (fd < 0 || !info.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : info.readAll().split('\n')) {
+        if (line.startsWith("mnt_id:")) {
+            bool ok = false;
+            const int id = line.mid(7).trimmed().toInt(&ok);
+            return ok && Mounts::instance().listed(id, mount);
+        }
+    }
+    return false;
+}
 
 bool deviceOf(int fd, dev_t *device)
 {
+    Listed mount;
+    if (mountOf(fd, &mount)) {
+        *device = mount.device;
+        return true;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return false;
     *device = st.st_dev;
     return true;
+}
+
+} // namespace
+
+namespace {
+
+bool isShareType(const QString &type)
+{
+    for (const char *share : kShareTypes) {
+        if (type == QLatin1String(share))
+            return true;
+    }
+    return false;
+}
+
+// A field of /proc/self/mountinfo with its escapes ("\040" for a space) undone.
+QByteArray unescaped(const QByteArray &field)
+{
+    QByteArray plain;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field.at(i) == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                plain += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        plain += field.at(i);
+    }
+    return plain;
 }
 
 } // namespace
@@ -191,16 +301,52 @@ bool MountAbilities::learnt(int fd, Ability ability, int cause)
 
 MountAbilities::Place MountAbilities::place(int fd)
 {
-    const QString type = typeName(fd);
-    for (const char *share : kShareTypes) {
-        if (type == QLatin1String(share))
-            return Place::Share;
+    return isShareType(typeName(fd)) ? Place::Share : Place::Local;
+}
+
+MountAbilities::Place MountAbilities::placeOf(const QString &path)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (path.isEmpty() || !table.open(QIODevice::ReadOnly))
+        return Place::Local;
+    const QByteArray wanted = QFile::encodeName(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    int longest = -1;
+    QString type;
+    for (;;) {
+        const QByteArray line = table.readLine(8192);
+        if (line.isEmpty())
+            break;
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        const int dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
+            continue;
+        const QByteArray point = unescaped(fields.at(4));
+        const bool above = point == "/" || wanted == point || wanted.startsWith(point + '/');
+        // The last one mounted at a point is the one seen.
+        if (above && point.size() >= longest) {
+            longest = point.size();
+            type = QString::fromLatin1(fields.at(dash + 1));
+        }
     }
-    return Place::Local;
+    return isShareType(type) ? Place::Share : Place::Local;
 }
 
 bool MountAbilities::mayBeShared(int fd)
 {
+    // By the mount's type where the table names it: any FUSE mount, and the file systems that
+    // other computers write (NFS, SMB, a cluster's).
+    Listed mount;
+    if (mountOf(fd, &mount)) {
+        static const char *const kShared[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ceph", "9p", "afs", "coda", "ocfs2",
+                                              "gfs2", "lustre"};
+        if (mount.type.startsWith(QLatin1String("fuse")))
+            return true;
+        for (const char *shared : kShared) {
+            if (mount.type == QLatin1String(shared))
+                return true;
+        }
+        return false;
+    }
     struct statfs fs;
     if (::fstatfs(fd, &fs) != 0)
         return true;
@@ -225,6 +371,9 @@ bool MountAbilities::mayBeShared(int fd)
 
 QString MountAbilities::typeName(int fd)
 {
+    Listed mount;
+    if (mountOf(fd, &mount))
+        return mount.type;
     dev_t device;
     return deviceOf(fd, &device) ? Mounts::instance().type(device) : QString();
 }

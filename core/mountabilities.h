@@ -39,6 +39,10 @@ public:
         Share    // a folder of another computer (SMB through gvfs, smbnetfs or the kernel; NFS; sshfs)
     };
     static Place place(int fd);
+    // The same for a path, by the table of mounts alone (the mount whose point is the longest one
+    // above it): nothing is asked of the mount, so a share whose server does not answer is known
+    // all the same. A path reached through a link of another mount is taken where it is written.
+    static Place placeOf(const QString &path);
     // Whether other computers may write beside this one, or nobody here can tell (a network
     // share, a cluster file system, any FUSE mount): its flocks say nothing of them.
     static bool mayBeShared(int fd);

@@ -82,18 +82,15 @@ qint64 msecs(const struct timespec &time)
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
-// The copies in the backup folder, oldest first (names only, each file looked at only where its
-// name does not tell enough: every save runs this).
-QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
+// The copies among the names of the backup folder, oldest first (names only, each file looked
+// at only where its name does not tell enough: every save runs this).
+QList<Copy> copiesAmong(const InsideFolder &backups, const QStringList &names, const QDateTime &now)
 {
     // A clock put back by a time zone or daylight saving leaves copies up to a day ahead:
     // those still count by their names.
     const QString ahead = now.addDays(1).toString(QLatin1String(kStampFormat));
     QList<Copy> found;
-    QStringList names;
-    if (!backups.isOpen() || !backups.list(&names, nullptr, true))
-        return found;
-    for (const QString &name : qAsConst(names)) {
+    for (const QString &name : names) {
         Copy copy;
         if (!readName(name, &copy))
             continue;
@@ -112,10 +109,21 @@ QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
     return found;
 }
 
-// Removes all but the newest kept copies; spare (a name) stays and counts as one of them.
-void pruneCopies(const InsideFolder &backups, int kept, const QDateTime &now, const QString &spare)
+// The copies in the backup folder, oldest first: by their names alone (a share's client may give
+// no kind in a listing, and each entry asked of it is a round trip); what is no file is never a
+// copy made (remove() refuses a folder, and no copy is read without a look at it).
+QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
 {
-    QList<Copy> all = listCopies(backups, now);
+    QStringList names;
+    if (!backups.isOpen() || !backups.list(&names))
+        return QList<Copy>();
+    return copiesAmong(backups, names, now);
+}
+
+// Removes all but the newest kept copies (all, oldest first, as listed); spare (a name) stays and
+// counts as one of them.
+void pruneCopies(const InsideFolder &backups, QList<Copy> all, int kept, const QString &spare)
+{
     // The copy just made stays whatever the order says: a save always leaves its backup.
     for (int i = 0; i < all.size(); ++i) {
         if (!spare.isEmpty() && all.at(i).name == spare) {
@@ -124,8 +132,18 @@ void pruneCopies(const InsideFolder &backups, int kept, const QDateTime &now, co
             break;
         }
     }
+    // Copies nobody here opens: no client of a share keeps a hidden copy of one.
     for (int i = 0; i + kept < all.size(); ++i)
-        backups.remove(all.at(i).name);
+        backups.remove(all.at(i).name, nullptr, InsideFolder::Removed::NotOpenHere);
+}
+
+// Whether the copy (a name in the backup folder) holds bytes.
+bool holdsBytes(const InsideFolder &backups, const QString &copy, const QByteArray &bytes)
+{
+    struct stat copied;
+    QByteArray held;
+    return backups.stat(copy, &copied) && S_ISREG(copied.st_mode) && copied.st_size == bytes.size()
+           && backups.read(copy, bytes.size(), &held) && held == bytes;
 }
 
 QString inFolder(const QString &folder, const QString &name)
@@ -207,6 +225,53 @@ bool holds(const InsideFolder &root, const QString &file, const struct stat &st,
 
 } // namespace
 
+namespace {
+
+// Writes bytes whole under a temporary name of the file's and this process's (no copy's name) in
+// the backup folder, then gives it the first free name of name(0), name(1), ...: a copy cut off
+// midway leaves no half backup, and the next copy sweeps what it left once its writer is gone (the
+// file of a page save is synced by that save, not its backup). One removed meanwhile by someone
+// else while the folder is still there (a sweep on a computer whose clock is far off) is written
+// again; one removed every time is told as such (ESTALE), never as a file gone. The name it took
+// (and *copied), or "" with *reason and errno.
+QString writeCopy(const InsideFolder &root, const InsideFolder &backups, const QString &folder, const QString &leaf,
+                  const QByteArray &bytes, mode_t mode, const std::function<QString(int)> &name, struct stat *copied, QString *reason)
+{
+    const auto takenAway = [&](int cause) { return (cause == ENOENT || cause == ESTALE) && root.isFolder(folder); };
+    bool taken = false;
+    for (int tries = 0; tries < kCopyTries && (tries == 0 || taken); ++tries) {
+        taken = false;
+        const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, leaf);
+        int unsynced = -1;
+        if (!backups.writeFile(temp, bytes, mode, reason, &unsynced))
+            return QString();
+        // Closed before it is named: a share (SMB) renames no file that is open.
+        const bool looked = ::fstat(unsynced, copied) == 0;
+        ::close(unsynced);
+        if (beforeNaming())
+            beforeNaming()();
+        if (!looked) {
+            *reason = QStringLiteral("cannot look at the copy");
+        } else {
+            for (int n = 0; n < 1000; ++n) {
+                if (backups.rename(temp, name(n), InsideFolder::Rename::IfFree, reason))
+                    return name(n);
+                if (errno != EEXIST)
+                    break;
+            }
+        }
+        const int cause = errno;
+        backups.remove(temp);
+        taken = takenAway(cause);
+        if (taken)
+            *reason = QStringLiteral("its temporary was removed by someone else");
+        errno = taken ? ESTALE : cause;
+    }
+    return QString();
+}
+
+} // namespace
+
 BackupFolder::Pending::Pending(Pending &&other) noexcept
 {
     *this = std::move(other);
@@ -225,6 +290,8 @@ BackupFolder::Pending &BackupFolder::Pending::operator=(Pending &&other) noexcep
         m_inode = other.m_inode;
         m_madeFolder = other.m_madeFolder;
         m_now = std::move(other.m_now);
+        m_listed = other.m_listed;
+        m_copies = std::move(other.m_copies);
         other.m_root = nullptr;
     }
     return *this;
@@ -244,7 +311,18 @@ void BackupFolder::Pending::keep()
 {
     if (!m_root)
         return;
-    pruneCopies(InsideFolder(*m_root, m_folder), kKept, m_now, m_copy);
+    const InsideFolder backups(*m_root, m_folder);
+    QList<Copy> all;
+    if (m_listed) {
+        for (const QString &name : qAsConst(m_copies)) {
+            Copy copy;
+            copy.name = name;
+            all << copy;
+        }
+    } else {
+        all = listCopies(backups, m_now);
+    }
+    pruneCopies(backups, all, kKept, m_copy);
     m_root = nullptr;
 }
 
@@ -335,44 +413,10 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     // The file as it is when it is opened: another editor's save may have put a new one (of
     // another size) at its name since it was looked at.
     if (root.read(file, kMostCopied, &bytes, &reason)) {
-        const InsideFolder backups(root, folder);
-        // Written whole under a temporary name of the file's and this process's (no copy's name),
-        // then given a free name: a copy cut off midway leaves no half backup, and the next copy
-        // sweeps what it left once its writer is gone (the file of a page save is synced by that
-        // save, not its backup). One removed meanwhile by someone else while the folder is still
-        // there (a sweep on a computer whose clock is far off) is written again; one removed every
-        // time is told as such (ESTALE), never as a file gone.
-        const auto takenAway = [&](int cause) { return (cause == ENOENT || cause == ESTALE) && root.isFolder(folder); };
-        bool taken = false;
-        for (int tries = 0; tries < kCopyTries && (tries == 0 || taken); ++tries) {
-            taken = false;
-            const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, leaf);
-            int unsynced = -1;
-            if (!backups.writeFile(temp, bytes, st.st_mode & 07777, &reason, &unsynced))
-                break;
-            // Closed before it is named: a share (SMB) renames no file that is open.
-            struct stat copied;
-            const bool looked = ::fstat(unsynced, &copied) == 0;
-            ::close(unsynced);
-            if (beforeNaming())
-                beforeNaming()();
-            if (!looked) {
-                reason = QStringLiteral("cannot look at the copy");
-            } else {
-                for (int n = 0; n < 1000; ++n) {
-                    if (backups.rename(temp, name(n), InsideFolder::Rename::IfFree, &reason))
-                        return madeAs(name(n), copied);
-                    if (errno != EEXIST)
-                        break;
-                }
-            }
-            const int cause = errno;
-            backups.remove(temp);
-            taken = takenAway(cause);
-            if (taken)
-                reason = QStringLiteral("its temporary was removed by someone else");
-            errno = taken ? ESTALE : cause;
-        }
+        struct stat copied;
+        const QString named = writeCopy(root, InsideFolder(root, folder), folder, leaf, bytes, st.st_mode & 07777, name, &copied, &reason);
+        if (!named.isEmpty())
+            return madeAs(named, copied);
     }
     const int cause = reason.isEmpty() ? EIO : errno;
     if (reason.isEmpty())
@@ -381,6 +425,80 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         root.removeTree(folder);
     errno = cause;
     return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, reason));
+}
+
+BackupFolder::Pending BackupFolder::makeCopyOf(const InsideFolder &root, const QString &file, const QByteArray &bytes,
+                                               mode_t mode, const QString &folder, const QDateTime &now, QString *error)
+{
+    const QString shownFile = QDir::toNativeSeparators(root.filePath(file));
+    if (!root.isOpen()) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: %2").arg(shownFile, root.openError());
+        errno = root.openCause() ? root.openCause() : EBADF;
+        return Pending();
+    }
+    // Reached first: only where that fails is its name looked at (made, or what lies there set aside).
+    InsideFolder backups(root, folder);
+    bool madeFolder = false;
+    if (!backups.isOpen()) {
+        if (!folderReady(root, folder, &madeFolder, error))
+            return Pending();
+        backups = InsideFolder(root, folder);
+    }
+    // A backup folder marked read-only is a copy that failed, whoever runs the editor.
+    struct stat self;
+    if (backups.lookAtSelf(&self) && !(self.st_mode & S_IWUSR)) {
+        if (error)
+            *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
+                         .arg(shownFile, QDir::toNativeSeparators(root.filePath(folder)));
+        errno = EACCES;
+        return Pending();
+    }
+    const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+    QStringList names;
+    if (!madeFolder)
+        backups.list(&names);
+    AtomicFile::sweepTemporaries(backups, leaf, names);
+    const QList<Copy> all = copiesAmong(backups, names, now);
+    if (!all.isEmpty() && holdsBytes(backups, all.last().name, bytes))
+        return Pending();   // kept already
+    QString stamp = now.toString(QLatin1String(kStampFormat));
+    int first = 0;
+    if (!all.isEmpty() && all.last().rank == Copy::Stamped && all.last().stamp >= stamp) {
+        stamp = all.last().stamp;
+        first = all.last().n + 1;
+    }
+    const auto name = [&](int n) {
+        n += first;
+        return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
+    };
+    QString reason;
+    struct stat copied;
+    const QString named = writeCopy(root, backups, folder, leaf, bytes, mode, name, &copied, &reason);
+    if (named.isEmpty()) {
+        const int cause = errno;
+        if (madeFolder)
+            root.removeTree(folder);
+        if (error)
+            *error = QStringLiteral("no backup of %1: %2").arg(shownFile, reason);
+        errno = cause;
+        return Pending();
+    }
+    Pending made;
+    made.m_root = &root;
+    made.m_file = file;
+    made.m_folder = folder;
+    made.m_copy = named;
+    made.m_path = root.filePath(inFolder(folder, named));
+    made.m_device = quint64(copied.st_dev);
+    made.m_inode = quint64(copied.st_ino);
+    made.m_madeFolder = madeFolder;
+    made.m_now = now;
+    made.m_listed = true;
+    for (const Copy &copy : all)
+        made.m_copies << copy.name;
+    made.m_copies << named;
+    return made;
 }
 
 QString BackupFolder::copyInto(const InsideFolder &root, const QString &file, const QString &folder,

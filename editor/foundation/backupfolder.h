@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 class InsideFolder;
 
 // A folder of dated copies of one file (a page's "backUp", a course file's "backup"). Each
@@ -59,6 +61,8 @@ public:
         quint64 m_inode = 0;
         bool m_madeFolder = false;
         QDateTime m_now;
+        bool m_listed = false;    // m_copies holds the folder's copies as its one listing found them
+        QStringList m_copies;     // oldest first, the copy made last among them
     };
 
     enum class How {
@@ -76,6 +80,12 @@ public:
     // itself, and a write into it in place would change them too.
     static Pending makeCopy(const InsideFolder &root, const QString &file, const QString &folder, How how,
                             const QDateTime &now, QString *error = nullptr);
+    // The same where the caller has just read the file (bytes, with its mode): nothing of the file is
+    // looked at again, and the folder is listed once, for the copies it holds, what a killed copy
+    // left there, and the copies its keep() prunes (on a share each look is a round trip). A
+    // backup folder marked read-only fails the copy (EACCES), whoever runs the program.
+    static Pending makeCopyOf(const InsideFolder &root, const QString &file, const QByteArray &bytes, mode_t mode,
+                              const QString &folder, const QDateTime &now, QString *error = nullptr);
     // A copy that counts at once (an opening's): made and kept. Its name in the folder, or "".
     static QString copyInto(const InsideFolder &root, const QString &file, const QString &folder,
                             const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);

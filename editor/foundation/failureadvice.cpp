@@ -56,9 +56,14 @@ const Words kWords[] = {
      QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的文件系统不支持程序要做的这一步。请把课程文件夹复制到这台电脑的磁盘上，再从那里打开。"),
      QT_TRANSLATE_NOOP("FailureAdvice", "所选文件夹所在的文件系统不支持程序要做的这一步。请选择这台电脑磁盘上的一个文件夹，再试一次。"),
      QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的共享文件夹（学校的文件服务器上）不支持程序要做的这一步。请把课程文件夹复制到这台电脑上编辑，编辑完再复制回去；或者请管理员检查这个共享文件夹的设置。")},
+    {Kind::NoAnswer,
+     QT_TRANSLATE_NOOP("FailureAdvice", "课程所在的位置没有回答（它在网络上，这台电脑和它的连接可能断了）。请稍等一会儿，再试一次（例如再保存一次）；如果一直这样，请检查网络连接。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "所选文件夹所在的位置没有回答（它在网络上，这台电脑和它的连接可能断了）。请稍等一会儿，再试一次；如果一直这样，请检查网络连接，或者选择这台电脑上的一个文件夹。"),
+     QT_TRANSLATE_NOOP("FailureAdvice", "学校的文件服务器没有回答（这台电脑和服务器的连接可能断了，或者服务器没有在运行）。请稍等一会儿，再试一次（例如再保存一次）；如果一直这样，请检查网络连接，或者请管理员看看文件服务器。")},
+    // On a share, a step its client fails otherwise (EIO) is the connection's, told as NoAnswer.
     {Kind::Other,
      QT_TRANSLATE_NOOP("FailureAdvice", "系统拒绝读写课程的文件。请检查磁盘或U盘，或者把课程文件夹复制到别的位置，然后重试。"), nullptr,
-     QT_TRANSLATE_NOOP("FailureAdvice", "学校的文件服务器没有完成对课程文件的这一步（可能这台电脑和服务器的连接断了）。请检查网络连接，然后重试；如果一再发生，请把课程文件夹复制到这台电脑上编辑。")},
+     nullptr},
 };
 
 const Words &wordsOf(Kind kind)
@@ -81,6 +86,10 @@ bool FailureAdvice::onShare(const QString &path)
 {
     if (path.isEmpty())
         return false;
+    // By the table of mounts first: a share whose server does not answer lets nothing on it be
+    // opened, not even the folder its mount shows.
+    if (MountAbilities::placeOf(path) == MountAbilities::Place::Share)
+        return true;
     // The nearest folder that is there: a file may be gone, a folder not made yet.
     QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     for (;;) {
@@ -111,16 +120,23 @@ QString FailureAdvice::wordsAt(int cause, const QString &where, const QString &p
         .arg(where);
 }
 
+FailureAdvice::Kind FailureAdvice::kindOf(int cause, bool share)
+{
+    const Kind kind = LocalCause::of(cause);
+    return share && kind == Kind::Other ? Kind::NoAnswer : kind;
+}
+
 QString FailureAdvice::words(Kind kind, bool share)
 {
-    const Words &told = wordsOf(kind);
+    const Words &told = wordsOf(share && kind == Kind::Other ? Kind::NoAnswer : kind);
     return tr(share && told.share ? told.share : told.text);
 }
 
 QString FailureAdvice::placingWords(int cause, const QString &path)
 {
-    const Words &told = wordsOf(kindOf(cause));
-    if (onShare(path) && told.share)
+    const bool share = onShare(path);
+    const Words &told = wordsOf(kindOf(cause, share));
+    if (share && told.share)
         return tr(told.share);
     return tr(told.placing ? told.placing : told.text);
 }

@@ -8,9 +8,10 @@
 // What a teacher is told when a file of her course could not be read or written: what stood in
 // the way and what she can do, by the kind of the system's cause (LocalCause: a read-only medium,
 // no rights, a full disk, a link on the way, a file gone, a file taken away while in use, a file
-// in use, a step the file system does not have). Where the file lies on a share of the school's
-// file server (MountAbilities), that is what she reads of, never a disk or a stick. The system's
-// own words and the machine's paths go to the log, never into a box.
+// in use, a step the file system does not have, a server that does not answer). Where the file
+// lies on a share of the school's file server (MountAbilities), that is what she reads of, never a
+// disk or a stick, and a step its client fails for no other reason is the connection's. The
+// system's own words and the machine's paths go to the log, never into a box.
 class FailureAdvice
 {
     Q_DECLARE_TR_FUNCTIONS(FailureAdvice)
@@ -20,6 +21,9 @@ public:
 
     using Kind = LocalCause::Kind;
     static Kind kindOf(int cause);
+    // The same, where the file lies on a share (share) or not: on a share a cause of no other kind
+    // (EIO) is the connection's.
+    static Kind kindOf(int cause, bool share);
     // Two sentences: what stood in the way, and what to do. path, where given, is the file or
     // folder the cause was met at (or one of its course): it tells whether the course lies on a
     // share.

@@ -19,6 +19,7 @@
 #include "framefile.h"
 #include "minframefile.h"
 #include "insidefolder.h"
+#include "localcause.h"
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
@@ -36,6 +37,11 @@
 #include <QFileInfo>
 
 #include <utility>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 CourseSaver::CourseSaver(Hooks hooks, QString *currentPath, int *lastSaveTime)
     : m_hooks(std::move(hooks))
@@ -56,8 +62,21 @@ QString CourseSaver::pageDataFile(const struKeWenNeiRongInfo &page)
 
 bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
 {
-    if (QFileInfo(project + QStringLiteral("/vemoyw")).isDir())
+    struct stat st;
+    const int looked = LocalCause::look(project + QStringLiteral("/vemoyw"), &st);
+    if (looked == 0 && S_ISDIR(st.st_mode))
         return true;
+    // Gone only where a look that worked says so: a share whose server does not answer is told as
+    // the connection.
+    if (looked != 0 && looked != ENOENT) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("course folder not reached, nothing saved: %1: %2")
+                                         .arg(project, QString::fromLocal8Bit(strerror(looked))));
+        if (tell)
+            DialogRunner::showNotice(QCoreApplication::translate("CourseSaver", "课程“%1”没有保存，你的修改还在屏幕上。\n%2")
+                                         .arg(CourseFileAccess::courseName(QDir::cleanPath(project)),
+                                              FailureAdvice::words(looked, project)));
+        return false;
+    }
     CMethodJieXi::writeSystemLog(QStringLiteral("course folder gone, nothing saved: %1").arg(project));
     if (tell)
         DialogRunner::showNotice(QCoreApplication::translate(

@@ -40,7 +40,8 @@ CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QStri
 {
     CourseTreeFolders::Removal removal;
     const InsideFolder project(projectFolder(projectPath));
-    if (!project.isOpen() && !QFileInfo::exists(project.path())) {
+    removal.course = project.path();
+    if (!project.isOpen() && project.openCause() == ENOENT) {
         removal.done = true;   // the course's folder itself is gone
         return removal;
     }
@@ -70,7 +71,7 @@ CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QStri
         removal.done = true;
         return removal;
     }
-    removal.cause = errno;
+    removal.cause = project.isOpen() ? errno : project.openCause();
     removal.reason = project.isOpen() ? reason : project.openError();
     // None goes where one stays: those taken already come back.
     for (const QString &name : qAsConst(there)) {
@@ -156,7 +157,7 @@ QString CourseTreeFolders::refusedText(const QString &what, const Removal &remov
             .arg(what, removal.linkPlace);
     // Told by what stood in the way: a full disk is no question of rights.
     return QCoreApplication::translate("CourseTreeFolders", "%1没有删除，课程里仍保留着它。%2")
-        .arg(what, FailureAdvice::words(removal.cause));
+        .arg(what, FailureAdvice::words(removal.cause, removal.course));
 }
 
 QString CourseTreeFolders::linkOnTheWay(const QString &projectPath, int lessonId, int columnId)

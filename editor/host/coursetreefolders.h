@@ -28,6 +28,7 @@ public:
         QString linkPlace;   // the link's place in the course, in the teacher's words
         QString reason;      // for the log
         int cause = 0;       // errno of what stood in the way
+        QString course;      // the course folder it was met in (whether it lies on a share)
     };
     // Removes the folder of a tree item (unit or lesson) with everything in it: it goes where a
     // merge can bring it back (RemovedFolders). A link in its place is removed itself; a link on

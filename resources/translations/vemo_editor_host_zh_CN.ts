@@ -705,6 +705,11 @@ The record was put aside and nothing in the course was changed.</source>
         <source>课程“%1”的课程文件正由用户 %4 在电脑 %5 上的 %2（进程 %3）保存。%6</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>课程“%1”没有保存，你的修改还在屏幕上。
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CourseTemplateCopy</name>

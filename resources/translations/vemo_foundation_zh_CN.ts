@@ -117,7 +117,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>学校的文件服务器没有完成对课程文件的这一步（可能这台电脑和服务器的连接断了）。请检查网络连接，然后重试；如果一再发生，请把课程文件夹复制到这台电脑上编辑。</source>
+        <source>所选文件夹所在的位置没有回答（它在网络上，这台电脑和它的连接可能断了）。请稍等一会儿，再试一次；如果一直这样，请检查网络连接，或者选择这台电脑上的一个文件夹。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>课程所在的位置没有回答（它在网络上，这台电脑和它的连接可能断了）。请稍等一会儿，再试一次（例如再保存一次）；如果一直这样，请检查网络连接。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学校的文件服务器没有回答（这台电脑和服务器的连接可能断了，或者服务器没有在运行）。请稍等一会儿，再试一次（例如再保存一次）；如果一直这样，请检查网络连接，或者请管理员看看文件服务器。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

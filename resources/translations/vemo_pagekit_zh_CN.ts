@@ -228,5 +228,14 @@
         <source>%1没有保存：用户 %2 在电脑 %3 上的 %4 开始保存这一页以后，已经 %5 秒没有动静（那台电脑可能关机了，或者程序已经退出）。这一页的文件保留不变，你的修改还在屏幕上；请过 %6 秒再保存一次。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1没有保存成功，你的修改还在屏幕上。
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1可能没有保存成功：保存到一半时学校的文件服务器没有回答，现在还不知道这一页的文件是新的还是原来的内容。你的修改还在屏幕上；请稍等一会儿，再保存一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -73,14 +73,8 @@ public:
             return refuse(QStringLiteral("no temporary folder"));
         if (::geteuid() != 0)
             return refuse(QStringLiteral("only root mounts"));
-        if (kind >= Smbnetfs) {
-            m_share = std::make_unique<TestShareClient>();
-            if (!m_share->mount(TestShareClient::Kind(kind - Smbnetfs), source))
-                return refuse(m_share->why());
-            m_path = m_share->path();
-            m_below = m_share->below();
-            return true;
-        }
+        if (kind >= Smbnetfs)
+            return mountShare(kind, source, false);
         m_path = m_dir.filePath(QStringLiteral("mounted"));
         QDir().mkpath(m_path);
         m_fuse = kind == Bindfs || kind == Ntfs3g;
@@ -112,6 +106,15 @@ public:
                                                  QStringLiteral("tmpfs"), m_path});
         }
         return false;
+    }
+
+    // A share's folder (source, or a new one) through the server's read-only share of it, as a
+    // computer reaches a share it may only read.
+    bool mountReadOnlyShare(Kind kind, const QString &source = QString())
+    {
+        if (::geteuid() != 0)
+            return refuse(QStringLiteral("only root mounts"));
+        return mountShare(kind, source, true);
     }
 
     // Two views of one folder, as two computers reach it: a kind below 0 is no mount of its own;
@@ -191,6 +194,16 @@ public:
     }
 
 private:
+    bool mountShare(Kind kind, const QString &source, bool readOnly)
+    {
+        m_share = std::make_unique<TestShareClient>();
+        if (!m_share->mount(TestShareClient::Kind(kind - Smbnetfs), source, readOnly))
+            return refuse(m_share->why());
+        m_path = m_share->path();
+        m_below = m_share->below();
+        return true;
+    }
+
     bool refuse(const QString &why)
     {
         m_why = why;

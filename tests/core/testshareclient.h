@@ -35,9 +35,11 @@ public:
     TestShareClient &operator=(const TestShareClient &) = delete;
 
     // Mounts the share through that client, showing folder (a folder of the share, another
-    // client's below(); a new one where empty). False with why() where this machine cannot.
-    bool mount(Kind kind, const QString &folder = QString())
+    // client's below(); a new one where empty); readOnly: the server's read-only share of it.
+    // False with why() where this machine cannot.
+    bool mount(Kind kind, const QString &folder = QString(), bool readOnly = false)
     {
+        m_share = readOnly ? TestShareServer::readOnlyShareName() : TestShareServer::shareName();
         TestShareServer &server = TestShareServer::instance();
         if (!server.ready())
             return refuse(server.why());
@@ -153,7 +155,7 @@ private:
             refuse(why);
             return QString();
         }
-        return m_mountPoint + QLatin1Char('/') + TestShareServer::address() + QLatin1Char('/') + TestShareServer::shareName();
+        return m_mountPoint + QLatin1Char('/') + TestShareServer::address() + QLatin1Char('/') + m_share;
     }
 
     QString mountGvfs()
@@ -184,13 +186,13 @@ private:
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
         // The bus starts gvfsd, and gvfsd its FUSE bridge at <runtime>/gvfs, as on a desktop.
         m_mountPoint = runtime + QStringLiteral("/gvfs");
-        const QString url = QStringLiteral("smb://%1/%2").arg(TestShareServer::address(), TestShareServer::shareName());
+        const QString url = QStringLiteral("smb://%1/%2").arg(TestShareServer::address(), m_share);
         const QStringList mountIt{QStringLiteral("mount"), QStringLiteral("-a"), url};
         if (!server.runInside(QStringLiteral("gio"), mountIt, m_environment, 120000, nullptr, &why)) {
             refuse(why);
             return QString();
         }
-        return m_mountPoint + QStringLiteral("/smb-share:server=%1,share=%2").arg(TestShareServer::address(), TestShareServer::shareName());
+        return m_mountPoint + QStringLiteral("/smb-share:server=%1,share=%2").arg(TestShareServer::address(), m_share);
     }
 
     QString mountCifs()
@@ -204,7 +206,7 @@ private:
         QDir().mkpath(m_mountPoint);
         // A connection of its own (nosharesock): another computer, not a second view of this one's.
         QString why;
-        const QString share = QStringLiteral("//%1/%2").arg(TestShareServer::address(), TestShareServer::shareName());
+        const QString share = QStringLiteral("//%1/%2").arg(TestShareServer::address(), m_share);
         const QStringList arguments{QStringLiteral("-t"), QStringLiteral("cifs"), share, m_mountPoint, QStringLiteral("-o"),
                                     QStringLiteral("guest,vers=3.0,nosharesock")};
         if (!TestShareServer::instance().runInside(QStringLiteral("mount"), arguments, m_environment, 120000, nullptr, &why)) {
@@ -298,6 +300,7 @@ private:
     }
 
     Kind m_kind = Smbnetfs;
+    QString m_share;
     QString m_dir;
     QString m_mountPoint;
     QString m_path;

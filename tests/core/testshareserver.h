@@ -1,7 +1,7 @@
 #pragma once
 
 // The Samba server of a test process, as a school's file server: a temporary folder shared to
-// guests as "share" (written as root), served by smbd on port 445 of the loopback of a network
+// guests as "share" (written as root), and as "readonly" (read only), served by smbd on port 445 of the loopback of a network
 // namespace of its own, named after the process, so that it takes no port of this computer and
 // test programs running side by side each have theirs. Its clients (TestShareClient) run in that
 // namespace too; their mounts are seen by every process of this computer.
@@ -53,6 +53,8 @@ public:
 
     static QString address() { return QStringLiteral("127.0.0.1"); }
     static QString shareName() { return QStringLiteral("share"); }
+    // The same folder shared read only.
+    static QString readOnlyShareName() { return QStringLiteral("readonly"); }
     // The shared folder on this computer's disk.
     QString folder() const { return m_dir.filePath(QStringLiteral("share")); }
     // A new empty folder in the share, for one test's files.
@@ -111,6 +113,28 @@ public:
     // Ends the processes in the namespace whose environment holds entry (all of them for ""), as
     // they end when asked, else killed; true once none is left.
     bool endInside(const QByteArray &entry = QByteArray()) const { return endProcesses(netnsId(m_netns), entry); }
+
+    // The server stops (its processes end, each connection with them) until serveAgain(): every
+    // client's step then fails, as when the school's server is switched off or its connection lost.
+    bool stopServing(QString *why = nullptr)
+    {
+        if (endInside(kServerEntry))
+            return true;
+        if (why)
+            *why = QStringLiteral("smbd did not end");
+        return false;
+    }
+    // Serves the share again, once a guest lists it.
+    bool serveAgain(QString *why = nullptr)
+    {
+        QString failed;
+        if (!serve(&failed)) {
+            if (why)
+                *why = failed;
+            return false;
+        }
+        return true;
+    }
 
     // Waits up to ms for ready() to say true, looking again every 50 ms.
     template<typename Ready>
@@ -188,26 +212,43 @@ private:
                                                "  path = %2\n"
                                                "  read only = no\n"
                                                "  guest ok = yes\n"
+                                               "  force user = root\n"
+                                               "[readonly]\n"
+                                               "  path = %2\n"
+                                               "  read only = yes\n"
+                                               "  guest ok = yes\n"
                                                "  force user = root\n")
                                     .arg(state, folder())
                                     .toUtf8();
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
             return refuse(QStringLiteral("cannot write smb.conf"));
         file.close();
-        if (!runInside(QStringLiteral("smbd"), {QStringLiteral("-D"), QStringLiteral("-s"), config}, {}, 60000, nullptr, &why))
+        m_config = config;
+        if (!serve(&why))
             return refuse(why);
-        // Served once a guest lists the share.
+    }
+
+    // Starts smbd (its processes named by kServerEntry in their environment) and waits until a
+    // guest lists the share.
+    bool serve(QString *why) const
+    {
+        QProcessEnvironment marked;
+        marked.insert(QString::fromLatin1(kServerEntry).section(QLatin1Char('='), 0, 0),
+                      QString::fromLatin1(kServerEntry).section(QLatin1Char('='), 1));
+        if (!runInside(QStringLiteral("smbd"), {QStringLiteral("-D"), QStringLiteral("-s"), m_config}, marked, 60000, nullptr, why))
+            return false;
         QByteArray listed;
         const bool served = waitFor(
             [&] {
                 return runInside(QStringLiteral("smbclient"),
-                                 {QStringLiteral("-N"), QStringLiteral("-s"), config, QStringLiteral("-m"), QStringLiteral("SMB3"),
+                                 {QStringLiteral("-N"), QStringLiteral("-s"), m_config, QStringLiteral("-m"), QStringLiteral("SMB3"),
                                   QStringLiteral("//%1/%2").arg(address(), shareName()), QStringLiteral("-c"), QStringLiteral("ls")},
                                  {}, 60000, &listed);
             },
             120000);
         if (!served)
-            return refuse(QStringLiteral("the share was not served: ") + QString::fromLocal8Bit(listed).trimmed());
+            *why = QStringLiteral("the share was not served: ") + QString::fromLocal8Bit(listed).trimmed();
+        return served;
     }
 
     void stop()
@@ -339,8 +380,11 @@ private:
         }
     }
 
+    static constexpr const char *kServerEntry = "VEMO_TEST_SHARE_SERVER=1";
+
     qint64 m_owner;
     QString m_name;
+    QString m_config;
     QTemporaryDir m_dir;
     QString m_netns;
     QString m_nsenter;

@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 #include "insidefolder.h"
+#include "localcause.h"
+#include "ownworkfiles.h"
 #include "savedby.h"
 #include "sha256.h"
 #include "filereplace.h"
@@ -25,6 +27,18 @@ static bool put(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The temporaries of a write of json.js in folder.
+static QStringList temporaries(const QString &folder)
+{
+    const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, QStringLiteral("json.js"));
+    QStringList found;
+    for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (temporary.matches(entry))
+            found << entry;
+    }
+    return found;
+}
+
 class TestAtomicFile : public QObject
 {
     Q_OBJECT
@@ -47,6 +61,8 @@ private slots:
     void lockOfAnotherSave();
     void savesAtOnceLoseNone_data();
     void savesAtOnceLoseNone();
+    void replaceCutOnAShare_data();
+    void replaceCutOnAShare();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -275,8 +291,10 @@ void TestAtomicFile::checkedWrite_data()
             << view << QByteArray("v2") << none << none << none << none << false << QByteArray("v2") << none;
         QTest::addRow("none read, one made right before the rename%s", where)
             << view << none << none << QByteArray("v2") << none << none << false << QByteArray("v2") << none;
-        QTest::addRow("gone since%s", where) << view << none << QByteArray("v1") << none << none << none << true
-                                             << QByteArray("mine") << none;
+        // Had a version and has none: a change someone else made (a colleague's replace cut off on
+        // a share), never written over unseen.
+        QTest::addRow("gone since%s", where) << view << none << QByteArray("v1") << none << none << none << false
+                                             << QByteArray("<missing>") << none;
     }
     QTest::newRow("saved without the lock right after the look")
         << -1 << QByteArray("v1") << QByteArray("v1") << none << QByteArray("v2") << none << false << QByteArray("v2") << none;
@@ -341,7 +359,9 @@ void TestAtomicFile::checkedWrite()
     }
     // Nothing of either write is left beside the file, the lock neither; what was set aside is
     // named, in the error too.
-    QStringList expected{QStringLiteral("json.js")};
+    QStringList expected;
+    if (left != "<missing>")
+        expected << QStringLiteral("json.js");
     QCOMPARE(check.setAside.isEmpty(), aside.isEmpty());
     if (!aside.isEmpty()) {
         const QString setAside = root + QLatin1Char('/') + check.setAside;
@@ -578,6 +598,85 @@ void TestAtomicFile::savesAtOnceLoseNone()
     // Neither left a lock or a temporary beside the file.
     const QDir folder(QFileInfo(below + QLatin1Char('/') + name).absolutePath());
     QTRY_COMPARE(folder.entryList(QDir::Files | QDir::Hidden).join(QLatin1String(", ")), QStringLiteral("json.js"));
+}
+
+// A replace a share's client cuts in the middle: smbnetfs removes the old file, then renames the
+// new one in, and its connection is lost between (here the page is removed on the server's disk
+// and the server stopped right before the rename, which then fails). Once the share answers
+// again, the write ends by what the page's file holds: hers from her temporary where the rename
+// never came, hers where it came and its answer was lost; where the share does not answer in the
+// write's wait, the write fails for want of it and her temporary stays beside the page.
+void TestAtomicFile::replaceCutOnAShare_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("meanwhile");   // on the server while the share does not answer
+    QTest::addColumn<bool>("answers");        // the server serves again before the write gives up
+    QTest::addColumn<bool>("written");
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
+        const QByteArray through = TestMount::kindName(TestMount::Kind(kind)).toLatin1();
+        QTest::addRow("%s, hers not renamed in", through.constData()) << kind << QString() << true << true;
+        QTest::addRow("%s, hers renamed in, the answer lost", through.constData()) << kind << QStringLiteral("renamed") << true
+                                                                                  << true;
+    }
+    QTest::newRow("smbnetfs, the share not answering") << int(TestMount::Smbnetfs) << QString() << false << false;
+}
+
+void TestAtomicFile::replaceCutOnAShare()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, answers);
+    QFETCH(bool, written);
+    TestMount share;
+    if (!share.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(share.why()));
+    TestShareServer &server = TestShareServer::instance();
+    const QString name = QStringLiteral("page/js/json.js");
+    const QString below = share.below() + QLatin1Char('/') + name;
+    QVERIFY(put(below, "v1"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(share.filePath(name)), 10000);
+    const InsideFolder folder(share.path());
+    auto serving = qScopeGuard([&] { server.serveAgain(); });
+    QString why;
+    AtomicFile::setCheckedStepForTests([&](AtomicFile::CheckedStep step) {
+        if (step == AtomicFile::CheckedStep::Looked) {
+            QVERIFY(QFile::remove(below));
+            QVERIFY2(server.stopServing(&why), qPrintable(why));
+        }
+        if (step != AtomicFile::CheckedStep::Unanswered || !answers)
+            return;
+        if (meanwhile == QLatin1String("renamed")) {
+            const QStringList temps = temporaries(QFileInfo(below).absolutePath());
+            QVERIFY(temps.size() == 1 && QFile::rename(QFileInfo(below).absolutePath() + QLatin1Char('/') + temps.first(), below));
+        }
+        QVERIFY2(server.serveAgain(&why), qPrintable(why));
+    });
+    AtomicFile::Check check;
+    check.over = Sha256::hex("v1");
+    QString error;
+    const bool done = AtomicFile::writeBytesInside(folder, name, "mine", &error, &check);
+    const int cause = errno;
+    AtomicFile::setCheckedStepForTests({});
+    QVERIFY2(done == written, qPrintable(done ? QStringLiteral("written") : error));
+    QVERIFY(!check.changed && !check.busy);
+    // Not answered: neither told saved nor told it failed, but that it is not known.
+    QCOMPARE(check.unsettled, !written);
+    QVERIFY2(server.serveAgain(&why), qPrintable(why));
+    serving.dismiss();
+    const QDir folderBelow(QFileInfo(below).absolutePath());
+    if (written) {
+        // Nothing of the write is left beside the page (the lock is the lock's own to let go of:
+        // gvfs may keep it through a server's restart, and the next save takes it over).
+        QCOMPARE(readAll(below), QByteArray("mine"));
+        QTRY_COMPARE(temporaries(folderBelow.path()), QStringList());
+        return;
+    }
+    // Told by the share's cause; nothing of hers removed unseen.
+    QVERIFY2(cause == EIO || LocalCause::of(cause) == LocalCause::Kind::NoAnswer, qPrintable(error));
+    QVERIFY(!QFileInfo::exists(below));
+    const QStringList temps = temporaries(folderBelow.path());
+    QCOMPARE(temps.size(), 1);
+    QCOMPARE(readAll(folderBelow.filePath(temps.first())), QByteArray("mine"));
 }
 
 int main(int argc, char *argv[])

@@ -7,6 +7,7 @@
 #include "othercomputer.h"
 #include "ownworkfiles.h"
 #include "testmount.h"
+#include "testshareserver.h"
 #include "workfilewriter.h"
 
 #include <QDateTime>
@@ -14,11 +15,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -142,6 +146,8 @@ private slots:
     void aLockLetGoBelowIsFreeThroughAView();
     void takenThroughAShare_data();
     void takenThroughAShare();
+    void takenOnceAShareAnswersAgain_data() { takenThroughAShare_data(); }
+    void takenOnceAShareAnswersAgain();
     void computersOnAShareNeverBothHold_data();
     void computersOnAShareNeverBothHold();
     void lockBeingMadeOnAShareIsNoFreeLock_data();
@@ -817,6 +823,32 @@ void TestFileLock::takenThroughAShare()
     lock.unlock();
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QTRY_VERIFY2(QDir(share.below()).entryList(all).isEmpty(), qPrintable(QDir(share.below()).entryList(all).join(QLatin1String(", "))));
+}
+
+// The school's server stops answering for a while (switched off, or its client's connection lost:
+// smbnetfs connects anew seconds later, and every step fails with EIO meanwhile): a take then
+// waits its wait out and takes the lock once the share answers again, instead of failing at the
+// first refusal.
+void TestFileLock::takenOnceAShareAnswersAgain()
+{
+    QFETCH(int, kind);
+    TestMount share;
+    if (!share.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(share.why()));
+    TestShareServer &server = TestShareServer::instance();
+    auto serving = qScopeGuard([&] { server.serveAgain(); });
+    QString why;
+    QVERIFY2(server.stopServing(&why), qPrintable(why));
+    FileLock lock(share.filePath(QStringLiteral("set.lock")));
+    bool taken = false;
+    std::unique_ptr<QThread> taker(QThread::create([&] { taken = lock.tryLock(120000); }));
+    taker->start();
+    QVERIFY2(server.serveAgain(&why), qPrintable(why));
+    serving.dismiss();
+    QVERIFY(taker->wait(180000));
+    QVERIFY2(taken, qPrintable(lock.errorString()));
+    QCOMPARE(FileLock::readHolder(share.below() + QStringLiteral("/set.lock")).pid, qint64(::getpid()));
+    lock.unlock();
 }
 
 namespace {

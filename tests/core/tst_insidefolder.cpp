@@ -49,6 +49,9 @@ private slots:
     void makePathStopsAtALink();
     void renameOfANameGoneMeanwhileLeavesNothing_data();
     void renameOfANameGoneMeanwhileLeavesNothing();
+    void readsWhatAFileHolds();
+    void aFileInUseOnAShareIsWaitedFor_data();
+    void aFileInUseOnAShareIsWaitedFor();
 };
 
 namespace {
@@ -552,6 +555,70 @@ void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing()
     const QString at = mount.below() + (renamed ? QStringLiteral("/two") : QStringLiteral("/one"));
     QTRY_COMPARE(listed(), renamed ? QStringLiteral("two") : QStringLiteral("one"));
     QCOMPARE(QFileInfo(at).isDir(), !folder);
+}
+
+// A file is read to its end, whatever size its file system told: a share's client or a FUSE cache
+// may tell another version's size (here a file the kernel makes as it is read, told 0 bytes).
+// What holds more than the bound is refused all the same.
+void TestInsideFolder::readsWhatAFileHolds()
+{
+    const InsideFolder proc(QStringLiteral("/proc/self"));
+    struct stat told;
+    QVERIFY(proc.stat(QStringLiteral("status"), &told) && S_ISREG(told.st_mode));
+    QCOMPARE(qint64(told.st_size), qint64(0));
+    QByteArray bytes;
+    QString error;
+    QVERIFY2(proc.read(QStringLiteral("status"), 1 << 20, &bytes, &error), qPrintable(error));
+    QVERIFY2(bytes.startsWith("Name:\t") && bytes.contains("\nPid:\t") && bytes.endsWith('\n'), bytes.constData());
+    QVERIFY(!proc.read(QStringLiteral("status"), 64, &bytes, &error));
+    QCOMPARE(errno, EFBIG);
+}
+
+void TestInsideFolder::aFileInUseOnAShareIsWaitedFor_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("replace");   // the file is replaced by a rename, else removed
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
+        const QString name = TestMount::kindName(TestMount::Kind(kind));
+        QTest::newRow(qPrintable(name + QStringLiteral(", removed"))) << kind << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", replaced"))) << kind << true;
+    }
+}
+
+// Another computer holds a file of the share open for a moment (it reads it): the server refuses
+// to remove it or rename over it meanwhile, and the step is tried again until the other computer
+// closed it, instead of failing at once.
+void TestInsideFolder::aFileInUseOnAShareIsWaitedFor()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, replace);
+    TestMount mount;
+    if (!mount.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(mount.why()));
+    TestMount other;
+    if (!other.mount(TestMount::Kind(kind), mount.below()))
+        QSKIP(qPrintable(other.why()));
+    write(mount.below() + QStringLiteral("/held"), "held");
+    write(mount.below() + QStringLiteral("/new"), "new");
+    QFile reading(other.filePath(QStringLiteral("held")));
+    QTRY_VERIFY_WITH_TIMEOUT(reading.isOpen() || reading.open(QIODevice::ReadOnly), 10000);
+    QCOMPARE(reading.read(4), QByteArray("held"));
+    const InsideFolder folder(mount.path());
+    QVERIFY(folder.exists(QStringLiteral("held")));
+    int refused = 0;
+    InsideFolder::setInUseForTests([&] {
+        if (!refused++)
+            reading.close();
+    });
+    QString error;
+    const bool done = replace ? folder.rename(QStringLiteral("new"), QStringLiteral("held"), InsideFolder::Rename::Replace, &error)
+                              : folder.remove(QStringLiteral("held"), &error);
+    InsideFolder::setInUseForTests({});
+    QVERIFY2(done, qPrintable(error));
+    QVERIFY(refused > 0);
+    QTRY_COMPARE(QFile::exists(mount.below() + QStringLiteral("/held")), replace);
+    if (replace)
+        QCOMPARE(content(mount.below() + QStringLiteral("/held")), QByteArray("new"));
 }
 
 // A folder whose client lists nothing (davfs2 answers every listing with EINVAL) is never copied as

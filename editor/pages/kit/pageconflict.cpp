@@ -3,8 +3,11 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "pagedatafile.h"
+#include "localcause.h"
 #include "pagefileversions.h"
 #include "twowayquestion.h"
+
+#include <cerrno>
 
 #include <QDate>
 #include <QDir>
@@ -108,14 +111,25 @@ PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArra
     const auto keepLast = qScopeGuard([&versions] { keepSetAside(versions); });
     for (int round = 0; round <= kRounds; ++round) {
         keepSetAside(versions);
-        const PageDataFile::Content theirs = PageDataFile::read(file);
+        PageDataFile::Content theirs = PageDataFile::read(file);
+        // Not answered (a share's server): nothing is known of it, and nothing is written.
+        if (!theirs.opened && (theirs.cause == EIO || LocalCause::of(theirs.cause) == LocalCause::Kind::NoAnswer))
+            return failed(theirs.error, theirs.cause);
+        // Gone since she read it: what it held last lies in its newest backup (a colleague's
+        // replace cut off on a share leaves it there), and is asked about unless it is what she
+        // read or what she saves.
+        const bool gone = !theirs.opened && theirs.cause == ENOENT;
+        if (gone) {
+            const PageDataFile::Content kept = PageDataFile::newestBackup(file);
+            if (kept.opened && !kept.tooLarge && kept.sha256 != versions.of(file))
+                theirs = kept;
+        }
         if (!theirs.opened || (!theirs.tooLarge && theirs.bytes == mine)) {
-            // Gone meanwhile (nothing of anyone's to keep), or what she saves: hers goes in.
+            // Gone with nothing of anyone's to keep, or what she saves: hers goes in.
             QString error;
             PageDataFile::Failure failure = PageDataFile::Failure::None;
             int cause = 0;
-            if (theirs.opened)
-                versions.noteRead(file, theirs);
+            versions.noteRead(file, theirs);
             if (!versions.write(file, mine, &error, &failure, &cause) && failure != PageDataFile::Failure::Changed)
                 return failed(error, cause);
             if (failure == PageDataFile::Failure::Changed)
@@ -136,6 +150,13 @@ PageConflict::Outcome PageConflict::resolve(const QString &file, const QByteArra
             if (outcome.copyPlace.isEmpty())
                 return failed(error, cause);
             versions.noteRead(file, theirs);
+            // The one kept from its backup goes back on the page.
+            if (gone) {
+                versions.noteOnDisk(file);
+                PageDataFile::Failure failure = PageDataFile::Failure::None;
+                if (!versions.write(file, theirs.bytes, &error, &failure, &cause))
+                    CMethodJieXi::writeSystemLog(QStringLiteral("page gone, the one saved before not put back: %1").arg(error));
+            }
             outcome.kept = true;
             CMethodJieXi::writeSystemLog(QStringLiteral("page kept as saved meanwhile, hers as a copy: %1").arg(file));
             return outcome;

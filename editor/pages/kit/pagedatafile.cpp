@@ -8,6 +8,7 @@
 #include "failureadvice.h"
 #include "filelock.h"
 #include "insidefolder.h"
+#include "localcause.h"
 #include "scriptdatareader.h"
 #include "sha256.h"
 
@@ -120,7 +121,7 @@ PageDataFile::Content PageDataFile::read(const QString &path)
     // ever, and a link leads into another course.
     if (!place.root.isOpen()) {
         content.error = place.root.openError();
-        content.cause = ENOENT;
+        content.cause = place.root.openCause() ? place.root.openCause() : ENOENT;
         return content;
     }
     // What a killed save of the page left beside it or beside its backups goes at its next
@@ -227,13 +228,35 @@ QString PageDataFile::notSavedText(const QString &dataFile, Failure failure, int
                                                            "请等它保存完，再保存一次。")
             .arg(page, who);
     }
+    // A share that stopped answering in the middle of the rename: whether it was saved is not known.
+    if (failure == Failure::Unsettled)
+        return QCoreApplication::translate("PageDataFile", "%1可能没有保存成功：保存到一半时学校的文件服务器没有回答，现在还不知道这一页的文件是"
+                                                           "新的还是原来的内容。你的修改还在屏幕上；请稍等一会儿，再保存一次。")
+            .arg(page);
+    // What is left of the page, by a look that works: a share whose server does not answer tells
+    // nothing of it (its client fails every step), and she reads of the connection, never of a
+    // page gone.
+    struct stat st;
+    int looked = LocalCause::look(QFileInfo(dataFile).absolutePath(), &st);
+    const bool folderThere = looked == 0 && S_ISDIR(st.st_mode);
+    if (folderThere)
+        looked = LocalCause::look(dataFile, &st);
+    const bool share = FailureAdvice::onShare(dataFile);
+    const int unanswered = FailureAdvice::kindOf(cause, share) == FailureAdvice::Kind::NoAnswer ? cause
+                           : looked != 0 && FailureAdvice::kindOf(looked, share) == FailureAdvice::Kind::NoAnswer ? looked
+                                                                                                               : 0;
+    if (unanswered)
+        return QCoreApplication::translate("PageDataFile", "%1没有保存成功，你的修改还在屏幕上。\n%2")
+            .arg(page, FailureAdvice::words(unanswered, dataFile));
     // Only a file that is still there is kept; a page folder deleted meanwhile keeps nothing.
-    if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
+    if (!folderThere && (looked == 0 || looked == ENOENT))
         return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页的文件夹已经不在了（被删除或移走），修改只在屏幕上。%2")
             .arg(page, copyOut);
-    if (!QFileInfo(dataFile).isFile())
+    if (folderThere && (looked == ENOENT || (looked == 0 && !S_ISREG(st.st_mode))))
         return QCoreApplication::translate("PageDataFile", "%1没有保存成功：这一页保存内容的文件已经不在了，修改只在屏幕上。%2")
             .arg(page, copyOut);
+    if (looked != 0)
+        cause = looked;
     QString why = adviceFor(dataFile, cause);
     // The page's file and folder may be fine: what could not be made is its backup.
     if (failure == Failure::Backup)
@@ -258,32 +281,43 @@ bool PageDataFile::isReadOnly(const QString &path)
     return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
-namespace {
-// A data file marked read-only stays as it is, whoever runs the editor (a replacing write
-// would otherwise go through for the administrator).
-bool markedReadOnly(const QString &path, QString *error)
-{
-    if (!PageDataFile::isReadOnly(path))
-        return false;
-    if (error)
-        *error = QStringLiteral("%1 is read-only").arg(QDir::toNativeSeparators(path));
-    return true;
-}
-} // namespace
 
 namespace {
-// A page whose folder is gone (its column, lesson or course was deleted) is not made again by
-// a save: only the data file's own folder ("js") may be missing.
-bool pageFolderGone(const Place &place, const QString &path, QString *error)
+// The data file's folder, reached once beneath the course folder without a link, and the file's
+// name in it: a save makes every step there by that last name (on a share each step is a round
+// trip, and a name walked from the course folder again is one more for each folder on the way).
+struct SaveFolder
 {
-    if (place.root.isOpen() && (place.root.isFolder(place.folder) || place.page.isEmpty() || place.root.isFolder(place.page)))
-        return false;
-    if (place.root.isOpen() && errno != ENOENT)
-        return false;   // not reached: told as such
-    if (error)
-        *error = QStringLiteral("the page folder of %1 is gone").arg(QDir::toNativeSeparators(path));
-    return true;
+    InsideFolder below;                  // the folder, where it is not the root itself
+    const InsideFolder *in = nullptr;    // the folder the steps are made in
+    QString leaf;                        // the file's name in it
+    explicit SaveFolder(const Place &place)
+        : leaf(place.file.mid(place.file.lastIndexOf(QLatin1Char('/')) + 1))
+    {
+        open(place);
+    }
+    void open(const Place &place)
+    {
+        if (!place.folder.isEmpty() && place.root.isOpen())
+            below = InsideFolder(place.root, place.folder);
+        in = place.folder.isEmpty() ? &place.root : &below;
+    }
+    bool isOpen() const { return in->isOpen(); }
+    int cause() const { return in->openCause() ? in->openCause() : ENOENT; }
+};
+
+// The version the newest backup of the data file holds ("" where there is none).
+QByteArray newestBackupVersion(const SaveFolder &dir)
+{
+    const QStringList copies = BackupFolder::copies(*dir.in, QStringLiteral("backUp"));
+    QByteArray sha256;
+    if (!copies.isEmpty())
+        dir.in->digest(QStringLiteral("backUp/") + copies.last(), nullptr, &sha256);
+    return sha256;
 }
+
+// A file is backed up whole up to this size, as BackupFolder copies it.
+const qint64 kMostBackedUp = qint64(1) << 30;
 
 // A file found gone by the backup is looked at again this often, for this long at most (another
 // computer's save takes it off its name for a moment only).
@@ -347,52 +381,118 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         return false;
     };
     stopped(Failure::None, 0);
-    if (markedReadOnly(path, error))
-        return stopped(Failure::ReadOnly, EACCES);
     const Place place(path);
-    if (pageFolderGone(place, path, error))
-        return stopped(Failure::PageFolderGone, ENOENT);
-    if (throughLink(place, error))
-        return stopped(Failure::Write, ELOOP);
-    // Without its backup the file is not replaced; the backup counts once it was (a save that
-    // fails prunes no older one and takes its own back). A file another computer's client of a
-    // share is replacing is gone for a moment (it removes the old file before it renames the new
-    // one in): a backup that finds no file where there was one looks again a little later, at
-    // the version too.
-    BackupFolder::Pending made;
+    SaveFolder dir(place);
+    // Only the data file's own folder ("js") may be missing: made as the write would make it; a page
+    // whose folder is gone (its column, lesson or course was deleted) is not made again.
+    if (!dir.isOpen() && dir.cause() == ENOENT && !place.folder.isEmpty() && place.root.isOpen()
+        && (place.page.isEmpty() || place.root.isFolder(place.page)) && place.root.makeFolder(place.folder))
+        dir.open(place);
+    if (!dir.isOpen()) {
+        // Gone only where a look that worked says so; a share's server that does not answer is
+        // told as such.
+        const int why = place.root.isOpen() ? dir.cause() : place.root.openCause() ? place.root.openCause() : ENOENT;
+        if (why == ENOENT) {
+            if (error)
+                *error = QStringLiteral("the page folder of %1 is gone").arg(QDir::toNativeSeparators(path));
+            return stopped(Failure::PageFolderGone, ENOENT);
+        }
+        if (throughLink(place, error))
+            return stopped(Failure::Write, ELOOP);
+        if (error)
+            *error = place.root.isOpen() ? dir.in->openError() : place.root.openError();
+        return stopped(Failure::Write, why);
+    }
+    // What the file holds now, read once with its attributes as its open gave them: for the check,
+    // for its backup and for its rights. A file another computer's client of a share is replacing
+    // is gone for a moment (it removes the old file before it renames the new one in): one gone
+    // since it was read is looked at again a little later where no version decides.
+    struct stat st;
+    QByteArray old;
+    QString reason;
+    int looked = dir.in->read(dir.leaf, kMostBackedUp, &old, &reason, &st) ? 0 : errno;
     QElapsedTimer looking;
     looking.start();
-    for (;;) {
-        // Saved by someone else since it was read: nothing is made for it, not even a backup
-        // (the look is made again right before the rename).
-        if (check) {
-            check->changed = false;
-            const QByteArray onDisk = versionOnDisk(path);
-            if (!onDisk.isEmpty() && onDisk != check->over) {
-                check->changed = true;
-                if (error)
-                    *error = QStringLiteral("%1 was saved by another program since it was read").arg(QDir::toNativeSeparators(path));
-                return stopped(Failure::Changed, 0);
-            }
+    while (looked == ENOENT && !check && looking.elapsed() < kGoneForAMomentMs && dir.in->exists(dir.leaf)) {
+        QThread::msleep(kLookAgainMs);
+        looked = dir.in->read(dir.leaf, kMostBackedUp, &old, &reason, &st) ? 0 : errno;
+    }
+    bool there = looked == 0;
+    // Not answered (a share's server): nothing is known of it, nothing is made for it.
+    if (looked == EIO || LocalCause::of(looked) == LocalCause::Kind::NoAnswer) {
+        if (error)
+            *error = QStringLiteral("cannot look at %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(looked)));
+        return stopped(Failure::Write, looked);
+    }
+    // No file read: what lies there, by a look at the entry itself (a link is never written
+    // through; a folder is refused by the write).
+    if (looked != 0 && looked != ENOENT) {
+        if (!dir.in->stat(dir.leaf, &st)) {
+            looked = errno;
+        } else if (S_ISLNK(st.st_mode)) {
+            if (throughLink(place, error))
+                return stopped(Failure::Write, ELOOP);
+        } else if (S_ISREG(st.st_mode)) {
+            if (error)
+                *error = QStringLiteral("no backup of %1: %2").arg(QDir::toNativeSeparators(path), reason);
+            return stopped(Failure::Backup, looked);
+        } else {
+            looked = 0;
         }
-        QString reason;
-        made = backUpFirst(place, path, QDateTime::currentDateTime(), &reason);
-        if (reason.isEmpty())
-            break;
-        const int why = errno;
-        if (why != ENOENT || looking.elapsed() >= kGoneForAMomentMs || pageFolderGone(place, path, nullptr)) {
+    }
+    // A file or folder marked read-only stays as it is, whoever runs the editor (a replacing write
+    // would otherwise go through for the administrator).
+    struct stat folder;
+    if ((there && !(st.st_mode & S_IWUSR)) || (dir.in->lookAtSelf(&folder) && S_ISDIR(folder.st_mode) && !(folder.st_mode & S_IWUSR))) {
+        if (error)
+            *error = QStringLiteral("%1 is read-only").arg(QDir::toNativeSeparators(path));
+        return stopped(Failure::ReadOnly, EACCES);
+    }
+    if (looked != 0 && looked != ENOENT) {
+        if (error)
+            *error = QStringLiteral("cannot look at %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(looked)));
+        return stopped(Failure::Write, causeOf(place, looked));
+    }
+    // Saved by someone else since it was read: nothing is made for it, not even a backup (the look
+    // is made again right before the rename).
+    if (check) {
+        check->changed = false;
+        // A page that had a version and has none was changed by someone else (a colleague's replace
+        // cut off on a share leaves no file at its name), unless its newest backup holds the
+        // version read: then nothing of anyone's is lost when hers goes in where none is.
+        if (!there && !check->over.isEmpty() && newestBackupVersion(dir) == check->over)
+            check->over.clear();
+        if ((there && Sha256::hex(old) != check->over) || (!there && !check->over.isEmpty())) {
+            check->changed = true;
+            if (error)
+                *error = there ? QStringLiteral("%1 was saved by another program since it was read").arg(QDir::toNativeSeparators(path))
+                               : QStringLiteral("%1 is gone since it was read").arg(QDir::toNativeSeparators(path));
+            return stopped(Failure::Changed, 0);
+        }
+    }
+    // Without its backup the file is not replaced; the backup counts once it was (a save that
+    // fails prunes no older one and takes its own back).
+    BackupFolder::Pending made;
+    if (there) {
+        // A locked backup folder of a writable page is a backup that failed.
+        made = BackupFolder::makeCopyOf(*dir.in, dir.leaf, old, st.st_mode & 07777, QStringLiteral("backUp"),
+                                        QDateTime::currentDateTime(), &reason);
+        if (!reason.isEmpty()) {
+            const int why = errno;
             if (error)
                 *error = reason;
             return stopped(Failure::Backup, why);
         }
-        QThread::msleep(kLookAgainMs);
     }
-    if (!AtomicFile::writeBytesInside(place.root, place.file, bytes, error, check)) {
+    if (!AtomicFile::writeBytesInside(*dir.in, dir.leaf, bytes, error, check, there ? &st : nullptr)) {
+        const int why = errno;
         if (check && check->changed)
             return stopped(Failure::Changed, 0);
         if (check && check->busy)
             return stopped(Failure::Busy, EBUSY);
-        return stopped(Failure::Write, causeOf(place, errno));
+        if (check && check->unsettled)
+            return stopped(Failure::Unsettled, why);
+        return stopped(Failure::Write, causeOf(place, why));
     }
     made.keep();
     return true;
@@ -423,4 +523,15 @@ QStringList PageDataFile::backups(const QString &dataFile)
     for (const QString &name : BackupFolder::copies(place.root, place.backups))
         paths << backupFolder(dataFile) + QLatin1Char('/') + name;
     return paths;
+}
+
+PageDataFile::Content PageDataFile::newestBackup(const QString &dataFile)
+{
+    const QStringList copies = backups(dataFile);
+    if (copies.isEmpty()) {
+        Content none;
+        none.cause = ENOENT;
+        return none;
+    }
+    return read(copies.last());
 }

@@ -45,8 +45,9 @@ public:
     // Where a write stopped: the file or its folder is read-only, the page folder is gone, the
     // backup could not be made (its folder is read-only or the disk full), the write itself, or
     // the file was saved by someone else since the writer read it, or another save of it held it
-    // all the while (checked writes).
-    enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write, Changed, Busy };
+    // all the while (checked writes), or a share stopped answering in the middle of the rename and
+    // whether the file holds the new version is not known.
+    enum class Failure { None, ReadOnly, PageFolderGone, Backup, Write, Changed, Busy, Unsettled };
     // Replaces the file with text (UTF-8) or bytes in one step, after its backup (backUp); a
     // failure, of the backup too, keeps the old file and puts the reason into *error (for the
     // log), where it stopped into *failure and the system's cause (errno) into *cause. A
@@ -89,4 +90,6 @@ public:
     static constexpr int kKeptBackups = 20;
     // The backups of a data file, oldest first.
     static QStringList backups(const QString &dataFile);
+    // The newest backup of a data file, read as read() reads the file (not opened where there is none).
+    static Content newestBackup(const QString &dataFile);
 };

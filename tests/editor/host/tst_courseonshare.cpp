@@ -26,6 +26,7 @@
 #include "servicesettings.h"
 #include "testftpserver.h"
 #include "testmount.h"
+#include "testshareserver.h"
 #include "treeitems.h"
 #include "zipcompressdirthread.h"
 #include "zipprogressdialog.h"
@@ -57,6 +58,16 @@ void shareRows()
     QTest::addColumn<int>("share");
     for (const int kind : kShareKinds)
         QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
+}
+
+// One row per client of the Samba server (the server the test stops, and serves read only).
+void sambaRows()
+{
+    QTest::addColumn<int>("share");
+    for (const int kind : kShareKinds) {
+        if (kind != TestMount::Sshfs)
+            QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
+    }
 }
 
 // Every file below folder (its path beneath it, its bytes), hidden ones and the program's own
@@ -560,6 +571,106 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("春天.png")) && told.contains(QStringLiteral("文件服务器")), qPrintable(told));
         QVERIFY2(!told.contains(QStringLiteral("磁盘")), qPrintable(told));
         QVERIFY(QDir(m_below + images).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // The server stops answering (switched off, or its connection lost): a page left, her saves
+    // of the course and a lesson's delete are each told as the connection, with what helps (wait a
+    // moment, save again, her changes on screen), never as a folder gone, a disk or a folder's
+    // owner; nothing is removed. Once the server serves again, her next save goes through.
+    void aServerThatStopsIsToldAsTheConnection_data() { sambaRows(); }
+    void aServerThatStopsIsToldAsTheConnection()
+    {
+        QVERIFY(openOnShare());
+        f.dialogs.answerBox = [](const QString &message) { return message.contains(QStringLiteral("删除")); };
+        f.openPage("lianyilian");
+        const QString file = f.dataFile(0);
+        TestShareServer &server = TestShareServer::instance();
+        // Served again, and answering through the mount, whatever the row came to.
+        auto serving = qScopeGuard([&] {
+            server.serveAgain();
+            TestShareServer::waitFor([&] { return QFileInfo(m_share->path()).isDir(); }, 60000);
+        });
+        QString why;
+        QVERIFY2(server.stopServing(&why), qPrintable(why));
+        choose(lessonItem(f.tree(), 1001), f.tree()->m_pDeleteAction);
+        f.editor("lianyilian")->edit->setPlainText(QStringLiteral("服务器停了以后"));
+        Window::press(f.child("label_baocun"));
+        Window::press(f.child("label_baocun"));
+        const QStringList told = failuresTold(QStringLiteral("是否删除"));
+        QVERIFY2(told.size() >= 3, qPrintable(told.join('\n')));
+        for (const QString &box : told) {
+            QVERIFY2(box.contains(QStringLiteral("学校的文件服务器没有回答")) && box.contains(QStringLiteral("稍等一会儿")), qPrintable(box));
+            for (const char *wrong : {"不在了", "磁盘", "U盘", "所有者"})
+                QVERIFY2(!box.contains(QString::fromUtf8(wrong)), qPrintable(box));
+        }
+        QVERIFY2(told.first().contains(QStringLiteral("没有删除")), qPrintable(told.first()));
+        QVERIFY2(told.last().contains(QStringLiteral("你的修改还在屏幕上")), qPrintable(told.last()));
+        QVERIFY(lessonItem(f.tree(), 1001));
+        // Opened anew meanwhile: not opened, told as the connection too.
+        f.close();
+        f.dialogs.messages.clear();
+        keWenNeiRongList.clear();
+        f.show(1, QSize(1230, 672));
+        QVERIFY(!f.dialogs.messages.isEmpty());
+        for (const QString &box : qAsConst(f.dialogs.messages)) {
+            QVERIFY2(box.contains(QStringLiteral("学校的文件服务器")), qPrintable(box));
+            for (const char *wrong : {"不在了", "磁盘", "U盘", "所有者"})
+                QVERIFY2(!box.contains(QString::fromUtf8(wrong)), qPrintable(box));
+        }
+        f.close();
+
+        serving.dismiss();
+        QVERIFY2(server.serveAgain(&why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).isFile(), 60000);
+        keWenNeiRongList.clear();
+        QVERIFY(f.show(1, QSize(1230, 672)));
+        f.openPage("lianyilian");
+        f.dialogs.messages.clear();
+        f.editor("lianyilian")->edit->setPlainText(QStringLiteral("服务器又好了"));
+        Window::press(f.child("label_baocun"));
+        QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
+        QCOMPARE(HostFixture::readFile(onServer(file)), QByteArray("lineData = {title:\"服务器又好了\"}"));
+        QVERIFY(QFileInfo(m_below + QStringLiteral("/vemoyw/html/1001")).isDir());
+    }
+
+    // A course on a share the server lets her only read: a page's save and a lesson's delete are
+    // refused, each told as the share's (the server lets her only read, the administrator can let
+    // her write), never a disk, a stick or a folder's owner.
+    void aReadOnlyShareIsToldAsTheShares_data() { sambaRows(); }
+    void aReadOnlyShareIsToldAsTheShares()
+    {
+        QVERIFY(openOnShare());
+        f.close();
+        const QString course = f.project.mid(m_share->path().size());
+        TestMount readOnly;
+        QFETCH(int, share);
+        if (!readOnly.mountReadOnlyShare(TestMount::Kind(share), m_share->below()))
+            QSKIP(qPrintable(readOnly.why()));
+        f.project = readOnly.path() + course;
+        f.dialogs.messages.clear();
+        f.dialogs.answerBox = [](const QString &message) { return message.contains(QStringLiteral("删除")); };
+        keWenNeiRongList.clear();
+        QVERIFY(f.show(1, QSize(1230, 672)));
+        f.dialogs.messages.clear();
+        choose(lessonItem(f.tree(), 1001), f.tree()->m_pDeleteAction);
+        f.openPage("lianyilian");
+        const QString file = f.dataFile(0);
+        const QByteArray before = HostFixture::readFile(onServer(file));
+        f.editor("lianyilian")->edit->setPlainText(QStringLiteral("只许读取"));
+        Window::press(f.child("label_baocun"));
+        const QStringList told = failuresTold(QStringLiteral("是否删除"));
+        QVERIFY2(told.filter(QStringLiteral("没有保存")).size() >= 1 && told.first().contains(QStringLiteral("没有删除")),
+                 qPrintable(told.join('\n')));
+        for (const QString &box : told) {
+            QVERIFY2(box.contains(QStringLiteral("文件服务器")), qPrintable(box));
+            for (const char *wrong : {"不在了", "磁盘", "U盘", "所有者"})
+                QVERIFY2(!box.contains(QString::fromUtf8(wrong)), qPrintable(box));
+        }
+        QCOMPARE(HostFixture::readFile(onServer(file)), before);
+        QVERIFY(lessonItem(f.tree(), 1001));
+        QVERIFY(QFileInfo(m_below + QStringLiteral("/vemoyw/html/1001")).isDir());
+        f.close();
+        f.project = m_share->path() + course;
     }
 
     // A colleague saved the page on the server while she edited it: her save keeps both, the

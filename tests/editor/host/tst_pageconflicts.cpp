@@ -557,6 +557,62 @@ private slots:
         QCOMPARE(held.filter(QStringLiteral("高山丙三")).size(), 1);
     }
 
+    // The page's file is gone since she read it: a colleague's replace cut off on a share leaves
+    // no file at its name (smbnetfs removes the old one before it renames the new one in), what
+    // the page held last in its newest backup. Where that is a save she has not seen, she is asked
+    // about it as about any colleague's save and both are kept, the page holding the one she keeps;
+    // where it is the version she read, or nothing of it is kept, hers goes in unasked.
+    void aPageGoneSinceSheReadIt_data()
+    {
+        QTest::addColumn<bool>("hisSave");   // the colleague saved the page once before his cut save
+        QTest::addColumn<bool>("kept");      // its newest backup is there
+        QTest::addColumn<bool>("mine");      // the question answered with "用我的"
+        QTest::addColumn<int>("asked");
+        QTest::newRow("his save before in its backup") << true << true << false << 1;
+        QTest::newRow("his save before in its backup, hers kept on the page") << true << true << true << 1;
+        QTest::newRow("what she read in its backup") << false << true << false << 0;
+        QTest::newRow("nothing kept of it") << false << false << false << 0;
+    }
+    void aPageGoneSinceSheReadIt()
+    {
+        QFETCH(bool, hisSave);
+        QFETCH(bool, kept);
+        QFETCH(bool, mine);
+        QFETCH(int, asked);
+        m_mine = mine;
+        const QString key = QStringLiteral("wenzhang");
+        CPageEditorBase *a = nullptr;
+        CPageEditorBase *b = nullptr;
+        const QString file = twoEditors(key, &a, &b);
+        QVERIFY(!file.isEmpty());
+        if (hisSave) {
+            QVERIFY(PageTyping::typeInto(b, file, QStringLiteral("高山乙二")));
+            QVERIFY(b->save(key, file));
+        }
+        // His next save cut off between its backup and the rename.
+        QVERIFY(!PageDataFile::backUp(file).isEmpty() || !hisSave);
+        QVERIFY(QFile::remove(file));
+        if (!kept)
+            QVERIFY(QDir(PageDataFile::backupFolder(file)).removeRecursively());
+        QVERIFY(PageTyping::typeInto(a, file, QStringLiteral("高山甲一")));
+        QVERIFY(a->save(key, file));
+        QCOMPARE(m_asked.size(), asked);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join('|')));
+        const QString onPage = QString::fromUtf8(CommonFixture::readFile(file));
+        if (!asked) {
+            QVERIFY2(onPage.contains(QStringLiteral("高山甲一")), qPrintable(onPage));
+            QCOMPARE(columnPages().size(), 1);
+            return;
+        }
+        const QString inCopy = QString::fromUtf8(CommonFixture::readFile(copyFile(file)));
+        const QString pageHolds = mine ? QStringLiteral("高山甲一") : QStringLiteral("高山乙二");
+        const QString copyHolds = mine ? QStringLiteral("高山乙二") : QStringLiteral("高山甲一");
+        QVERIFY2(onPage.contains(pageHolds) && !onPage.contains(copyHolds), qPrintable(onPage));
+        QVERIFY2(inCopy.contains(copyHolds) && !inCopy.contains(pageHolds), qPrintable(inCopy));
+        QVERIFY(!a->hasUnsavedEdit());
+        QVERIFY(QString::fromUtf8(a->builtPage().value(file)).contains(pageHolds));
+    }
+
     // A colleague's program saved the page over another save and so keeps a copy of it, "页面1
     // （副本）", in the course files; then her save over his asks, naming a copy of a title of its
     // own (her window has not read his copy), and makes it so: no two pages of the column share

@@ -14,7 +14,9 @@
 #include "pagefileversions.h"
 #include "sha256.h"
 #include "testmount.h"
+#include "testshareserver.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
@@ -145,6 +147,56 @@ private slots:
         wrong.removeDuplicates();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
         QVERIFY(replaced > 0);
+    }
+
+    // The school's server stops answering while she has the page open (switched off, its
+    // connection lost): her save fails for want of it and she reads of the connection, what helps
+    // and that her changes are still on screen, never that the page or its folder is gone. Once
+    // it serves again, her next save goes through.
+    void aStoppedServerIsToldAsTheConnection_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("smbnetfs") << int(TestMount::Smbnetfs);
+        QTest::newRow("gvfs") << int(TestMount::Gvfs);
+    }
+    void aStoppedServerIsToldAsTheConnection()
+    {
+        QFETCH(int, kind);
+        TestMount share;
+        if (!share.mount(TestMount::Kind(kind)))
+            QSKIP(qPrintable(share.why()));
+        const QString start = share.below() + QLatin1Char('/') + QLatin1String(kPage);
+        QDir().mkpath(QFileInfo(start).absolutePath());
+        QFile file(start);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pageText("start", 0)) > 0);
+        file.close();
+        strCurProjectPath = share.path();
+        auto cleared = qScopeGuard([] { strCurProjectPath.clear(); });
+        const QString page = share.filePath(QLatin1String(kPage));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(page).isFile(), 10000);
+        PageFileVersions versions;
+        versions.noteRead(page, PageDataFile::read(page));
+        TestShareServer &server = TestShareServer::instance();
+        auto serving = qScopeGuard([&] { server.serveAgain(); });
+        QString why;
+        QVERIFY2(server.stopServing(&why), qPrintable(why));
+        QString error;
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        int cause = 0;
+        QVERIFY(!versions.write(page, pageText("mine", 1), &error, &failure, &cause));
+        QCOMPARE(int(failure), int(PageDataFile::Failure::Write));
+        const QString told = PageDataFile::notSavedText(page, failure, cause);
+        QVERIFY2(told.contains(QStringLiteral("学校的文件服务器没有回答")) && told.contains(QStringLiteral("你的修改还在屏幕上")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("不在了")) && !told.contains(QStringLiteral("磁盘")), qPrintable(told));
+
+        serving.dismiss();
+        QVERIFY2(server.serveAgain(&why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(page).isFile(), 60000);
+        QVERIFY2(versions.write(page, pageText("mine", 2), &error, &failure, &cause), qPrintable(error));
+        QFile saved(start);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), pageText("mine", 2));
     }
 
     void savesAtOnceReplaceNoneUnseen_data()

@@ -1,0 +1,89 @@
+// One page save's file calls, counted through a view of the course folder that counts each call
+// reaching it (a share makes each a round trip to its server): a page with the newest 20
+// backups beside it, saved once over the version its editor read, as the editor saves it.
+
+#include <QtTest>
+
+#include "countingview.h"
+#include "editorglobals.h"
+#include "pagedatafile.h"
+#include "pagefileversions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+namespace {
+
+const char kPage[] = "vemoyw/html/1/2/line3/line/js/json.js";
+
+QByteArray pageText(int version)
+{
+    return "lineData = {title:\"" + QByteArray::number(version) + "\",items:[\"" + QByteArray(2000, 'x') + "\"]}";
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestPageSaveCalls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneSave()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString course = dir.filePath(QStringLiteral("course"));
+        const QString below = course + QLatin1Char('/') + QLatin1String(kPage);
+        QVERIFY(write(below, pageText(0)));
+        // The newest backups kept beside it, made by the saves before.
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-3600);
+        for (int n = 0; n < PageDataFile::kKeptBackups; ++n)
+            QVERIFY(write(PageDataFile::backupFolder(below) + QLatin1Char('/')
+                              + start.addSecs(n).toString(QStringLiteral("yyyyMMddHHmmsszzz")) + QStringLiteral(".js"),
+                          pageText(-n)));
+        CountingView view;
+        if (!view.mount(course))
+            QSKIP(qPrintable(view.why()));
+        strCurProjectPath = view.path();
+        auto cleared = qScopeGuard([] { strCurProjectPath.clear(); });
+        const QString page = view.filePath(QLatin1String(kPage));
+        PageFileVersions versions;
+        versions.noteRead(page, PageDataFile::read(page));
+        view.reset();
+        QString error;
+        QVERIFY2(versions.write(page, pageText(1), &error), qPrintable(error));
+        const CountingView::Counts counts = view.counts();
+        const QString told = counts.dump();
+        qInfo().noquote() << told;
+        // Each folder on the way from the course folder to the page's is looked at once.
+        const QString js = QFileInfo(QLatin1String(kPage)).path();
+        for (QString folder = QFileInfo(js).path(); folder != QLatin1String("."); folder = QFileInfo(folder).path())
+            QVERIFY2(counts.of(folder) <= 1, qPrintable(folder + QLatin1Char('\n') + told));
+        // The page's file is opened for its look and for the look under its lock, no more.
+        QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("open")) <= 2, qPrintable(told));
+        // Its backups are listed once; of the copies, only the newest (is the file kept already?)
+        // and the oldest (pruned) are touched.
+        const QString backups = js + QStringLiteral("/backUp");
+        QCOMPARE(counts.of(backups, QStringLiteral("opendir")), 1);
+        const QStringList copies = QDir(PageDataFile::backupFolder(below)).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
+        QCOMPARE(copies.size(), PageDataFile::kKeptBackups);
+        int touched = 0;
+        for (int i = 0; i + 2 < copies.size(); ++i)
+            touched += counts.of(backups + QLatin1Char('/') + copies.at(i));
+        QVERIFY2(touched == 0, qPrintable(told));
+        // The whole save, its lock included.
+        QVERIFY2(counts.total() <= 150, qPrintable(told));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageSaveCalls)
+#include "tst_pagesavecalls.moc"
