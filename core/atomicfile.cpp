@@ -408,9 +408,12 @@ void sweepTemporaries(const InsideFolder &folder, const QString &name)
         return;
     const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
     const OwnWorkFiles::Matcher earlier(OwnWorkFiles::Kind::EarlierTemporary, leaf);
+    // Another computer's goes once this process has seen it unchanged as long as a save may hold
+    // the course files' lock: no save of it writes or renames it any more.
     for (const QString &entry : qAsConst(names)) {
         QString writer;
-        if ((temporary.matches(entry, &writer) || earlier.matches(entry, &writer)) && WorkFileWriter::isGone(writer, dir.fd(), entry))
+        if ((temporary.matches(entry, &writer) || earlier.matches(entry, &writer))
+            && WorkFileWriter::isGone(writer, dir.fd(), entry, FileLock::kSaveStaleAgeMs))
             dir.remove(entry);
     }
     // Taken and let go where its save is gone; a running save's stays.

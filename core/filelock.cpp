@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QStringList>
 #include <QDateTime>
 #include <QThread>
@@ -116,9 +118,52 @@ bool sameFile(const LockHolder::Stamp &a, const LockHolder::Stamp &b, bool byNum
            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
+// The private names this process moved something to and has not removed or put back yet: its own
+// sweep leaves them (another of its threads may be looking at what lies there).
+class Aside
+{
+public:
+    explicit Aside(const QString &name)
+        : m_name(name)
+    {
+        QMutexLocker locker(&mutex());
+        names().insert(m_name);
+    }
+    ~Aside()
+    {
+        QMutexLocker locker(&mutex());
+        names().remove(m_name);
+    }
+    Aside(const Aside &) = delete;
+    Aside &operator=(const Aside &) = delete;
+    static bool inUse(const QString &name)
+    {
+        QMutexLocker locker(&mutex());
+        return names().contains(name);
+    }
+
+private:
+    static QMutex &mutex()
+    {
+        static QMutex shared;
+        return shared;
+    }
+    static QSet<QString> &names()
+    {
+        static QSet<QString> moved;   // each holds a random tag: one name for one folder
+        return moved;
+    }
+    QString m_name;
+};
+
 // A process holds the guard "<lock>.taking" only while it makes or replaces the lock file: one
 // that stays this long was left by a process killed meanwhile.
 const int kGuardStaleMs = 10000;
+// On a disk of this computer a taker holds its guard's flock from the moment it made it: one whose
+// flock stays free this long, dated where no taker's of now can be, was left by a killed one.
+const int kGuardLeftMs = 250;
+// A file system dates what it makes by this computer's clock, a little behind it at most.
+const int kDatedAheadMs = 1000;
 const int kAttempts = 16;
 // How often a file just made is tried to be locked while others look at it (a millisecond apart).
 const int kMadeTries = 100;
@@ -290,15 +335,19 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
 
 bool FileLock::keeps(LockHolder holder, int flocked, qint64 staleAgeMs)
 {
-    // One that names nobody (being made, or left empty or cut by a killed maker) is looked at
-    // again under the guard, where nobody makes one.
-    if (!holder.known)
+    // One that names nobody: on a disk of this computer being made, or left empty or cut by a
+    // killed maker, looked at again under the guard, where nobody makes one. On a share its
+    // holder's text may come to this computer after the guard was let go (its client keeps what it
+    // saw of the file a while): a holder not named yet, judged by its file.
+    if (!holder.known) {
+        if (m_local)
+            return false;
+    } else if (!holder.mayRun() || (flocked == 1 && holder.writer == WorkFileWriter::thisProcess())) {
+        // Gone as this computer tells, or this process's own that none of its locks holds. A free
+        // flock says no more of anyone else: another view of the folder (bindfs) has flocks of its
+        // own.
         return false;
-    // Gone as this computer tells, or this process's own that none of its locks holds. A free
-    // flock says no more of anyone else: another view of the folder (bindfs) has flocks of its
-    // own.
-    if (!holder.mayRun() || (flocked == 1 && holder.writer == WorkFileWriter::thisProcess()))
-        return false;
+    }
     // Any other keeps it while its file changes.
     if (!holder.keepsFresh(staleAgeMs))
         return false;
@@ -322,7 +371,7 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
             return holdInPlace(*judged);
         return cannotMake(cause, QStringLiteral("cannot make %1").arg(m_folder.filePath(guard)));
     }
-    Guard held = guardAt(guard);
+    Guard held = hold(guard);
     const Attempt result = underGuard(judged, judgedFd);
     // Gone already where another took it for stale meanwhile (a stop past its age).
     if (held.isAt(m_folder, guard))
@@ -444,6 +493,7 @@ FileLock::Attempt FileLock::notOpened(int cause)
 bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged, int judgedFd)
 {
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    const Aside moving(aside);
     if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
         return false;
     // The one judged: by its number where it is held open (no other file gets it meanwhile), else
@@ -472,8 +522,7 @@ FileLock::Attempt FileLock::guardFound(const QString &guard)
     if (!S_ISDIR(other.st_mode) || (InsideFolder(m_folder, guard).list(&inside) && !inside.isEmpty()))
         return setAside(guard, other);
     // Held for a moment by whoever makes or replaces the lock file. One left by a process killed
-    // meanwhile goes once it is as old as kGuardStaleMs: on a disk of this computer by its time
-    // (this computer's clock set it), elsewhere by how long this process has seen it unchanged.
+    // meanwhile goes (isStale).
     const Guard found = guardAt(guard);
     if (!found.isAt(m_folder, guard))
         return Attempt::Again;
@@ -494,7 +543,7 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
             takeAwayFolder(clearing, other);
         return;
     }
-    const Guard held = guardAt(clearing);
+    const Guard held = hold(clearing);
     if (found.isAt(m_folder, guard))
         takeAwayFolder(guard, found);
     if (held.isAt(m_folder, clearing))
@@ -505,21 +554,34 @@ void FileLock::letGoOf(const QString &name)
 {
     // Renamed away first, then removed: the name is free at once, and a share never keeps it
     // while its server deletes the folder (smbnetfs then answers for it, and for the folder it
-    // lies in, with EIO for a while).
-    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    // lies in, with EIO for a while). Under its name of a guard let go, whoever comes next removes
+    // it where this removal fails: nobody looks at it again.
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLetGo, name);
     const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::Replace) ? aside : name;
     m_folder.removeEmptyFolder(gone);
 }
 
 bool FileLock::isStale(const Guard &guard)
 {
+    // Elsewhere (a share), or held by a taker of this computer (one stopped that long counts as
+    // gone), only what this process saw tells: unchanged for the guard's age.
     LockHolder taking = LockHolder::ofEntry(guard.entry);
-    return m_shared ? !taking.keepsFresh(kGuardStaleMs) : taking.written.msecsTo(QDateTime::currentDateTime()) > kGuardStaleMs;
+    if (!m_local || guard.heldHere())
+        return !taking.keepsFresh(kGuardStaleMs);
+    // On a disk of this computer its time is this computer's clock's: a guard a taker made just now
+    // is dated within the last moment, and it holds its flock. Dated further back, or ahead (made
+    // by another clock, a stick's, a copy's, or before this clock was set back), it is no taker's
+    // of now once its flock stayed free a moment.
+    const qint64 age = taking.written.msecsTo(QDateTime::currentDateTime());
+    if (age >= -kDatedAheadMs && age <= kGuardStaleMs)
+        return false;
+    return !taking.keepsFresh(kGuardLeftMs);
 }
 
 void FileLock::takeAwayFolder(const QString &name, const Guard &found)
 {
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    const Aside moving(aside);
     if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
         return;
     if (found.isAt(m_folder, aside) && m_folder.removeEmptyFolder(aside))
@@ -532,12 +594,38 @@ void FileLock::takeAwayFolder(const QString &name, const Guard &found)
 FileLock::Guard FileLock::guardAt(const QString &guard) const
 {
     Guard found;
-    // Held open where that keeps its number from any other folder while it is looked at; a share
-    // keeps its own numbers, and may refuse to rename what is open.
-    if (!m_shared)
+    // Held open on a disk of this computer, where that keeps its number from any other folder while
+    // it is looked at and its flock tells a taker of this computer; a share keeps its own numbers,
+    // and may refuse to rename what is open.
+    if (m_local)
         found.fd = m_folder.open(guard, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     found.known = found.fd >= 0 ? ::fstat(found.fd, &found.entry) == 0 : m_folder.stat(guard, &found.entry);
     return found;
+}
+
+FileLock::Guard FileLock::hold(const QString &guard) const
+{
+    Guard made = guardAt(guard);
+    // Tried again a moment while another process looks whether a taker holds it.
+    if (made.fd >= 0 && nativeLocks() && MountAbilities::has(made.fd, MountAbilities::Ability::Flocks)) {
+        for (int tries = 1; ::flock(made.fd, LOCK_EX | LOCK_NB) != 0 && tries < kMadeTries; ++tries) {
+            if (MountAbilities::learnt(made.fd, MountAbilities::Ability::Flocks, errno) || (errno != EWOULDBLOCK && errno != EINTR))
+                break;
+            QThread::msleep(1);
+        }
+    }
+    return made;
+}
+
+bool FileLock::Guard::heldHere() const
+{
+    if (fd < 0 || !nativeLocks() || !MountAbilities::has(fd, MountAbilities::Ability::Flocks))
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK || errno == EINTR;
 }
 
 bool FileLock::Guard::isAt(const InsideFolder &folder, const QString &name) const
@@ -607,6 +695,7 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found)
     // Nobody holds it: it goes where the folder lets us. Under a private name it is looked at once
     // more; a process that locked it meanwhile gets it back.
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, m_name);
+    const Aside moving(aside);
     QString why;
     if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree, &why)) {
         if (errno == ENOENT)
@@ -651,6 +740,7 @@ bool FileLock::tryLock(int waitMs, const Told &told)
         return false;
     }
     m_shared = MountAbilities::mayBeShared(m_folder.fd());
+    m_local = MountAbilities::place(m_folder.fd()) == MountAbilities::Place::Local;
     QElapsedTimer waited;
     waited.start();
     int again = 0;
@@ -691,7 +781,10 @@ bool FileLock::tryLock(int waitMs, const Told &told)
                 cannotMake(m_passingCause, QStringLiteral("cannot make the lock file %1").arg(m_path));
                 return false;
             }
+            // Taken and let go by others all the wait, or held by one this computer cannot name
+            // yet (its guard, its file being made): busy, as for a holder named.
             m_error = BusyError;
+            m_holder.held = true;
             m_errorString = QStringLiteral("the lock file %1 keeps changing").arg(m_path);
             return false;
         case Attempt::Busy:
@@ -744,27 +837,45 @@ void FileLock::sweepLeftovers() const
     QStringList names;
     if (!m_folder.list(&names))
         return;
-    // A file or guard under a private name is a process's for a moment: it goes once that process
-    // is gone (a version before's, which named the process alone, once it was left for long).
+    // A file or guard under a private name is a process's for a moment; what it leaves goes once
+    // it is certainly unused (leftUnused), a guard let go at once.
     const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
     const QString guard = OwnWorkFiles::name(OwnWorkFiles::Kind::LockTaking, m_name);
     const QString clearing = OwnWorkFiles::name(OwnWorkFiles::Kind::LockClearing, m_name);
-    QList<OwnWorkFiles::Matcher> privates;
+    QList<QPair<OwnWorkFiles::Kind, OwnWorkFiles::Matcher>> privates;
     for (const QString &of : {m_name, breaker, guard, clearing}) {
         for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt,
-                                              OwnWorkFiles::Kind::EarlierLockMaking, OwnWorkFiles::Kind::EarlierLockLookedAt})
-            privates.append(OwnWorkFiles::Matcher(kind, of));
+                                              OwnWorkFiles::Kind::LockLetGo, OwnWorkFiles::Kind::EarlierLockMaking,
+                                              OwnWorkFiles::Kind::EarlierLockLookedAt})
+            privates.append(qMakePair(kind, OwnWorkFiles::Matcher(kind, of)));
     }
     for (const QString &name : qAsConst(names)) {
         QString writer;
-        if (std::any_of(privates.cbegin(), privates.cend(),
-                        [&](const OwnWorkFiles::Matcher &matcher) { return matcher.matches(name, &writer); })
-            && WorkFileWriter::isGone(writer, m_folder.fd(), name)) {
-            struct stat entry;
-            if (m_folder.stat(name, &entry) && S_ISDIR(entry.st_mode))
+        const auto matched = std::find_if(privates.cbegin(), privates.cend(), [&](const auto &matcher) {
+            return matcher.second.matches(name, &writer);
+        });
+        struct stat entry;
+        if (matched == privates.cend() || !m_folder.stat(name, &entry))
+            continue;
+        if (matched->first == OwnWorkFiles::Kind::LockLetGo) {
+            if (S_ISDIR(entry.st_mode))
+                m_folder.removeEmptyFolder(name);
+        } else if (leftUnused(matched->first, writer, name, S_ISDIR(entry.st_mode))) {
+            if (S_ISDIR(entry.st_mode))
                 m_folder.removeEmptyFolder(name);   // an empty guard only
             else if (S_ISREG(entry.st_mode))
                 m_folder.remove(name);
         }
     }
+}
+
+bool FileLock::leftUnused(OwnWorkFiles::Kind kind, const QString &writer, const QString &name, bool folder) const
+{
+    // This process's own moved aside, but where it is looking at it now.
+    if (kind == OwnWorkFiles::Kind::LockLookedAt && writer == WorkFileWriter::thisProcess())
+        return !Aside::inUse(name);
+    // Another computer's, whose process nobody here can tell about: once this process has seen it
+    // unchanged as long as a holder keeps its file fresh (a lock file moved aside by a taker that
+    // was wrong goes back to its holder, who keeps it fresh there too), or a taker holds a guard.
+    return WorkFileWriter::isGone(writer, m_folder.fd(), name, folder ? kGuardStaleMs : heldAgeMs(m_staleAgeMs));
 }

@@ -2,6 +2,7 @@
 
 #include "insidefolder.h"
 #include "lockholder.h"
+#include "ownworkfiles.h"
 #include "shownname.h"
 
 #include <QString>
@@ -23,8 +24,10 @@
 // share (smbnetfs opens an existing file for it). So two processes, of one computer or of two,
 // through one view of the folder or through two, never both make it; and a lock file seen empty
 // or half-written while nobody holds the guard was left so by a maker that was killed. A guard
-// left by a killed process goes once it is as old as a few seconds (by its time on a disk of this
-// computer, by how long this process has seen it unchanged elsewhere).
+// left by a killed process goes: on a disk of this computer, where its maker holds a flock on it,
+// at once where its time says that no taker of now made it, else once it is a few seconds old;
+// elsewhere once this process has seen it unchanged a few seconds. A time ahead of this computer's
+// clock never keeps it.
 //
 // A file at the name whose holder is gone is taken over. Only this computer can tell that one of
 // its own processes is gone: a holder of this computer whose process ended (of this boot, or of
@@ -42,7 +45,7 @@
 // anywhere), or at the guard's (anything but a folder), is never opened or waited on; it is set
 // aside as "<name>.notalock-<yyyyMMddHHmmss>" and the lock is taken. What is moved aside and what
 // is set aside are the program's work files (OwnWorkFiles); what a process left under a private
-// name is swept by the next holder once that process is gone for certain.
+// name is swept by the next holder, whoever it is, once it is certainly unused.
 //
 // A file is closed before it is renamed or removed (an SMB share refuses both for a file that is
 // open).
@@ -155,10 +158,17 @@ private:
         Guard &operator=(const Guard &) = delete;
         ~Guard();
         bool isAt(const InsideFolder &folder, const QString &name) const;
+        // A process of this computer holds its flock: the taker that made it, on a disk of this
+        // computer.
+        bool heldHere() const;
     };
     Guard guardAt(const QString &guard) const;
-    // A guard as old as a killed taker's: by its time on a disk of this computer, elsewhere by how
-    // long this process has seen it unchanged.
+    // A guard this process just made, its flock held while it holds the guard.
+    Guard hold(const QString &guard) const;
+    // A guard left by a killed taker: elsewhere, or held by a taker of this computer (stopped), once
+    // this process has seen it unchanged for a guard's age; on a disk of this computer, its flock
+    // free, at once where its time says that no taker of now made it, else once it is as old as a
+    // guard's age.
     bool isStale(const Guard &guard);
     // A stale guard goes, cleared by one process at a time.
     void clearStale(const QString &guard, const Guard &found);
@@ -190,6 +200,11 @@ private:
     // with errno where it was not removed (ENOENT: another file lies there).
     bool removeAndClose(const QString &name, int fd);
     void sweepLeftovers() const;
+    // What lies under a private name of that kind of writer's was left there: moved aside by this
+    // process where it is not looking at it now, one of a process this computer tells gone, another
+    // computer's once this process has seen it unchanged as long as its holder or taker would keep
+    // it so.
+    bool leftUnused(OwnWorkFiles::Kind kind, const QString &writer, const QString &name, bool folder) const;
     Attempt fail(Error error, const QString &text);
     // CannotMakeError, or ReadOnlyError for EROFS; the system's words for cause follow text.
     Attempt cannotMake(int cause, const QString &text);
@@ -200,6 +215,7 @@ private:
     int m_fd = -1;
     int m_staleAgeMs = kSaveStaleAgeMs;
     bool m_shared = false;
+    bool m_local = false;     // a disk of this computer, or a view of one (MountAbilities::Place::Local)
     int m_passingCause = 0;
     Error m_error = NoError;
     QString m_errorString;
