@@ -33,6 +33,18 @@ std::atomic<bool> &walkOnly()
     return enabled;
 }
 
+std::function<void()> &renameToFreeStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+std::function<int(const QString &)> &folderRemovalAnswer()
+{
+    static std::function<int(const QString &)> answer;
+    return answer;
+}
+
 // Whether the kernel has openat2; learnt at the first call.
 std::atomic<int> &haveOpenat2()
 {
@@ -222,6 +234,16 @@ InsideFolder &InsideFolder::operator=(InsideFolder &&other) noexcept
 void InsideFolder::setWalkOnlyForTests(bool enabled)
 {
     walkOnly() = enabled;
+}
+
+void InsideFolder::setRenameToFreeStepForTests(std::function<void()> step)
+{
+    renameToFreeStep() = std::move(step);
+}
+
+void InsideFolder::setFolderRemovalAnswerForTests(std::function<int(const QString &name)> answer)
+{
+    folderRemovalAnswer() = std::move(answer);
 }
 
 QString InsideFolder::filePath(const QString &name) const
@@ -650,6 +672,8 @@ int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const ch
     }
     struct stat claimed;
     const bool stamped = ::fstatat(toParent, toLeaf, &claimed, AT_SYMLINK_NOFOLLOW) == 0;
+    if (renameToFreeStep())
+        renameToFreeStep()();
     if (::renameat(fromParent, fromLeaf, toParent, toLeaf) == 0)
         return 0;
     const int cause = errno;
@@ -813,7 +837,10 @@ bool InsideFolder::removeEmptyFolder(const QString &name, QString *error) const
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return fail(error, QStringLiteral("cannot reach"), name);
-    const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), AT_REMOVEDIR); }) == 0;
+    const int answered = folderRemovalAnswer() ? folderRemovalAnswer()(name) : 0;
+    const bool ok = answered == 0 && whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), AT_REMOVEDIR); }) == 0;
+    if (answered != 0)
+        errno = answered;
     const int cause = errno;
     closeParent(parent);
     letGo(name);

@@ -162,6 +162,12 @@ public:
 
     // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
     static void setWalkOnlyForTests(bool walkOnly);
+    // For tests: called right before a rename to a free name takes the name, where the mount has no
+    // RENAME_NOREPLACE (another computer may make the name that moment).
+    static void setRenameToFreeStepForTests(std::function<void()> step);
+    // For tests: the answer of a share to the removal of an empty folder, in place of its own where
+    // it gives an errno (a share that refuses it a while: another computer looks into it).
+    static void setFolderRemovalAnswerForTests(std::function<int(const QString &name)> answer);
 
 private:
     // A new file at the name (O_EXCL), open for writing, with its folder's group rights.
