@@ -1021,7 +1021,7 @@ void TestFileLock::aLockLetGoBelowIsFreeThroughAView()
 void TestFileLock::takenThroughAShare_data()
 {
     QTest::addColumn<int>("kind");
-    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs)})
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs), int(TestMount::Sshfs)})
         QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
 }
 
@@ -1136,6 +1136,8 @@ void TestFileLock::takersInTurnsNeverBothHold_data()
         << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs) << qint64(-20000);
     QTest::newRow("two programs on a disk, the second's clock 20 s ahead") << -1 << -1 << qint64(20000);
     QTest::newRow("two programs on a disk, the second's clock 20 s behind") << -1 << -1 << qint64(-20000);
+    QTest::newRow("two computers, each through sshfs") << int(TestMount::Sshfs) << int(TestMount::Sshfs) << qint64(0);
+    QTest::newRow("two computers, through sshfs and through smbnetfs") << int(TestMount::Sshfs) << int(TestMount::Smbnetfs) << qint64(0);
 }
 
 // Two teachers' computers reach one course on the school's file server, each through a client of
