@@ -1229,14 +1229,17 @@ void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock_data()
     QTest::addColumn<int>("second");
     QTest::addColumn<bool>("guarded");
     const QByteArray half = LockFileCases::holderText(::getpid(), "classroom-pc-17", "teacher").left(9);
-    for (const int first : {int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
-        const QString through = TestMount::kindName(TestMount::Kind(first)) + QStringLiteral(" and smbnetfs");
+    const QList<QPair<int, int>> clients{{TestMount::Smbnetfs, TestMount::Smbnetfs}, {TestMount::Gvfs, TestMount::Smbnetfs},
+                                         {TestMount::Sshfs, TestMount::Sshfs}};
+    for (const auto &pair : clients) {
+        const QString through = TestMount::kindName(TestMount::Kind(pair.first)) + QStringLiteral(" and ")
+                                + TestMount::kindName(TestMount::Kind(pair.second));
         for (const bool guarded : {true, false}) {
             const QString guard = guarded ? QString() : QStringLiteral(", its guard let go");
-            QTest::newRow(qPrintable(QStringLiteral("empty, ") + through + guard)) << QByteArray() << first << int(TestMount::Smbnetfs)
+            QTest::newRow(qPrintable(QStringLiteral("empty, ") + through + guard)) << QByteArray() << pair.first << pair.second
                                                                                << guarded;
-            QTest::newRow(qPrintable(QStringLiteral("half-written, ") + through + guard))
-                << half << first << int(TestMount::Smbnetfs) << guarded;
+            QTest::newRow(qPrintable(QStringLiteral("half-written, ") + through + guard)) << half << pair.first << pair.second
+                                                                                      << guarded;
         }
     }
 }
