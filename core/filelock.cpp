@@ -41,6 +41,12 @@ std::function<void()> &breakStep()
     return step;
 }
 
+std::function<void()> &clearStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -189,6 +195,11 @@ void FileLock::setNativeLocksForTests(bool enabled)
 void FileLock::setBreakStepForTests(std::function<void()> step)
 {
     breakStep() = std::move(step);
+}
+
+void FileLock::setClearStepForTests(std::function<void()> step)
+{
+    clearStep() = std::move(step);
 }
 
 FileLock::Holder FileLock::readHolder(const QString &path)
@@ -544,6 +555,8 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
         return;
     }
     const Guard held = hold(clearing);
+    if (clearStep())
+        clearStep()();
     if (found.isAt(m_folder, guard))
         takeAwayFolder(guard, found);
     if (held.isAt(m_folder, clearing))

@@ -117,9 +117,12 @@ public:
 
     // For tests: pretend the file system has no locks of its own.
     static void setNativeLocksForTests(bool enabled);
-    // For tests: called by a process that holds "<lock>.breaking", right before it moves the
-    // stale lock file aside (a test stops the process there).
+    // For tests: called by a process that holds the guard "<lock>.taking", right after it made it,
+    // before it makes the lock file or moves a stale one aside (a test stops the process there).
     static void setBreakStepForTests(std::function<void()> step);
+    // For tests: called by a process that judged a guard "<lock>.taking" stale, right before it
+    // moves it aside to clear it.
+    static void setClearStepForTests(std::function<void()> step);
 
 private:
     enum class Attempt { Taken, Busy, Failed, Again };

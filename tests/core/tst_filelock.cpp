@@ -3,6 +3,7 @@
 // running process holds is not, and says who holds it until that process is killed.
 #include "clockshift.h"
 #include "filelock.h"
+#include "insidefolder.h"
 #include "lockfilecases.h"
 #include "lockholder.h"
 #include "othercomputer.h"
@@ -179,7 +180,11 @@ class TestFileLock : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { FileLock::setNativeLocksForTests(true); }
+    void cleanup()
+    {
+        FileLock::setNativeLocksForTests(true);
+        InsideFolder::setFolderRemovalAnswerForTests({});
+    }
     void lockNobodyHoldsIsTakenOver_data() { LockFileCases::addRows(); }
     void lockNobodyHoldsIsTakenOver();
     void runningHolderKeepsItUntilKilled();
@@ -200,6 +205,11 @@ private slots:
     void aGuardLeftDatedAnyTimeHoldsNoSave();
     void aTakerUnderItsGuardIsNeverClearedByAClockApart_data() { ClockShift::addRows(); }
     void aTakerUnderItsGuardIsNeverClearedByAClockApart();
+    void aGuardOnAShareIsJudgedByNoClock_data();
+    void aGuardOnAShareIsJudgedByNoClock();
+    void aStaleGuardIsClearedByOneAtATime();
+    void aGuardWhoseRemovalIsRefusedHoldsNoTake();
+    void aLockFileMadeMeanwhileIsNeverMoved();
     void leftoversOfAKillAreSwept();
     void privateFilesOfOtherComputersGoByAge_data();
     void privateFilesOfOtherComputersGoByAge();
@@ -766,6 +776,138 @@ void TestFileLock::aTakerUnderItsGuardIsNeverClearedByAClockApart()
     QVERIFY(taker.goOn());
     QCOMPARE(FileLock::readHolder(path).pid, qint64(taker.pid));
     QVERIFY(!QFileInfo::exists(guard));
+}
+
+void TestFileLock::aGuardOnAShareIsJudgedByNoClock_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("dated");   // ms from now, by the clock of the computer that made it
+    const qint64 hour = 3600 * 1000;
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Sshfs)}) {
+        const QString through = TestMount::kindName(TestMount::Kind(kind));
+        QTest::newRow(qPrintable(through + QStringLiteral(", dated an hour back"))) << kind << -hour;
+        QTest::newRow(qPrintable(through + QStringLiteral(", dated an hour ahead"))) << kind << hour;
+    }
+}
+
+// Another computer's taker holds the guard on the school's file server, dated by its own clock (an
+// hour behind this one's, or ahead): the guard stays and the lock is busy, whatever its date, until
+// this computer has seen the guard unchanged for a guard's age; then the lock is taken.
+void TestFileLock::aGuardOnAShareIsJudgedByNoClock()
+{
+    QFETCH(int, kind);
+    QFETCH(qint64, dated);
+    TestMount share;
+    if (!share.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(share.why()));
+    const QString guard = share.below() + QStringLiteral("/set.lock.taking");
+    QVERIFY(QDir().mkdir(guard));
+    const time_t when = ::time(nullptr) + time_t(dated / 1000);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(guard).constData(), times, 0) == 0);
+    FileLock lock(share.filePath(QStringLiteral("set.lock")));
+    QVERIFY(!lock.tryLock(500));
+    QCOMPARE(lock.error(), FileLock::BusyError);
+    QVERIFY(QFileInfo(guard).isDir());
+    LockHolder::passTimeForTests(11000);
+    QVERIFY2(lock.tryLock(5000), qPrintable(lock.errorString()));
+    QCOMPARE(FileLock::readHolder(share.below() + QStringLiteral("/set.lock")).pid, qint64(::getpid()));
+}
+
+// Two processes find one stale guard at once: one clears it, the other never moves a guard
+// meanwhile (it would take one made since with it), but waits; the lock is taken after.
+void TestFileLock::aStaleGuardIsClearedByOneAtATime()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(QDir().mkdir(path + QStringLiteral(".taking")));
+    QVERIFY(LockFileCases::ageGuard(path));
+    // Each stops right before it moves the guard it judged stale, and says whether it took the lock.
+    const auto clearer = [&path](int said) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            FileLock::setClearStepForTests([] { ::raise(SIGSTOP); });
+            FileLock lock(path);
+            const char took = lock.tryLock(2000) ? 'y' : 'n';
+            lock.unlock();
+            if (::write(said, &took, 1) != 1)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        return pid;
+    };
+    int said[2];
+    QVERIFY(::pipe(said) == 0);
+    const pid_t first = clearer(said[1]);
+    auto end = qScopeGuard([&] {
+        ::kill(first, SIGKILL);
+        ::waitpid(first, nullptr, 0);
+    });
+    int status = 0;
+    QCOMPARE(::waitpid(first, &status, WUNTRACED), first);
+    QVERIFY(WIFSTOPPED(status));
+    const pid_t second = clearer(said[1]);
+    QCOMPARE(::waitpid(second, &status, WUNTRACED), second);
+    if (WIFSTOPPED(status)) {
+        ::kill(second, SIGKILL);
+        ::waitpid(second, nullptr, 0);
+        QFAIL("the second moved the guard the first was clearing");
+    }
+    char took = 0;
+    QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
+    QCOMPARE(took, 'n');
+    QVERIFY(::kill(first, SIGCONT) == 0);
+    QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
+    QCOMPARE(took, 'y');
+    ::close(said[0]);
+    ::close(said[1]);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(QDir(dir.path()).entryList(all).isEmpty(), qPrintable(QDir(dir.path()).entryList(all).join(QLatin1String(", "))));
+}
+
+// A taker's guard whose removal the share refuses a while as it lets go (another computer looks
+// into it): the guard's name is free at once all the same, so the next take gets the lock within
+// a page save's wait; what stays under the guard's name of a guard let go goes with that take.
+void TestFileLock::aGuardWhoseRemovalIsRefusedHoldsNoTake()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    InsideFolder::setFolderRemovalAnswerForTests([](const QString &name) { return name.contains(QLatin1String(".taking")) ? EBUSY : 0; });
+    {
+        FileLock lock(path);
+        QVERIFY(lock.tryLock(0));
+    }
+    InsideFolder::setFolderRemovalAnswerForTests({});
+    {
+        FileLock lock(path);
+        QVERIFY2(lock.tryLock(1000), qPrintable(lock.errorString()));
+    }
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(QDir(dir.path()).entryList(all).isEmpty(), qPrintable(QDir(dir.path()).entryList(all).join(QLatin1String(", "))));
+}
+
+// A taker judged the lock file stale (its holder ended) and stopped under its guard; meanwhile a
+// live holder's file took the name (another computer's): once the taker goes on, it leaves that
+// file where it is, untouched, and the lock is busy.
+void TestFileLock::aLockFileMadeMeanwhileIsNeverMoved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
+    StalledTaker taker;
+    QVERIFY(taker.start(path));
+    const QString made = dir.filePath(QStringLiteral("made"));
+    QVERIFY(LockFileCases::make(made, QStringLiteral("another computer")));
+    QVERIFY(::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) == 0);
+    struct stat before;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+    QVERIFY(!taker.goOn());
+    struct stat after;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    QCOMPARE(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
 }
 
 // What a holder killed while it made or broke the lock left under a private name goes with the
