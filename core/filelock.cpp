@@ -1,5 +1,6 @@
 #include "filelock.h"
 
+#include "filewatch.h"
 #include "grouprights.h"
 #include "mountabilities.h"
 #include "ownworkfiles.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
@@ -162,6 +164,39 @@ private:
     QString m_name;
 };
 
+// When this process last swept each folder of locks, and which it left something in (a removal the
+// share refused): a take there sweeps the first time, then once in a guard's age (what is watched
+// needs as long), and whenever this process left something there.
+class Sweeps
+{
+public:
+    static Sweeps &instance()
+    {
+        static Sweeps *const sweeps = new Sweeps;   // used until the process ends
+        return *sweeps;
+    }
+    bool due(const QString &folder, qint64 everyMs)
+    {
+        const qint64 now = FileWatch::now();
+        QMutexLocker locker(&m_mutex);
+        const auto last = m_last.constFind(folder);
+        if (!m_left.remove(folder) && last != m_last.constEnd() && now - *last < everyMs)
+            return false;
+        m_last.insert(folder, now);
+        return true;
+    }
+    void leftIn(const QString &folder)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_left.insert(folder);
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, qint64> m_last;
+    QSet<QString> m_left;
+};
+
 // A process holds the guard "<lock>.taking" only while it makes or replaces the lock file: one
 // that stays this long was left by a process killed meanwhile.
 const int kGuardStaleMs = 10000;
@@ -185,6 +220,12 @@ FileLock::FileLock(const QString &path)
 FileLock::~FileLock()
 {
     unlock();
+}
+
+void FileLock::setListed(const QStringList &names)
+{
+    m_listed = names;
+    m_listedAll = true;
 }
 
 void FileLock::setNativeLocksForTests(bool enabled)
@@ -255,11 +296,11 @@ void FileLock::lockMade(int fd)
     }
 }
 
-bool FileLock::removeAndClose(const QString &name, int fd)
+bool FileLock::removeAndClose(const QString &name, int fd, bool looked)
 {
     struct stat opened;
     struct stat named;
-    const bool same = ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named);
+    const bool same = !looked || (::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named));
     // Closed first: an SMB share removes no file that is open, and whoever looks at a file whose
     // text names a running process keeps away from it all the same.
     ::close(fd);
@@ -280,6 +321,9 @@ bool FileLock::removeAndClose(const QString &name, int fd)
 
 FileLock::Attempt FileLock::attempt()
 {
+    // Not among what the caller just listed: free, as far as a look would tell.
+    if (std::exchange(m_listedFirst, false) && !m_listed.contains(m_name))
+        return takeGuarded(nullptr);
     struct stat found;
     if (!m_folder.stat(m_name, &found)) {
         const int cause = errno;
@@ -372,7 +416,7 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
     // replaces the lock file: an exclusive create alone is not one step on every share (smbnetfs
     // opens an existing file for it).
     const QString guard = OwnWorkFiles::name(OwnWorkFiles::Kind::LockTaking, m_name);
-    if (!m_folder.makeFolder(guard, 0777)) {
+    if (!makeBare(guard)) {
         const int cause = errno;
         if (cause == EEXIST)
             return guardFound(guard);
@@ -382,25 +426,38 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
             return holdInPlace(*judged);
         return cannotMake(cause, QStringLiteral("cannot make %1").arg(m_folder.filePath(guard)));
     }
+    QElapsedTimer holding;
+    holding.start();
     Guard held = hold(guard);
     const Attempt result = underGuard(judged, judgedFd);
-    // Gone already where another took it for stale meanwhile (a stop past its age).
-    if (held.isAt(m_folder, guard))
+    // Gone already where another took it for stale meanwhile (a stop past its age): nobody can
+    // have seen it unchanged that long after a shorter hold. Held longer where nothing tells it is
+    // still this one's, it is left to whoever sees it next (stale to them after its age).
+    if (holding.elapsed() < kGuardStaleMs * 9 / 10 || held.isAt(m_folder, guard))
         letGoOf(guard);
+    else
+        qWarning().noquote() << "the guard" << m_folder.filePath(guard) << "was held" << holding.elapsed() << "ms: left to be cleared";
     return result;
+}
+
+bool FileLock::makeBare(const QString &name) const
+{
+    // Only its name counts: no rights of its own (renaming and removing it takes the folder's).
+    return ::mkdirat(m_folder.fd(), QFile::encodeName(name).constData(), 0777) == 0;
 }
 
 FileLock::Attempt FileLock::underGuard(const LockHolder::Stamp *judged, int judgedFd)
 {
     if (breakStep())
         breakStep()();
+    // Seen free a moment ago: made at once, by an exclusive create that refuses one made since.
+    if (!judged)
+        return makeHeld();
     struct stat found;
     if (m_folder.stat(m_name, &found)) {
         // Only the file judged, as it was judged, goes: one made or changed since is judged anew.
-        if (!S_ISREG(found.st_mode) || (!judged && !shownButGone()))
+        if (!S_ISREG(found.st_mode))
             return Attempt::Again;
-        if (!judged)
-            return makeHeld();
         struct stat pinned;
         const LockHolder now = LockHolder::readIn(m_folder, m_name);
         if (!sameFile(now.stamp(), *judged, !m_shared)
@@ -436,7 +493,11 @@ bool FileLock::shownButGone() const
 
 FileLock::Attempt FileLock::makeHeld()
 {
-    const int fd = makeExclusive(m_name);
+    int fd = makeExclusive(m_name);
+    // A view of the folder (bindfs) or a share's client may still show a file removed a moment ago.
+    struct stat shown;
+    if (fd < 0 && errno == EEXIST && m_folder.stat(m_name, &shown) && S_ISREG(shown.st_mode) && shownButGone())
+        fd = makeExclusive(m_name);
     if (fd < 0) {
         const int cause = errno;
         // Made by a program that takes no guard, or a share that still shows a file removed a
@@ -525,20 +586,20 @@ bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged, in
 
 FileLock::Attempt FileLock::guardFound(const QString &guard)
 {
-    struct stat other;
-    if (!m_folder.stat(guard, &other))
-        return Attempt::Again;
-    // Anything but an empty folder is no guard of ours.
-    QStringList inside;
-    if (!S_ISDIR(other.st_mode) || (InsideFolder(m_folder, guard).list(&inside) && !inside.isEmpty()))
-        return setAside(guard, other);
     // Held for a moment by whoever makes or replaces the lock file. One left by a process killed
     // meanwhile goes (isStale).
     const Guard found = guardAt(guard);
-    if (!found.isAt(m_folder, guard))
+    if (!found.known)
         return Attempt::Again;
-    if (isStale(found))
-        clearStale(guard, found);
+    // Anything but an empty folder is no guard of ours (looked into only where it would go).
+    if (!S_ISDIR(found.entry.st_mode))
+        return setAside(guard, found.entry);
+    if (!isStale(found))
+        return Attempt::Again;
+    QStringList inside;
+    if (InsideFolder(m_folder, guard).list(&inside) && !inside.isEmpty())
+        return setAside(guard, found.entry);
+    clearStale(guard, found);
     return Attempt::Again;
 }
 
@@ -548,7 +609,7 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
     // would take a fresh one made meanwhile with it. One left by a clearer that was killed goes
     // once it is as old as a stale guard, whoever sees it (two kills in a moment's window).
     const QString clearing = OwnWorkFiles::name(OwnWorkFiles::Kind::LockClearing, m_name);
-    if (!m_folder.makeFolder(clearing, 0777)) {
+    if (!makeBare(clearing)) {
         const Guard other = guardAt(clearing);
         if (errno == EEXIST && other.isAt(m_folder, clearing) && isStale(other))
             takeAwayFolder(clearing, other);
@@ -570,8 +631,9 @@ void FileLock::letGoOf(const QString &name)
     // lies in, with EIO for a while). Under its name of a guard let go, whoever comes next removes
     // it where this removal fails: nobody looks at it again.
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLetGo, name);
-    const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::Replace) ? aside : name;
-    m_folder.removeEmptyFolder(gone);
+    const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::ToOwnName) ? aside : name;
+    if (!m_folder.removeEmptyFolder(gone))
+        Sweeps::instance().leftIn(sweepKey());
 }
 
 bool FileLock::isStale(const Guard &guard)
@@ -609,8 +671,8 @@ FileLock::Guard FileLock::guardAt(const QString &guard) const
     Guard found;
     // Held open on a disk of this computer, where that keeps its number from any other folder while
     // it is looked at and its flock tells a taker of this computer; a share keeps its own numbers,
-    // and may refuse to rename what is open.
-    if (m_local)
+    // and may refuse to rename what is open; a FUSE mount would take each a round trip.
+    if (!m_shared)
         found.fd = m_folder.open(guard, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     found.known = found.fd >= 0 ? ::fstat(found.fd, &found.entry) == 0 : m_folder.stat(guard, &found.entry);
     return found;
@@ -618,6 +680,10 @@ FileLock::Guard FileLock::guardAt(const QString &guard) const
 
 FileLock::Guard FileLock::hold(const QString &guard) const
 {
+    // Elsewhere nothing is looked at: after a hold shorter than a guard's age nobody can have taken
+    // it for stale, and a longer one is rare enough to leave to whoever sees it next.
+    if (m_shared)
+        return Guard();
     Guard made = guardAt(guard);
     // Tried again a moment while another process looks whether a taker holds it.
     if (made.fd >= 0 && nativeLocks() && MountAbilities::has(made.fd, MountAbilities::Ability::Flocks)) {
@@ -743,6 +809,9 @@ bool FileLock::tryLock(int waitMs, const Told &told)
     m_errorCause = 0;
     m_holder = Holder();
     m_passingCause = 0;
+    // What the caller listed serves this take alone.
+    m_listedFirst = std::exchange(m_listedAll, false);
+    m_listedSweep = m_listedFirst;
     const QFileInfo info(m_path);
     m_folder = InsideFolder(info.absolutePath());
     m_name = info.fileName();
@@ -774,6 +843,7 @@ bool FileLock::tryLock(int waitMs, const Told &told)
     for (;;) {
         switch (attempt()) {
         case Attempt::Taken:
+            m_taken.start();
             m_error = NoError;
             m_errorString.clear();
             m_holder = Holder();
@@ -838,17 +908,22 @@ void FileLock::unlock()
     if (m_fd < 0)
         return;
     LockHolder::letGo(m_fd);
-    // Where it cannot go (a folder that lets us make no file, a file system mounted read-only), it
-    // names nobody from now on: then a file we may only read names someone else.
-    if (!removeAndClose(m_name, m_fd) && errno != ENOENT && errno != EBUSY && errno != EROFS)
+    // Taken over only where another saw it unchanged for the stale age: after a shorter hold it is
+    // this one's without a look. Where it cannot go (a folder that lets us make no file, a file
+    // system mounted read-only), it names nobody from now on: then a file we may only read names
+    // someone else.
+    const bool looked = !m_taken.isValid() || m_taken.elapsed() >= heldAgeMs(m_staleAgeMs) / 2;
+    if (!removeAndClose(m_name, m_fd, looked) && errno != ENOENT && errno != EBUSY && errno != EROFS)
         qWarning().noquote() << "the lock file" << m_path << "cannot be removed; it names nobody now:" << systemError(errno);
     m_fd = -1;
 }
 
-void FileLock::sweepLeftovers() const
+void FileLock::sweepLeftovers()
 {
-    QStringList names;
-    if (!m_folder.list(&names))
+    if (!Sweeps::instance().due(sweepKey(), kGuardStaleMs))
+        return;
+    QStringList names = std::exchange(m_listed, QStringList());
+    if (!std::exchange(m_listedSweep, false) && !m_folder.list(&names))
         return;
     // A file or guard under a private name is a process's for a moment; what it leaves goes once
     // it is certainly unused (leftUnused), a guard let go at once.
@@ -880,6 +955,16 @@ void FileLock::sweepLeftovers() const
                 m_folder.remove(name);
         }
     }
+}
+
+QString FileLock::sweepKey() const
+{
+    // The folder itself where it was reached through a descriptor of this process (/proc/self/fd).
+    const QString path = m_folder.path();
+    if (!path.startsWith(QLatin1String("/proc/self/fd/")))
+        return path;
+    const QString target = QFileInfo(path).symLinkTarget();
+    return target.isEmpty() ? path : target;
 }
 
 bool FileLock::leftUnused(OwnWorkFiles::Kind kind, const QString &writer, const QString &name, bool folder) const

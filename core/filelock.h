@@ -5,7 +5,9 @@
 #include "ownworkfiles.h"
 #include "shownname.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -79,6 +81,11 @@ public:
     void setStaleAge(int ms) { m_staleAgeMs = ms; }
 
     using Holder = LockHolder;
+
+    // What the caller just listed of the lock's folder (InsideFolder::list), for the next take:
+    // the lock's name not among them is taken as free without a look of its own, and what takers
+    // left is swept from them without a listing of its own.
+    void setListed(const QStringList &names);
 
     // Takes the lock, waiting up to waitMs for a holder to let go. False when it is busy or the
     // lock file cannot be made (see error() and holder()).
@@ -166,7 +173,8 @@ private:
         bool heldHere() const;
     };
     Guard guardAt(const QString &guard) const;
-    // A guard this process just made, its flock held while it holds the guard.
+    // A guard this process just made, on a disk of this computer held open with its flock while it
+    // holds the guard (elsewhere nothing: its identity is its short hold).
     Guard hold(const QString &guard) const;
     // A guard left by a killed taker: elsewhere, or held by a taker of this computer (stopped), once
     // this process has seen it unchanged for a guard's age; on a disk of this computer, its flock
@@ -198,11 +206,15 @@ private:
     int makeExclusive(const QString &name);
     // flock on a file just made, tried again while another process holds it for a look.
     void lockMade(int fd);
-    // Closes the file open at fd and removes it from the name where it still lies there (an SMB
-    // share removes no file that is open). One that cannot go is emptied: it names nobody. False
-    // with errno where it was not removed (ENOENT: another file lies there).
-    bool removeAndClose(const QString &name, int fd);
-    void sweepLeftovers() const;
+    // Closes the file open at fd and removes it from the name where it still lies there (looked:
+    // checked first; an SMB share removes no file that is open). One that cannot go is emptied: it
+    // names nobody. False with errno where it was not removed (ENOENT: another file lies there).
+    bool removeAndClose(const QString &name, int fd, bool looked = true);
+    void sweepLeftovers();
+    // The folder, as one name for every way it is reached (a sweep of it is due once in a while).
+    QString sweepKey() const;
+    // A folder only its name counts for (a guard): no rights of its own set, nothing looked at.
+    bool makeBare(const QString &name) const;
     // What lies under a private name of that kind of writer's was left there: moved aside by this
     // process where it is not looking at it now, one of a process this computer tells gone, another
     // computer's once this process has seen it unchanged as long as its holder or taker would keep
@@ -224,4 +236,9 @@ private:
     QString m_errorString;
     int m_errorCause = 0;
     Holder m_holder;
+    QElapsedTimer m_taken;            // since the lock was taken
+    QStringList m_listed;             // setListed()
+    bool m_listedAll = false;         // m_listed holds what the caller listed, for the next take
+    bool m_listedFirst = false;       // the take's first look is m_listed's
+    bool m_listedSweep = false;       // and so is its sweep
 };

@@ -754,7 +754,7 @@ int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, i
         errno = EISDIR;   // a folder is never replaced by this
         return -1;
     }
-    if (how == Rename::Replace)
+    if (how == Rename::Replace || how == Rename::ToOwnName)
         return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
     const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree : MountAbilities::Ability::RenameExchange;
     if (MountAbilities::has(fromParent, ability)) {

@@ -92,7 +92,8 @@ public:
     enum class Rename {
         Replace,     // a file at to is replaced (a folder at to is refused)
         IfFree,      // fails with EEXIST when anything is at to
-        Exchange     // both names must be there; they trade places
+        Exchange,    // both names must be there; they trade places
+        ToOwnName    // to is a name of this process's own making that nobody else takes: no look first
     };
     // Renames an entry; from and to may lie in different folders beneath this one.
     bool rename(const QString &from, const QString &to, Rename how = Rename::Replace,

@@ -2,6 +2,7 @@
 // once, another computer's once this computer has seen it unchanged for the stale age; a lock a
 // running process holds is not, and says who holds it until that process is killed.
 #include "clockshift.h"
+#include "countingview.h"
 #include "filelock.h"
 #include "insidefolder.h"
 #include "lockfilecases.h"
@@ -210,6 +211,8 @@ private slots:
     void aStaleGuardIsClearedByOneAtATime();
     void aGuardWhoseRemovalIsRefusedHoldsNoTake();
     void aLockFileMadeMeanwhileIsNeverMoved();
+    void aTakeAndLetGoCostsFewCalls_data();
+    void aTakeAndLetGoCostsFewCalls();
     void leftoversOfAKillAreSwept();
     void privateFilesOfOtherComputersGoByAge_data();
     void privateFilesOfOtherComputersGoByAge();
@@ -908,6 +911,55 @@ void TestFileLock::aLockFileMadeMeanwhileIsNeverMoved()
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
     QCOMPARE(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+}
+
+void TestFileLock::aTakeAndLetGoCostsFewCalls_data()
+{
+    QTest::addColumn<bool>("listed");   // the caller gives what it just listed of the folder
+    QTest::addColumn<int>("most");      // file calls at most (the version before: 50)
+    QTest::newRow("a take alone") << false << 32;
+    QTest::newRow("a take given the folder's listing") << true << 31;
+}
+
+// One take of a free lock and its letting go, as a save makes them, through a view of the folder
+// that counts each file call (each a round trip to a share's server): the guard is made, renamed
+// away and removed, and nothing else is asked of it; the folder is not listed for leftovers at each
+// take; what the caller just listed is not looked at again.
+void TestFileLock::aTakeAndLetGoCostsFewCalls()
+{
+    QFETCH(bool, listed);
+    QFETCH(int, most);
+    QTemporaryDir dir;
+    CountingView view;
+    if (!view.mount(dir.path()))
+        QSKIP(qPrintable(view.why()));
+    const QString path = view.filePath(QStringLiteral("set.lock"));
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    {
+        FileLock first(path);   // what is learnt once per mount, and the first sweep of the folder
+        QVERIFY(first.tryLock(0));
+    }
+    QTRY_VERIFY(QDir(dir.path()).entryList(all).isEmpty());
+    QTest::qWait(100);   // the kernel's release of the file, after close() returned
+    view.reset();
+    {
+        FileLock lock(path);
+        if (listed)
+            lock.setListed({});
+        QVERIFY(lock.tryLock(0));
+        lock.unlock();
+    }
+    QTRY_VERIFY(QDir(dir.path()).entryList(all).isEmpty());
+    const QString guard = QStringLiteral("set.lock.taking");
+    QTRY_COMPARE(view.counts().ofKind(QStringLiteral("release")), 1);   // after close() returned
+    const CountingView::Counts counts = view.counts();
+    QVERIFY2(counts.total() <= most, qPrintable(counts.dump()));
+    QCOMPARE(counts.of(guard, QStringLiteral("mkdir")), 1);
+    QVERIFY2(counts.within(guard, QStringLiteral("opendir")) == 0 && counts.within(guard, QStringLiteral("setattr")) == 0,
+             qPrintable(counts.dump()));
+    QVERIFY2(counts.of(QStringLiteral("."), QStringLiteral("readdir")) <= 1, qPrintable(counts.dump()));
+    if (listed)
+        QVERIFY2(counts.of(QStringLiteral("set.lock"), QStringLiteral("getattr")) < 8, qPrintable(counts.dump()));
 }
 
 // What a holder killed while it made or broke the lock left under a private name goes with the
