@@ -428,16 +428,21 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
     }
     QElapsedTimer holding;
     holding.start();
-    Guard held = hold(guard);
+    const Guard held = hold(guard);
     const Attempt result = underGuard(judged, judgedFd);
+    release(guard, held, holding);
+    return result;
+}
+
+void FileLock::release(const QString &name, const Guard &held, const QElapsedTimer &holding)
+{
     // Gone already where another took it for stale meanwhile (a stop past its age): nobody can
     // have seen it unchanged that long after a shorter hold. Held longer where nothing tells it is
     // still this one's, it is left to whoever sees it next (stale to them after its age).
-    if (holding.elapsed() < kGuardStaleMs * 9 / 10 || held.isAt(m_folder, guard))
-        letGoOf(guard);
+    if (holding.elapsed() < kGuardStaleMs * 9 / 10 || held.isAt(m_folder, name))
+        letGoOf(name);
     else
-        qWarning().noquote() << "the guard" << m_folder.filePath(guard) << "was held" << holding.elapsed() << "ms: left to be cleared";
-    return result;
+        qWarning().noquote() << m_folder.filePath(name) << "was held" << holding.elapsed() << "ms: left to be cleared";
 }
 
 bool FileLock::makeBare(const QString &name) const
@@ -591,15 +596,17 @@ FileLock::Attempt FileLock::guardFound(const QString &guard)
     const Guard found = guardAt(guard);
     if (!found.known)
         return Attempt::Again;
-    // Anything but an empty folder is no guard of ours (looked into only where it would go).
+    // Anything but an empty folder is no guard of ours: looked into at once on a disk of this
+    // computer, elsewhere (each look a round trip) only where it would go.
     if (!S_ISDIR(found.entry.st_mode))
         return setAside(guard, found.entry);
-    if (!isStale(found))
+    if (m_shared && !isStale(found))
         return Attempt::Again;
     QStringList inside;
     if (InsideFolder(m_folder, guard).list(&inside) && !inside.isEmpty())
         return setAside(guard, found.entry);
-    clearStale(guard, found);
+    if (m_shared || isStale(found))
+        clearStale(guard, found);
     return Attempt::Again;
 }
 
@@ -615,13 +622,14 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
             takeAwayFolder(clearing, other);
         return;
     }
+    QElapsedTimer holding;
+    holding.start();
     const Guard held = hold(clearing);
     if (clearStep())
         clearStep()();
     if (found.isAt(m_folder, guard))
         takeAwayFolder(guard, found);
-    if (held.isAt(m_folder, clearing))
-        letGoOf(clearing);
+    release(clearing, held, holding);
 }
 
 void FileLock::letGoOf(const QString &name)
@@ -945,15 +953,12 @@ void FileLock::sweepLeftovers()
         struct stat entry;
         if (matched == privates.cend() || !m_folder.stat(name, &entry))
             continue;
-        if (matched->first == OwnWorkFiles::Kind::LockLetGo) {
-            if (S_ISDIR(entry.st_mode))
-                m_folder.removeEmptyFolder(name);
-        } else if (leftUnused(matched->first, writer, name, S_ISDIR(entry.st_mode))) {
-            if (S_ISDIR(entry.st_mode))
-                m_folder.removeEmptyFolder(name);   // an empty guard only
-            else if (S_ISREG(entry.st_mode))
-                m_folder.remove(name);
-        }
+        const bool folder = S_ISDIR(entry.st_mode);
+        const bool left = matched->first == OwnWorkFiles::Kind::LockLetGo ? folder
+                                                                         : leftUnused(matched->first, writer, name, folder);
+        // An empty guard only; a removal refused now is tried again at the next take.
+        if (left && !(folder ? m_folder.removeEmptyFolder(name) : !S_ISREG(entry.st_mode) || m_folder.remove(name)))
+            Sweeps::instance().leftIn(sweepKey());
     }
 }
 

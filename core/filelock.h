@@ -176,6 +176,8 @@ private:
     // A guard this process just made, on a disk of this computer held open with its flock while it
     // holds the guard (elsewhere nothing: its identity is its short hold).
     Guard hold(const QString &guard) const;
+    // The guard (or clearing mark) this process made and held that long goes where it is still its.
+    void release(const QString &name, const Guard &held, const QElapsedTimer &holding);
     // A guard left by a killed taker: elsewhere, or held by a taker of this computer (stopped), once
     // this process has seen it unchanged for a guard's age; on a disk of this computer, its flock
     // free, at once where its time says that no taker of now made it, else once it is as old as a

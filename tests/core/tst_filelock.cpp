@@ -222,8 +222,8 @@ private slots:
     void aLockLetGoBelowIsFreeThroughAView();
     void takenThroughAShare_data();
     void takenThroughAShare();
-    void takersInTurnsNeverBothHold_data();
-    void takersInTurnsNeverBothHold();
+    void computersOnAShareNeverBothHold_data();
+    void computersOnAShareNeverBothHold();
     void lockBeingMadeOnAShareIsNoFreeLock_data();
     void lockBeingMadeOnAShareIsNoFreeLock();
 };
@@ -1242,7 +1242,7 @@ void TestFileLock::takenThroughAShare()
 
 namespace {
 
-// The tries of each taker in takersInTurnsNeverBothHold.
+// The tries of each taker in computersOnAShareNeverBothHold.
 const int kTakesEach = 200;
 
 // Appends a line to the record at fd, opened for appending on a local disk: each line is written
@@ -1314,7 +1314,7 @@ int lookTwice(const QString &path)
 
 } // namespace
 
-void TestFileLock::takersInTurnsNeverBothHold_data()
+void TestFileLock::computersOnAShareNeverBothHold_data()
 {
     QTest::addColumn<int>("first");    // -1: a folder of this computer's disk
     QTest::addColumn<int>("second");   // -1: the second taker on the first's computer, in its folder
@@ -1339,7 +1339,7 @@ void TestFileLock::takersInTurnsNeverBothHold_data()
 // the other, and no rename there keeps a name that another made meanwhile. Each takes the lock in
 // turns with the other, hundreds of times: never both at once, none refused but as busy, and
 // nothing left; so too two programs of one computer, one of them with its clock set otherwise.
-void TestFileLock::takersInTurnsNeverBothHold()
+void TestFileLock::computersOnAShareNeverBothHold()
 {
     QFETCH(int, first);
     QFETCH(int, second);
