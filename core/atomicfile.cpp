@@ -194,7 +194,7 @@ Put settleCut(const InsideFolder &folder, const QString &temp, const QString &na
         return Put::Done;
     }
     if (looked == ENOENT) {
-        if (folder.rename(temp, name, over ? InsideFolder::Rename::IfFree : InsideFolder::Rename::FileOver, error))
+        if (folder.rename(temp, name, over ? InsideFolder::Rename::IfFree : InsideFolder::Rename::NoLook, error))
             return Put::Done;
         const int again = errno;
         if (again == EEXIST)
@@ -301,7 +301,7 @@ Put putLocked(const InsideFolder &folder, const QString &temp, const QString &na
         if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP)
             return settleCut(folder, temp, name, ours, &check.over, cause, error);
         // A file system without the exchange: the look under the lock is the check.
-        return folder.rename(temp, name, InsideFolder::Rename::FileOver, error) ? Put::Done
+        return folder.rename(temp, name, InsideFolder::Rename::NoLook, error) ? Put::Done
                                                                                 : settleCut(folder, temp, name, ours, &check.over, errno, error);
     }
     // The temporary's name holds the version replaced now.
@@ -438,7 +438,7 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         if (beforeRename())
             beforeRename()();
         const Put put = check ? putChecked(folder, dir, temp, name, *check, ours, error)
-                            : folder.rename(temp, name, InsideFolder::Rename::FileOver, error) ? Put::Done
+                            : folder.rename(temp, name, InsideFolder::Rename::NoLook, error) ? Put::Done
                                                                                               : settleCut(folder, temp, name, ours, nullptr, errno, error);
         // What was set aside stays, whatever name it has.
         const bool keepTemp = check && check->setAside == temp;
@@ -509,9 +509,12 @@ void sweepTemporaries(const InsideFolder &dir, const QString &leaf, const QStrin
         return;
     const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
     const OwnWorkFiles::Matcher earlier(OwnWorkFiles::Kind::EarlierTemporary, leaf);
+    // Another computer's goes once this process has seen it unchanged as long as a save may hold
+    // the course files' lock: no save of it writes or renames it any more.
     for (const QString &entry : qAsConst(names)) {
         QString writer;
-        if ((temporary.matches(entry, &writer) || earlier.matches(entry, &writer)) && WorkFileWriter::isGone(writer, dir.fd(), entry))
+        if ((temporary.matches(entry, &writer) || earlier.matches(entry, &writer))
+            && WorkFileWriter::isGone(writer, dir.fd(), entry, FileLock::kSaveStaleAgeMs))
             dir.remove(entry);
     }
     // Taken and let go where its save is gone; a running save's stays.

@@ -78,7 +78,8 @@ constexpr int kLockStaleAgeMs = 10000;
 // Removes the temporaries of name (beneath folder) whose writer is gone (WorkFileWriter): what a
 // write killed before its rename left, a version before's too. A running writer's stays, in
 // whatever view of the folder it writes (a FUSE mount of it, the folder below), and another
-// computer's until it was left unwritten for long. The lock of a checked write left by a save
+// computer's until this process has seen it unchanged for a while (or it was left unwritten for
+// long). The lock of a checked write left by a save
 // that is gone goes too; another computer's is looked at, so that it is judged by the time
 // this process has seen it unchanged when the next save comes.
 void sweepTemporaries(const InsideFolder &folder, const QString &name);

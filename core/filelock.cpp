@@ -1,5 +1,6 @@
 #include "filelock.h"
 
+#include "filewatch.h"
 #include "grouprights.h"
 #include "mountabilities.h"
 #include "ownworkfiles.h"
@@ -10,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QStringList>
 #include <QDateTime>
 #include <QThread>
@@ -34,6 +38,12 @@ bool &nativeLocks()
 }
 
 std::function<void()> &breakStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+std::function<void()> &clearStep()
 {
     static std::function<void()> step;
     return step;
@@ -116,9 +126,85 @@ bool sameFile(const LockHolder::Stamp &a, const LockHolder::Stamp &b, bool byNum
            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
+// The private names this process moved something to and has not removed or put back yet: its own
+// sweep leaves them (another of its threads may be looking at what lies there).
+class Aside
+{
+public:
+    explicit Aside(const QString &name)
+        : m_name(name)
+    {
+        QMutexLocker locker(&mutex());
+        names().insert(m_name);
+    }
+    ~Aside()
+    {
+        QMutexLocker locker(&mutex());
+        names().remove(m_name);
+    }
+    Aside(const Aside &) = delete;
+    Aside &operator=(const Aside &) = delete;
+    static bool inUse(const QString &name)
+    {
+        QMutexLocker locker(&mutex());
+        return names().contains(name);
+    }
+
+private:
+    static QMutex &mutex()
+    {
+        static QMutex shared;
+        return shared;
+    }
+    static QSet<QString> &names()
+    {
+        static QSet<QString> moved;   // each holds a random tag: one name for one folder
+        return moved;
+    }
+    QString m_name;
+};
+
+// When this process last swept each folder of locks, and which it left something in (a removal the
+// share refused): a take there sweeps the first time, then once in a guard's age (what is watched
+// needs as long), and whenever this process left something there.
+class Sweeps
+{
+public:
+    static Sweeps &instance()
+    {
+        static Sweeps *const sweeps = new Sweeps;   // used until the process ends
+        return *sweeps;
+    }
+    bool due(const QString &folder, qint64 everyMs)
+    {
+        const qint64 now = FileWatch::now();
+        QMutexLocker locker(&m_mutex);
+        const auto last = m_last.constFind(folder);
+        if (!m_left.remove(folder) && last != m_last.constEnd() && now - *last < everyMs)
+            return false;
+        m_last.insert(folder, now);
+        return true;
+    }
+    void leftIn(const QString &folder)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_left.insert(folder);
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, qint64> m_last;
+    QSet<QString> m_left;
+};
+
 // A process holds the guard "<lock>.taking" only while it makes or replaces the lock file: one
 // that stays this long was left by a process killed meanwhile.
 const int kGuardStaleMs = 10000;
+// On a disk of this computer a taker holds its guard's flock from the moment it made it: one whose
+// flock stays free this long, dated where no taker's of now can be, was left by a killed one.
+const int kGuardLeftMs = 250;
+// A file system dates what it makes by this computer's clock, a little behind it at most.
+const int kDatedAheadMs = 1000;
 const int kAttempts = 16;
 // How often a file just made is tried to be locked while others look at it (a millisecond apart).
 const int kMadeTries = 100;
@@ -136,6 +222,12 @@ FileLock::~FileLock()
     unlock();
 }
 
+void FileLock::setListed(const QStringList &names)
+{
+    m_listed = names;
+    m_listedAll = true;
+}
+
 void FileLock::setNativeLocksForTests(bool enabled)
 {
     nativeLocks() = enabled;
@@ -144,6 +236,11 @@ void FileLock::setNativeLocksForTests(bool enabled)
 void FileLock::setBreakStepForTests(std::function<void()> step)
 {
     breakStep() = std::move(step);
+}
+
+void FileLock::setClearStepForTests(std::function<void()> step)
+{
+    clearStep() = std::move(step);
 }
 
 FileLock::Holder FileLock::readHolder(const QString &path)
@@ -199,11 +296,11 @@ void FileLock::lockMade(int fd)
     }
 }
 
-bool FileLock::removeAndClose(const QString &name, int fd)
+bool FileLock::removeAndClose(const QString &name, int fd, bool looked)
 {
     struct stat opened;
     struct stat named;
-    const bool same = ::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named);
+    const bool same = !looked || (::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named));
     // Closed first: an SMB share removes no file that is open, and whoever looks at a file whose
     // text names a running process keeps away from it all the same.
     ::close(fd);
@@ -224,6 +321,9 @@ bool FileLock::removeAndClose(const QString &name, int fd)
 
 FileLock::Attempt FileLock::attempt()
 {
+    // Not among what the caller just listed: free, as far as a look would tell.
+    if (std::exchange(m_listedFirst, false) && !m_listed.contains(m_name))
+        return takeGuarded(nullptr);
     struct stat found;
     if (!m_folder.stat(m_name, &found)) {
         const int cause = errno;
@@ -290,15 +390,19 @@ FileLock::Attempt FileLock::judge(const struct stat &found)
 
 bool FileLock::keeps(LockHolder holder, int flocked, qint64 staleAgeMs)
 {
-    // One that names nobody (being made, or left empty or cut by a killed maker) is looked at
-    // again under the guard, where nobody makes one.
-    if (!holder.known)
+    // One that names nobody: on a disk of this computer being made, or left empty or cut by a
+    // killed maker, looked at again under the guard, where nobody makes one. On a share its
+    // holder's text may come to this computer after the guard was let go (its client keeps what it
+    // saw of the file a while): a holder not named yet, judged by its file.
+    if (!holder.known) {
+        if (m_local)
+            return false;
+    } else if (!holder.mayRun() || (flocked == 1 && holder.writer == WorkFileWriter::thisProcess())) {
+        // Gone as this computer tells, or this process's own that none of its locks holds. A free
+        // flock says no more of anyone else: another view of the folder (bindfs) has flocks of its
+        // own.
         return false;
-    // Gone as this computer tells, or this process's own that none of its locks holds. A free
-    // flock says no more of anyone else: another view of the folder (bindfs) has flocks of its
-    // own.
-    if (!holder.mayRun() || (flocked == 1 && holder.writer == WorkFileWriter::thisProcess()))
-        return false;
+    }
     // Any other keeps it while its file changes.
     if (!holder.keepsFresh(staleAgeMs))
         return false;
@@ -312,7 +416,7 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
     // replaces the lock file: an exclusive create alone is not one step on every share (smbnetfs
     // opens an existing file for it).
     const QString guard = OwnWorkFiles::name(OwnWorkFiles::Kind::LockTaking, m_name);
-    if (!m_folder.makeFolder(guard, 0777)) {
+    if (!makeBare(guard)) {
         const int cause = errno;
         if (cause == EEXIST)
             return guardFound(guard);
@@ -322,25 +426,43 @@ FileLock::Attempt FileLock::takeGuarded(const LockHolder::Stamp *judged, int jud
             return holdInPlace(*judged);
         return cannotMake(cause, QStringLiteral("cannot make %1").arg(m_folder.filePath(guard)));
     }
-    Guard held = guardAt(guard);
+    QElapsedTimer holding;
+    holding.start();
+    const Guard held = hold(guard);
     const Attempt result = underGuard(judged, judgedFd);
-    // Gone already where another took it for stale meanwhile (a stop past its age).
-    if (held.isAt(m_folder, guard))
-        letGoOf(guard);
+    release(guard, held, holding);
     return result;
+}
+
+void FileLock::release(const QString &name, const Guard &held, const QElapsedTimer &holding)
+{
+    // Gone already where another took it for stale meanwhile (a stop past its age): nobody can
+    // have seen it unchanged that long after a shorter hold. Held longer where nothing tells it is
+    // still this one's, it is left to whoever sees it next (stale to them after its age).
+    if (holding.elapsed() < kGuardStaleMs * 9 / 10 || held.isAt(m_folder, name))
+        letGoOf(name);
+    else
+        qWarning().noquote() << m_folder.filePath(name) << "was held" << holding.elapsed() << "ms: left to be cleared";
+}
+
+bool FileLock::makeBare(const QString &name) const
+{
+    // Only its name counts: no rights of its own (renaming and removing it takes the folder's).
+    return ::mkdirat(m_folder.fd(), QFile::encodeName(name).constData(), 0777) == 0;
 }
 
 FileLock::Attempt FileLock::underGuard(const LockHolder::Stamp *judged, int judgedFd)
 {
     if (breakStep())
         breakStep()();
+    // Seen free a moment ago: made at once, by an exclusive create that refuses one made since.
+    if (!judged)
+        return makeHeld();
     struct stat found;
     if (m_folder.stat(m_name, &found)) {
         // Only the file judged, as it was judged, goes: one made or changed since is judged anew.
-        if (!S_ISREG(found.st_mode) || (!judged && !shownButGone()))
+        if (!S_ISREG(found.st_mode))
             return Attempt::Again;
-        if (!judged)
-            return makeHeld();
         struct stat pinned;
         const LockHolder now = LockHolder::readIn(m_folder, m_name);
         if (!sameFile(now.stamp(), *judged, !m_shared)
@@ -376,7 +498,11 @@ bool FileLock::shownButGone() const
 
 FileLock::Attempt FileLock::makeHeld()
 {
-    const int fd = makeExclusive(m_name);
+    int fd = makeExclusive(m_name);
+    // A view of the folder (bindfs) or a share's client may still show a file removed a moment ago.
+    struct stat shown;
+    if (fd < 0 && errno == EEXIST && m_folder.stat(m_name, &shown) && S_ISREG(shown.st_mode) && shownButGone())
+        fd = makeExclusive(m_name);
     if (fd < 0) {
         const int cause = errno;
         // Made by a program that takes no guard, or a share that still shows a file removed a
@@ -444,6 +570,7 @@ FileLock::Attempt FileLock::notOpened(int cause)
 bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged, int judgedFd)
 {
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    const Aside moving(aside);
     if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
         return false;
     // The one judged: by its number where it is held open (no other file gets it meanwhile), else
@@ -464,20 +591,21 @@ bool FileLock::takeAway(const QString &name, const LockHolder::Stamp &judged, in
 
 FileLock::Attempt FileLock::guardFound(const QString &guard)
 {
-    struct stat other;
-    if (!m_folder.stat(guard, &other))
-        return Attempt::Again;
-    // Anything but an empty folder is no guard of ours.
-    QStringList inside;
-    if (!S_ISDIR(other.st_mode) || (InsideFolder(m_folder, guard).list(&inside) && !inside.isEmpty()))
-        return setAside(guard, other);
     // Held for a moment by whoever makes or replaces the lock file. One left by a process killed
-    // meanwhile goes once it is as old as kGuardStaleMs: on a disk of this computer by its time
-    // (this computer's clock set it), elsewhere by how long this process has seen it unchanged.
+    // meanwhile goes (isStale).
     const Guard found = guardAt(guard);
-    if (!found.isAt(m_folder, guard))
+    if (!found.known)
         return Attempt::Again;
-    if (isStale(found))
+    // Anything but an empty folder is no guard of ours: looked into at once on a disk of this
+    // computer, elsewhere (each look a round trip) only where it would go.
+    if (!S_ISDIR(found.entry.st_mode))
+        return setAside(guard, found.entry);
+    if (m_shared && !isStale(found))
+        return Attempt::Again;
+    QStringList inside;
+    if (InsideFolder(m_folder, guard).list(&inside) && !inside.isEmpty())
+        return setAside(guard, found.entry);
+    if (m_shared || isStale(found))
         clearStale(guard, found);
     return Attempt::Again;
 }
@@ -488,38 +616,55 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
     // would take a fresh one made meanwhile with it. One left by a clearer that was killed goes
     // once it is as old as a stale guard, whoever sees it (two kills in a moment's window).
     const QString clearing = OwnWorkFiles::name(OwnWorkFiles::Kind::LockClearing, m_name);
-    if (!m_folder.makeFolder(clearing, 0777)) {
+    if (!makeBare(clearing)) {
         const Guard other = guardAt(clearing);
         if (errno == EEXIST && other.isAt(m_folder, clearing) && isStale(other))
             takeAwayFolder(clearing, other);
         return;
     }
-    const Guard held = guardAt(clearing);
+    QElapsedTimer holding;
+    holding.start();
+    const Guard held = hold(clearing);
+    if (clearStep())
+        clearStep()();
     if (found.isAt(m_folder, guard))
         takeAwayFolder(guard, found);
-    if (held.isAt(m_folder, clearing))
-        letGoOf(clearing);
+    release(clearing, held, holding);
 }
 
 void FileLock::letGoOf(const QString &name)
 {
     // Renamed away first, then removed: the name is free at once, and a share never keeps it
     // while its server deletes the folder (smbnetfs then answers for it, and for the folder it
-    // lies in, with EIO for a while).
-    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
-    const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::Replace) ? aside : name;
-    m_folder.removeEmptyFolder(gone);
+    // lies in, with EIO for a while). Under its name of a guard let go, whoever comes next removes
+    // it where this removal fails: nobody looks at it again.
+    const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLetGo, name);
+    const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::NoLook) ? aside : name;
+    if (!m_folder.removeEmptyFolder(gone))
+        Sweeps::instance().leftIn(sweepKey());
 }
 
 bool FileLock::isStale(const Guard &guard)
 {
+    // Elsewhere (a share), or held by a taker of this computer (one stopped that long counts as
+    // gone), only what this process saw tells: unchanged for the guard's age.
     LockHolder taking = LockHolder::ofEntry(guard.entry);
-    return m_shared ? !taking.keepsFresh(kGuardStaleMs) : taking.written.msecsTo(QDateTime::currentDateTime()) > kGuardStaleMs;
+    if (!m_local || guard.heldHere())
+        return !taking.keepsFresh(kGuardStaleMs);
+    // On a disk of this computer its time is this computer's clock's: a guard a taker made just now
+    // is dated within the last moment, and it holds its flock. Dated further back, or ahead (made
+    // by another clock, a stick's, a copy's, or before this clock was set back), it is no taker's
+    // of now once its flock stayed free a moment.
+    const qint64 age = taking.written.msecsTo(QDateTime::currentDateTime());
+    if (age >= -kDatedAheadMs && age <= kGuardStaleMs)
+        return false;
+    return !taking.keepsFresh(kGuardLeftMs);
 }
 
 void FileLock::takeAwayFolder(const QString &name, const Guard &found)
 {
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, name);
+    const Aside moving(aside);
     if (!m_folder.rename(name, aside, InsideFolder::Rename::IfFree))
         return;
     if (found.isAt(m_folder, aside) && m_folder.removeEmptyFolder(aside))
@@ -532,12 +677,42 @@ void FileLock::takeAwayFolder(const QString &name, const Guard &found)
 FileLock::Guard FileLock::guardAt(const QString &guard) const
 {
     Guard found;
-    // Held open where that keeps its number from any other folder while it is looked at; a share
-    // keeps its own numbers, and may refuse to rename what is open.
+    // Held open on a disk of this computer, where that keeps its number from any other folder while
+    // it is looked at and its flock tells a taker of this computer; a share keeps its own numbers,
+    // and may refuse to rename what is open; a FUSE mount would take each a round trip.
     if (!m_shared)
         found.fd = m_folder.open(guard, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     found.known = found.fd >= 0 ? ::fstat(found.fd, &found.entry) == 0 : m_folder.stat(guard, &found.entry);
     return found;
+}
+
+FileLock::Guard FileLock::hold(const QString &guard) const
+{
+    // Elsewhere nothing is looked at: after a hold shorter than a guard's age nobody can have taken
+    // it for stale, and a longer one is rare enough to leave to whoever sees it next.
+    if (m_shared)
+        return Guard();
+    Guard made = guardAt(guard);
+    // Tried again a moment while another process looks whether a taker holds it.
+    if (made.fd >= 0 && nativeLocks() && MountAbilities::has(made.fd, MountAbilities::Ability::Flocks)) {
+        for (int tries = 1; ::flock(made.fd, LOCK_EX | LOCK_NB) != 0 && tries < kMadeTries; ++tries) {
+            if (MountAbilities::learnt(made.fd, MountAbilities::Ability::Flocks, errno) || (errno != EWOULDBLOCK && errno != EINTR))
+                break;
+            QThread::msleep(1);
+        }
+    }
+    return made;
+}
+
+bool FileLock::Guard::heldHere() const
+{
+    if (fd < 0 || !nativeLocks() || !MountAbilities::has(fd, MountAbilities::Ability::Flocks))
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK || errno == EINTR;
 }
 
 bool FileLock::Guard::isAt(const InsideFolder &folder, const QString &name) const
@@ -607,6 +782,7 @@ FileLock::Attempt FileLock::notOurs(const struct stat &found)
     // Nobody holds it: it goes where the folder lets us. Under a private name it is looked at once
     // more; a process that locked it meanwhile gets it back.
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLookedAt, m_name);
+    const Aside moving(aside);
     QString why;
     if (!m_folder.rename(m_name, aside, InsideFolder::Rename::IfFree, &why)) {
         if (errno == ENOENT)
@@ -641,6 +817,9 @@ bool FileLock::tryLock(int waitMs, const Told &told)
     m_errorCause = 0;
     m_holder = Holder();
     m_passingCause = 0;
+    // What the caller listed serves this take alone.
+    m_listedFirst = std::exchange(m_listedAll, false);
+    m_listedSweep = m_listedFirst;
     const QFileInfo info(m_path);
     m_folder = InsideFolder(info.absolutePath());
     m_name = info.fileName();
@@ -651,6 +830,7 @@ bool FileLock::tryLock(int waitMs, const Told &told)
         return false;
     }
     m_shared = MountAbilities::mayBeShared(m_folder.fd());
+    m_local = MountAbilities::place(m_folder.fd()) == MountAbilities::Place::Local;
     QElapsedTimer waited;
     waited.start();
     int again = 0;
@@ -671,6 +851,7 @@ bool FileLock::tryLock(int waitMs, const Told &told)
     for (;;) {
         switch (attempt()) {
         case Attempt::Taken:
+            m_taken.start();
             m_error = NoError;
             m_errorString.clear();
             m_holder = Holder();
@@ -691,7 +872,10 @@ bool FileLock::tryLock(int waitMs, const Told &told)
                 cannotMake(m_passingCause, QStringLiteral("cannot make the lock file %1").arg(m_path));
                 return false;
             }
+            // Taken and let go by others all the wait, or held by one this computer cannot name
+            // yet (its guard, its file being made): busy, as for a holder named.
             m_error = BusyError;
+            m_holder.held = true;
             m_errorString = QStringLiteral("the lock file %1 keeps changing").arg(m_path);
             return false;
         case Attempt::Busy:
@@ -732,39 +916,69 @@ void FileLock::unlock()
     if (m_fd < 0)
         return;
     LockHolder::letGo(m_fd);
-    // Where it cannot go (a folder that lets us make no file, a file system mounted read-only), it
-    // names nobody from now on: then a file we may only read names someone else.
-    if (!removeAndClose(m_name, m_fd) && errno != ENOENT && errno != EBUSY && errno != EROFS)
+    // Taken over only where another saw it unchanged for the stale age: after a shorter hold it is
+    // this one's without a look. Where it cannot go (a folder that lets us make no file, a file
+    // system mounted read-only), it names nobody from now on: then a file we may only read names
+    // someone else.
+    const bool looked = !m_taken.isValid() || m_taken.elapsed() >= heldAgeMs(m_staleAgeMs) / 2;
+    if (!removeAndClose(m_name, m_fd, looked) && errno != ENOENT && errno != EBUSY && errno != EROFS)
         qWarning().noquote() << "the lock file" << m_path << "cannot be removed; it names nobody now:" << systemError(errno);
     m_fd = -1;
 }
 
-void FileLock::sweepLeftovers() const
+void FileLock::sweepLeftovers()
 {
-    QStringList names;
-    if (!m_folder.list(&names))
+    if (!Sweeps::instance().due(sweepKey(), kGuardStaleMs))
         return;
-    // A file or guard under a private name is a process's for a moment: it goes once that process
-    // is gone (a version before's, which named the process alone, once it was left for long).
+    QStringList names = std::exchange(m_listed, QStringList());
+    if (!std::exchange(m_listedSweep, false) && !m_folder.list(&names))
+        return;
+    // A file or guard under a private name is a process's for a moment; what it leaves goes once
+    // it is certainly unused (leftUnused), a guard let go at once.
     const QString breaker = OwnWorkFiles::name(OwnWorkFiles::Kind::LockBreaker, m_name);
     const QString guard = OwnWorkFiles::name(OwnWorkFiles::Kind::LockTaking, m_name);
     const QString clearing = OwnWorkFiles::name(OwnWorkFiles::Kind::LockClearing, m_name);
-    QList<OwnWorkFiles::Matcher> privates;
+    QList<QPair<OwnWorkFiles::Kind, OwnWorkFiles::Matcher>> privates;
     for (const QString &of : {m_name, breaker, guard, clearing}) {
         for (const OwnWorkFiles::Kind kind : {OwnWorkFiles::Kind::LockMaking, OwnWorkFiles::Kind::LockLookedAt,
-                                              OwnWorkFiles::Kind::EarlierLockMaking, OwnWorkFiles::Kind::EarlierLockLookedAt})
-            privates.append(OwnWorkFiles::Matcher(kind, of));
+                                              OwnWorkFiles::Kind::LockLetGo, OwnWorkFiles::Kind::EarlierLockMaking,
+                                              OwnWorkFiles::Kind::EarlierLockLookedAt})
+            privates.append(qMakePair(kind, OwnWorkFiles::Matcher(kind, of)));
     }
     for (const QString &name : qAsConst(names)) {
         QString writer;
-        if (std::any_of(privates.cbegin(), privates.cend(),
-                        [&](const OwnWorkFiles::Matcher &matcher) { return matcher.matches(name, &writer); })
-            && WorkFileWriter::isGone(writer, m_folder.fd(), name)) {
-            struct stat entry;
-            if (m_folder.stat(name, &entry) && S_ISDIR(entry.st_mode))
-                m_folder.removeEmptyFolder(name);   // an empty guard only
-            else if (S_ISREG(entry.st_mode))
-                m_folder.remove(name);
-        }
+        const auto matched = std::find_if(privates.cbegin(), privates.cend(), [&](const auto &matcher) {
+            return matcher.second.matches(name, &writer);
+        });
+        struct stat entry;
+        if (matched == privates.cend() || !m_folder.stat(name, &entry))
+            continue;
+        const bool folder = S_ISDIR(entry.st_mode);
+        const bool left = matched->first == OwnWorkFiles::Kind::LockLetGo ? folder
+                                                                         : leftUnused(matched->first, writer, name, folder);
+        // An empty guard only; a removal refused now is tried again at the next take.
+        if (left && !(folder ? m_folder.removeEmptyFolder(name) : !S_ISREG(entry.st_mode) || m_folder.remove(name)))
+            Sweeps::instance().leftIn(sweepKey());
     }
+}
+
+QString FileLock::sweepKey() const
+{
+    // The folder itself where it was reached through a descriptor of this process (/proc/self/fd).
+    const QString path = m_folder.path();
+    if (!path.startsWith(QLatin1String("/proc/self/fd/")))
+        return path;
+    const QString target = QFileInfo(path).symLinkTarget();
+    return target.isEmpty() ? path : target;
+}
+
+bool FileLock::leftUnused(OwnWorkFiles::Kind kind, const QString &writer, const QString &name, bool folder) const
+{
+    // This process's own moved aside, but where it is looking at it now.
+    if (kind == OwnWorkFiles::Kind::LockLookedAt && writer == WorkFileWriter::thisProcess())
+        return !Aside::inUse(name);
+    // Another computer's, whose process nobody here can tell about: once this process has seen it
+    // unchanged as long as a holder keeps its file fresh (a lock file moved aside by a taker that
+    // was wrong goes back to its holder, who keeps it fresh there too), or a taker holds a guard.
+    return WorkFileWriter::isGone(writer, m_folder.fd(), name, folder ? kGuardStaleMs : heldAgeMs(m_staleAgeMs));
 }

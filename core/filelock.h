@@ -2,9 +2,12 @@
 
 #include "insidefolder.h"
 #include "lockholder.h"
+#include "ownworkfiles.h"
 #include "shownname.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -23,8 +26,10 @@
 // share (smbnetfs opens an existing file for it). So two processes, of one computer or of two,
 // through one view of the folder or through two, never both make it; and a lock file seen empty
 // or half-written while nobody holds the guard was left so by a maker that was killed. A guard
-// left by a killed process goes once it is as old as a few seconds (by its time on a disk of this
-// computer, by how long this process has seen it unchanged elsewhere).
+// left by a killed process goes: on a disk of this computer, where its maker holds a flock on it,
+// at once where its time says that no taker of now made it, else once it is a few seconds old;
+// elsewhere once this process has seen it unchanged a few seconds. A time ahead of this computer's
+// clock never keeps it.
 //
 // A file at the name whose holder is gone is taken over. Only this computer can tell that one of
 // its own processes is gone: a holder of this computer whose process ended (of this boot, or of
@@ -42,7 +47,7 @@
 // anywhere), or at the guard's (anything but a folder), is never opened or waited on; it is set
 // aside as "<name>.notalock-<yyyyMMddHHmmss>" and the lock is taken. What is moved aside and what
 // is set aside are the program's work files (OwnWorkFiles); what a process left under a private
-// name is swept by the next holder once that process is gone for certain.
+// name is swept by the next holder, whoever it is, once it is certainly unused.
 //
 // A file is closed before it is renamed or removed (an SMB share refuses both for a file that is
 // open).
@@ -76,6 +81,11 @@ public:
     void setStaleAge(int ms) { m_staleAgeMs = ms; }
 
     using Holder = LockHolder;
+
+    // What the caller just listed of the lock's folder (InsideFolder::list), for the next take:
+    // the lock's name not among them is taken as free without a look of its own, and what takers
+    // left is swept from them without a listing of its own.
+    void setListed(const QStringList &names);
 
     // Takes the lock, waiting up to waitMs for a holder to let go. False when it is busy or the
     // lock file cannot be made (see error() and holder()).
@@ -114,9 +124,12 @@ public:
 
     // For tests: pretend the file system has no locks of its own.
     static void setNativeLocksForTests(bool enabled);
-    // For tests: called by a process that holds "<lock>.breaking", right before it moves the
-    // stale lock file aside (a test stops the process there).
+    // For tests: called by a process that holds the guard "<lock>.taking", right after it made it,
+    // before it makes the lock file or moves a stale one aside (a test stops the process there).
     static void setBreakStepForTests(std::function<void()> step);
+    // For tests: called by a process that judged a guard "<lock>.taking" stale, right before it
+    // moves it aside to clear it.
+    static void setClearStepForTests(std::function<void()> step);
 
 private:
     enum class Attempt { Taken, Busy, Failed, Again };
@@ -155,10 +168,20 @@ private:
         Guard &operator=(const Guard &) = delete;
         ~Guard();
         bool isAt(const InsideFolder &folder, const QString &name) const;
+        // A process of this computer holds its flock: the taker that made it, on a disk of this
+        // computer.
+        bool heldHere() const;
     };
     Guard guardAt(const QString &guard) const;
-    // A guard as old as a killed taker's: by its time on a disk of this computer, elsewhere by how
-    // long this process has seen it unchanged.
+    // A guard this process just made, on a disk of this computer held open with its flock while it
+    // holds the guard (elsewhere nothing: its identity is its short hold).
+    Guard hold(const QString &guard) const;
+    // The guard (or clearing mark) this process made and held that long goes where it is still its.
+    void release(const QString &name, const Guard &held, const QElapsedTimer &holding);
+    // A guard left by a killed taker: elsewhere, or held by a taker of this computer (stopped), once
+    // this process has seen it unchanged for a guard's age; on a disk of this computer, its flock
+    // free, at once where its time says that no taker of now made it, else once it is as old as a
+    // guard's age.
     bool isStale(const Guard &guard);
     // A stale guard goes, cleared by one process at a time.
     void clearStale(const QString &guard, const Guard &found);
@@ -185,11 +208,20 @@ private:
     int makeExclusive(const QString &name);
     // flock on a file just made, tried again while another process holds it for a look.
     void lockMade(int fd);
-    // Closes the file open at fd and removes it from the name where it still lies there (an SMB
-    // share removes no file that is open). One that cannot go is emptied: it names nobody. False
-    // with errno where it was not removed (ENOENT: another file lies there).
-    bool removeAndClose(const QString &name, int fd);
-    void sweepLeftovers() const;
+    // Closes the file open at fd and removes it from the name where it still lies there (looked:
+    // checked first; an SMB share removes no file that is open). One that cannot go is emptied: it
+    // names nobody. False with errno where it was not removed (ENOENT: another file lies there).
+    bool removeAndClose(const QString &name, int fd, bool looked = true);
+    void sweepLeftovers();
+    // The folder, as one name for every way it is reached (a sweep of it is due once in a while).
+    QString sweepKey() const;
+    // A folder only its name counts for (a guard): no rights of its own set, nothing looked at.
+    bool makeBare(const QString &name) const;
+    // What lies under a private name of that kind of writer's was left there: moved aside by this
+    // process where it is not looking at it now, one of a process this computer tells gone, another
+    // computer's once this process has seen it unchanged as long as its holder or taker would keep
+    // it so.
+    bool leftUnused(OwnWorkFiles::Kind kind, const QString &writer, const QString &name, bool folder) const;
     Attempt fail(Error error, const QString &text);
     // CannotMakeError, or ReadOnlyError for EROFS; the system's words for cause follow text.
     Attempt cannotMake(int cause, const QString &text);
@@ -200,9 +232,15 @@ private:
     int m_fd = -1;
     int m_staleAgeMs = kSaveStaleAgeMs;
     bool m_shared = false;
+    bool m_local = false;     // a disk of this computer, or a view of one (MountAbilities::Place::Local)
     int m_passingCause = 0;
     Error m_error = NoError;
     QString m_errorString;
     int m_errorCause = 0;
     Holder m_holder;
+    QElapsedTimer m_taken;            // since the lock was taken
+    QStringList m_listed;             // setListed()
+    bool m_listedAll = false;         // m_listed holds what the caller listed, for the next take
+    bool m_listedFirst = false;       // the take's first look is m_listed's
+    bool m_listedSweep = false;       // and so is its sweep
 };

@@ -41,6 +41,18 @@ std::function<void()> &inUseForTests()
     return step;
 }
 
+std::function<void()> &renameToFreeStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+std::function<int(const QString &)> &folderRemovalAnswer()
+{
+    static std::function<int(const QString &)> answer;
+    return answer;
+}
+
 // Whether the kernel has openat2; learnt at the first call.
 std::atomic<int> &haveOpenat2()
 {
@@ -287,6 +299,16 @@ bool InsideFolder::lookAtSelf(struct stat *st) const
     }
     *st = m_self->st;
     return true;
+}
+
+void InsideFolder::setRenameToFreeStepForTests(std::function<void()> step)
+{
+    renameToFreeStep() = std::move(step);
+}
+
+void InsideFolder::setFolderRemovalAnswerForTests(std::function<int(const QString &name)> answer)
+{
+    folderRemovalAnswer() = std::move(answer);
 }
 
 QString InsideFolder::filePath(const QString &name) const
@@ -744,6 +766,8 @@ int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const ch
     }
     struct stat claimed;
     const bool stamped = ::fstatat(toParent, toLeaf, &claimed, AT_SYMLINK_NOFOLLOW) == 0;
+    if (renameToFreeStep())
+        renameToFreeStep()();
     if (::renameat(fromParent, fromLeaf, toParent, toLeaf) == 0)
         return 0;
     const int cause = errno;
@@ -823,7 +847,7 @@ int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, i
         errno = EISDIR;   // a folder is never replaced by this
         return -1;
     }
-    if (how == Rename::Replace || how == Rename::FileOver)
+    if (how == Rename::Replace || how == Rename::NoLook)
         return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
     const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree : MountAbilities::Ability::RenameExchange;
     if (MountAbilities::has(fromParent, ability)) {
@@ -849,7 +873,7 @@ bool InsideFolder::rename(const QString &from, const QString &to, Rename how, QS
     const bool renamed = betweenTwoNames(from, to, "rename", error, [how](int fromParent, const char *fromLeaf,
                                                                          int toParent, const char *toLeaf) {
         return whileInUse(fromParent, [&] { return renameOnce(how, fromParent, fromLeaf, toParent, toLeaf); },
-                          how == Rename::Replace || how == Rename::FileOver);
+                          how == Rename::Replace || how == Rename::NoLook);
     });
     if (renamed) {
         const int cause = errno;
@@ -906,7 +930,10 @@ bool InsideFolder::removeEmptyFolder(const QString &name, QString *error) const
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return fail(error, QStringLiteral("cannot reach"), name);
-    const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), AT_REMOVEDIR); }) == 0;
+    const int answered = folderRemovalAnswer() ? folderRemovalAnswer()(name) : 0;
+    const bool ok = answered == 0 && whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), AT_REMOVEDIR); }) == 0;
+    if (answered != 0)
+        errno = answered;
     const int cause = errno;
     closeParent(parent);
     letGo(name);

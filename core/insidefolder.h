@@ -104,8 +104,9 @@ public:
         Replace,     // a file at to is replaced (a folder at to is refused)
         IfFree,      // fails with EEXIST when anything is at to
         Exchange,    // both names must be there; they trade places
-        FileOver     // as Replace, where from is a file the caller made (a temporary): the system itself
-                     // refuses a file over a folder (EISDIR), with no look at to first
+        NoLook       // as Replace, with no look at to first: from is the caller's own (a temporary) and the
+                     // system itself refuses a file over a folder (EISDIR), or to is a name of this
+                     // process's own making that nobody else takes
     };
     // Renames an entry; from and to may lie in different folders beneath this one.
     bool rename(const QString &from, const QString &to, Rename how = Rename::Replace,
@@ -183,6 +184,12 @@ public:
     // For tests: called where a share refused a rename or a removal of a file another computer
     // holds open, before the step is tried again (a test lets the other computer close it there).
     static void setInUseForTests(std::function<void()> step);
+    // For tests: called right before a rename to a free name takes the name, where the mount has no
+    // RENAME_NOREPLACE (another computer may make the name that moment).
+    static void setRenameToFreeStepForTests(std::function<void()> step);
+    // For tests: the answer of a share to the removal of an empty folder, in place of its own where
+    // it gives an errno (a share that refuses it a while: another computer looks into it).
+    static void setFolderRemovalAnswerForTests(std::function<int(const QString &name)> answer);
 
 private:
     // A new file at the name (O_EXCL), open for writing, with its folder's group rights.

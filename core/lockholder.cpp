@@ -1,5 +1,7 @@
 #include "lockholder.h"
 
+#include "filewatch.h"
+
 #include "shownname.h"
 #include "workfilewriter.h"
 
@@ -13,7 +15,6 @@
 #include <QSysInfo>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -100,67 +101,6 @@ bool olderThan(const LockHolder &holder, qint64 ms)
 
 // More is no holder's text.
 const qint64 kMaxHolderBytes = 4096;
-
-// The files this process judges by watching them, by their identity (device, inode): as each was
-// last seen and since when (ms of the watch's clock: this computer's monotonic clock). A look
-// that finds a file as it was keeps its time; any change starts the watch again. Two looks the
-// stale age apart that find the same file prove that its holder did not touch it in between,
-// whatever looked in between.
-class Watches
-{
-public:
-    static Watches &instance()
-    {
-        static Watches *const watches = new Watches;   // used until the process ends
-        return *watches;
-    }
-
-    qint64 now() const
-    {
-        const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count() + m_passed.load();
-    }
-    void pass(qint64 ms) { m_passed += ms; }
-
-    // When the file as stamped was first seen so.
-    qint64 seenSince(const LockHolder::Stamp &stamp, qint64 now)
-    {
-        QMutexLocker locker(&m_mutex);
-        const auto key = qMakePair(quint64(stamp.device), quint64(stamp.inode));
-        auto seen = m_seen.find(key);
-        if (seen == m_seen.end() || !(seen->stamp == stamp)) {
-            forgetOldest();
-            seen = m_seen.insert(key, {stamp, now, now});
-        }
-        seen->lookedAtMs = now;
-        return seen->sinceMs;
-    }
-
-private:
-    struct Seen
-    {
-        LockHolder::Stamp stamp;
-        qint64 sinceMs;
-        qint64 lookedAtMs;
-    };
-    // A process looks at a few lock files; the least recently looked at goes past that.
-    static constexpr int kMaxWatched = 64;
-    void forgetOldest()
-    {
-        if (m_seen.size() < kMaxWatched)
-            return;
-        auto oldest = m_seen.begin();
-        for (auto it = m_seen.begin(); it != m_seen.end(); ++it) {
-            if (it->lookedAtMs < oldest->lookedAtMs)
-                oldest = it;
-        }
-        m_seen.erase(oldest);
-    }
-
-    QMutex m_mutex;
-    std::atomic<qint64> m_passed{0};
-    QHash<QPair<quint64, quint64>, Seen> m_seen;
-};
 
 // Keeps the file of each lock this process holds fresh, a third of its age at a time, so that
 // whoever cannot see its flock takes it only once it is let go. Never destroyed: its thread may
@@ -249,18 +189,9 @@ bool sameEntry(const struct stat &a, const struct stat &b)
 
 } // namespace
 
-bool LockHolder::Stamp::operator==(const Stamp &other) const
-{
-    return device == other.device && inode == other.inode && size == other.size
-           && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec && text == other.text;
-}
-
 void LockHolder::stamp(const struct stat &entry)
 {
-    m_stamp.device = entry.st_dev;
-    m_stamp.inode = entry.st_ino;
-    m_stamp.size = entry.st_size;
-    m_stamp.modified = entry.st_mtim;
+    m_stamp = FileWatch::of(entry, m_stamp.text);
 }
 
 bool LockHolder::stoppedFreshening() const
@@ -397,9 +328,8 @@ bool LockHolder::keepsFresh(qint64 ageMs)
 {
     if (judgedHere())
         return !olderThan(*this, ageMs);
-    Watches &watches = Watches::instance();
-    const qint64 now = watches.now();
-    seenSinceMs = watches.seenSince(m_stamp, now);
+    const qint64 now = FileWatch::now();
+    seenSinceMs = FileWatch::seenSince(m_stamp, now);
     unchangedMs = now - seenSinceMs;
     staleAfterMs = std::max<qint64>(ageMs, 0);
     return ageMs <= 0 || unchangedMs < ageMs;
@@ -417,5 +347,5 @@ void LockHolder::letGo(int fd)
 
 void LockHolder::passTimeForTests(qint64 ms)
 {
-    Watches::instance().pass(ms);
+    FileWatch::passTimeForTests(ms);
 }

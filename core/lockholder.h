@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filewatch.h"
 #include "insidefolder.h"
 
 #include <QByteArray>
@@ -85,17 +86,7 @@ public:
     static void passTimeForTests(qint64 ms);
 
     // The file as this process saw it: any change of a holder's (its touch, its text) changes it.
-    // Never its change time, which a file system may move for a mere read (ntfs-3g keeps the
-    // access time in the record whose change that time tells).
-    struct Stamp
-    {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = -1;
-        struct timespec modified = {};
-        uint text = 0;
-        bool operator==(const Stamp &other) const;
-    };
+    using Stamp = FileWatch::Stamp;
 
     // The file as this process read it.
     const Stamp &stamp() const { return m_stamp; }

@@ -70,6 +70,7 @@ const QVector<Row> &table()
         {Kind::RemovedEntry, "%t-%r", true, {{kRemoved, ""}}},
         {Kind::LockMaking, "%o.new-%w-%r", false, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::LockLookedAt, "%o.stale-%w-%r", true, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
+        {Kind::LockLetGo, "%o.gone-%w-%r", true, {{kCourse, kLocks}, {kPageData, kPageLocks}}},
         {Kind::LockBreaker, "%o.breaking", false, {{kCourse, kLock}, {kPageData, kPageLock}}},
         {Kind::LockTaking, "%o.taking", true, {{kCourse, kLock}, {kPageData, kPageLock}}},
         {Kind::LockClearing, "%o.taking.clearing", true, {{kCourse, kLock}, {kPageData, kPageLock}}},

@@ -29,6 +29,7 @@ enum class Kind {
     RemovedEntry,         // "<time>-<random>", in it: what one removal took
     LockMaking,           // "<lock>.new-<writer>-<random>": a lock file before it takes the lock's name
     LockLookedAt,         // "<lock>.stale-<writer>-<random>": a stale lock file moved aside to be looked at
+    LockLetGo,            // "<lock>.taking.gone-<writer>-<random>": a guard let go, out of its name until it is removed
     LockBreaker,          // "<lock>.breaking": a version before's mark, held while it replaced a stale lock file
     LockTaking,           // "<lock>.taking": a folder held while a lock file is made or a stale one replaced
     LockClearing,         // "<lock>.taking.clearing": a folder held while a stale "<lock>.taking" is cleared

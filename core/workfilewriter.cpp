@@ -1,10 +1,12 @@
 #include "workfilewriter.h"
 
+#include "filewatch.h"
 #include "sha256.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QStringList>
@@ -175,13 +177,15 @@ Process processOf(const Writer &writer)
     return ended ? Process::Ended : Process::Runs;
 }
 
-// The entry was last written more than kUntoldAgeSecs ago, by this computer's clock.
-bool writtenLongAgo(int folderFd, const QString &entry)
+// The entry was last written more than kUntoldAgeSecs ago, by this computer's clock, or this
+// process has seen it unchanged for watchedMs (> 0).
+bool leftLongAgo(int folderFd, const QString &entry, qint64 watchedMs)
 {
     struct stat st;
     if (entry.isEmpty() || ::fstatat(folderFd, QFile::encodeName(entry).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    return QDateTime::currentSecsSinceEpoch() - qint64(st.st_mtim.tv_sec) > WorkFileWriter::kUntoldAgeSecs;
+    const bool watched = watchedMs > 0 && FileWatch::unchangedMs(st, qHash(entry)) >= watchedMs;
+    return watched || QDateTime::currentSecsSinceEpoch() - qint64(st.st_mtim.tv_sec) > WorkFileWriter::kUntoldAgeSecs;
 }
 
 } // namespace
@@ -241,7 +245,7 @@ Known knownHere(const QString &text)
     return Known::Untold;
 }
 
-bool isGone(const QString &text, int folderFd, const QString &entry)
+bool isGone(const QString &text, int folderFd, const QString &entry, qint64 watchedMs)
 {
     switch (knownHere(text)) {
     case Known::Gone:
@@ -251,7 +255,7 @@ bool isGone(const QString &text, int folderFd, const QString &entry)
     case Known::Untold:
         break;
     }
-    return writtenLongAgo(folderFd, entry);
+    return leftLongAgo(folderFd, entry, watchedMs);
 }
 
 } // namespace WorkFileWriter

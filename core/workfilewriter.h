@@ -39,8 +39,10 @@ Known knownHere(const QString &writer);
 // process ended (its number free, taken by another process since, or a zombie) and a writer of
 // another boot of this computer is gone. Any other writer (another computer's, whatever kind of
 // disk the folder lies on here; one of another pid namespace; one whose fields were not told) is
-// gone once the file was last written more than kUntoldAgeSecs ago; a time ahead of this
-// computer's clock is young.
-bool isGone(const QString &writer, int folderFd, const QString &entry);
+// gone once the file was last written more than kUntoldAgeSecs ago, or, where watchedMs is given
+// (as long as such a writer keeps it unchanged at most), once this process has seen it unchanged
+// that long (FileWatch: this call is one look); a time ahead of this computer's clock proves
+// nothing.
+bool isGone(const QString &writer, int folderFd, const QString &entry, qint64 watchedMs = 0);
 
 } // namespace WorkFileWriter

@@ -1,7 +1,10 @@
 // The lock of a set of files: whatever file a killed holder or another user left is taken over at
 // once, another computer's once this computer has seen it unchanged for the stale age; a lock a
 // running process holds is not, and says who holds it until that process is killed.
+#include "clockshift.h"
+#include "countingview.h"
 #include "filelock.h"
+#include "insidefolder.h"
 #include "lockfilecases.h"
 #include "lockholder.h"
 #include "othercomputer.h"
@@ -62,11 +65,12 @@ int takeAndCheck(const QString &path)
     return QFile::exists(path) ? Kept : Taken;
 }
 
-// A child process that holds the lock until it is killed.
+// A child process that holds the lock until it is killed; with watchedMs, one that takes it once
+// it has watched what keeps it unchanged that long.
 struct Holder
 {
     pid_t pid = -1;
-    bool start(const QString &path)
+    bool start(const QString &path, qint64 watchedMs = 0)
     {
         int ready[2];
         if (::pipe(ready) != 0)
@@ -76,7 +80,12 @@ struct Holder
         if (pid == 0) {
             ::close(ready[0]);
             FileLock lock(path);
-            const char said = lock.tryLock(0) ? 'y' : 'n';
+            bool taken = lock.tryLock(0);
+            if (!taken && watchedMs > 0) {
+                LockHolder::passTimeForTests(watchedMs);
+                taken = lock.tryLock(0);
+            }
+            const char said = taken ? 'y' : 'n';
             if (::write(ready[1], &said, 1) != 1)
                 ::_exit(1);
             for (;;)
@@ -116,13 +125,71 @@ bool setAge(const QString &path, qint64 msFromNow)
            && file.setFileTime(QDateTime::currentDateTime().addMSecs(msFromNow), QFileDevice::FileModificationTime);
 }
 
+// A child process that takes the lock at path, stopped under its guard (right after it made it)
+// until it is let go on; it then says whether it took the lock, and holds it until it is killed.
+struct StalledTaker
+{
+    pid_t pid = -1;
+    int said = -1;
+    bool start(const QString &path)
+    {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return false;
+        std::fflush(nullptr);
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(pipe[0]);
+            FileLock::setBreakStepForTests([] { ::raise(SIGSTOP); });
+            FileLock lock(path);
+            const char took = lock.tryLock(0) ? 'y' : 'n';
+            if (::write(pipe[1], &took, 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(pipe[1]);
+        said = pipe[0];
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+    }
+    // Goes on; whether it took the lock.
+    bool goOn()
+    {
+        char took = 0;
+        return ::kill(pid, SIGCONT) == 0 && ::read(said, &took, 1) == 1 && took == 'y';
+    }
+    ~StalledTaker()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (said >= 0)
+            ::close(said);
+    }
+};
+
+// The child of aTakerUnderItsGuardIsNeverClearedByAClockApart: tries the lock at path once and says
+// "taken" or "busy".
+int tryOnce(const QString &path)
+{
+    FileLock lock(path);
+    std::cout << (lock.tryLock(0) ? "taken" : lock.error() == FileLock::BusyError ? "busy" : "failed") << std::endl;
+    return 0;
+}
+
 } // namespace
 
 class TestFileLock : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { FileLock::setNativeLocksForTests(true); }
+    void cleanup()
+    {
+        FileLock::setNativeLocksForTests(true);
+        InsideFolder::setFolderRemovalAnswerForTests({});
+    }
     void lockNobodyHoldsIsTakenOver_data() { LockFileCases::addRows(); }
     void lockNobodyHoldsIsTakenOver();
     void runningHolderKeepsItUntilKilled();
@@ -139,9 +206,22 @@ private slots:
     void strangerAtTheGuardsNameIsSetAside_data() { LockFileCases::addStrangerRows(); }
     void strangerAtTheGuardsNameIsSetAside();
     void takerStalledPastItsGuardTakesNothing();
+    void aGuardLeftDatedAnyTimeHoldsNoSave_data();
+    void aGuardLeftDatedAnyTimeHoldsNoSave();
+    void aTakerUnderItsGuardIsNeverClearedByAClockApart_data() { ClockShift::addRows(); }
+    void aTakerUnderItsGuardIsNeverClearedByAClockApart();
+    void aGuardOnAShareIsJudgedByNoClock_data();
+    void aGuardOnAShareIsJudgedByNoClock();
+    void aStaleGuardIsClearedByOneAtATime();
+    void aGuardWhoseRemovalIsRefusedHoldsNoTake();
+    void aLockFileMadeMeanwhileIsNeverMoved();
+    void aTakeAndLetGoCostsFewCalls_data();
+    void aTakeAndLetGoCostsFewCalls();
     void leftoversOfAKillAreSwept();
     void privateFilesOfOtherComputersGoByAge_data();
     void privateFilesOfOtherComputersGoByAge();
+    void whatAnyTakerLeftGoesOnceUnused_data();
+    void whatAnyTakerLeftGoesOnceUnused();
     void aLockFileThatCannotGoNamesNobodyOnceLetGo();
     void aLockLetGoBelowIsFreeThroughAView();
     void takenThroughAShare_data();
@@ -396,9 +476,9 @@ void TestFileLock::processesAtOnceExactlyOneHolds()
             ::close(fd);
         ::close(go[1]);
         const QByteArray first = beingMade ? collect(looked[0]) : QByteArray();
-        // On a disk of this computer a guard is judged by its time (on a FUSE mount, by how long
-        // each has seen it: the children pass that time).
-        if (beingMade && mount < 0)
+        // On a disk of this computer, a view of one or a stick through ntfs-3g too, a guard is
+        // judged by its time (on a share, by how long each has seen it: the children pass that time).
+        if (beingMade)
             QVERIFY(LockFileCases::ageGuard(path));
         ::close(looked[0]);
         ::close(again[1]);
@@ -616,16 +696,276 @@ void TestFileLock::takerStalledPastItsGuardTakesNothing()
     int status = 0;
     QCOMPARE(::waitpid(stalled, &status, WUNTRACED), stalled);
     QVERIFY(WIFSTOPPED(status));
-    // As long a stop as the guard's age, without the wait.
-    QVERIFY(LockFileCases::ageGuard(path));
 
+    // As long a stop as the guard's age, without the wait: its time, and what the second watched.
+    QVERIFY(LockFileCases::ageGuard(path));
     Holder second;
-    QVERIFY(second.start(path));
+    QVERIFY(second.start(path, 11000));
     QVERIFY(::kill(stalled, SIGCONT) == 0);
     char took = 0;
     QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
     QCOMPARE(took, 'n');
     QCOMPARE(FileLock::readHolder(path).pid, qint64(second.pid));
+}
+
+void TestFileLock::aGuardLeftDatedAnyTimeHoldsNoSave_data()
+{
+    QTest::addColumn<int>("mount");     // -1: the temporary folder as it is
+    QTest::addColumn<qint64>("dated");  // ms from now
+    QTest::addColumn<bool>("taken");
+    const qint64 hour = 3600 * 1000;
+    for (const int mount : {-1, int(TestMount::Bindfs), int(TestMount::Ntfs3g)}) {
+        const QString on = mount < 0 ? QStringLiteral("a disk") : TestMount::kindName(TestMount::Kind(mount));
+        QTest::newRow(qPrintable(on + QStringLiteral(", dated 10 s ahead"))) << mount << qint64(10000) << true;
+        QTest::newRow(qPrintable(on + QStringLiteral(", dated a day ahead"))) << mount << 24 * hour << true;
+        QTest::newRow(qPrintable(on + QStringLiteral(", dated an hour back"))) << mount << -hour << true;
+    }
+    QTest::newRow("a disk, dated now") << -1 << qint64(0) << false;
+}
+
+// An empty guard "<lock>.taking" left on a disk of this computer (by a save cut off on a computer
+// whose clock ran ahead, a stick pulled out, a course copied with its times): whatever its date,
+// a take with a page save's wait gets the lock, and nothing is left once it is let go. One made
+// just now may be a taker's that holds it a moment longer (another computer's, through this
+// computer's file server): the lock is busy, held by someone not named yet, as for any holder.
+void TestFileLock::aGuardLeftDatedAnyTimeHoldsNoSave()
+{
+    QFETCH(int, mount);
+    QFETCH(qint64, dated);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    TestMount mounted;
+    if (mount >= 0 && !mounted.mount(TestMount::Kind(mount)))
+        QSKIP(qPrintable(mounted.why()));
+    const QString folder = mount >= 0 ? mounted.path() : dir.path();
+    const QString path = folder + QStringLiteral("/set.lock");
+    const QString guard = path + QStringLiteral(".taking");
+    QVERIFY(QDir().mkdir(guard));
+    const time_t when = ::time(nullptr) + time_t(dated / 1000);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(guard).constData(), times, 0) == 0);
+    {
+        FileLock lock(path);
+        if (!taken) {
+            QVERIFY(!lock.tryLock(1000));
+            QCOMPARE(lock.error(), FileLock::BusyError);
+            QVERIFY(lock.holder().held);
+            QVERIFY(QDir().rmdir(guard));
+        }
+        QVERIFY2(lock.tryLock(1000), qPrintable(lock.errorString()));
+        QCOMPARE(FileLock::readHolder(path).pid, qint64(::getpid()));
+    }
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(QDir(folder).entryList(all).isEmpty(), qPrintable(QDir(folder).entryList(all).join(QLatin1String(", "))));
+}
+
+// A taker stopped under the guard it just made (it replaces a killed holder's lock file) while a
+// program whose clock is set otherwise tries the lock: that program finds the lock busy and leaves
+// the guard, the taker goes on and takes the lock, and once it lets go nothing is left.
+void TestFileLock::aTakerUnderItsGuardIsNeverClearedByAClockApart()
+{
+    QFETCH(qint64, shiftMs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
+    StalledTaker taker;
+    QVERIFY(taker.start(path));
+    const QString guard = path + QStringLiteral(".taking");
+    struct stat made;
+    QVERIFY(::stat(QFile::encodeName(guard).constData(), &made) == 0);
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.setProcessEnvironment(ClockShift::environment(shiftMs));
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--try"), path});
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.readAll().trimmed(), QByteArray("busy"));
+    struct stat still;
+    QVERIFY(::stat(QFile::encodeName(guard).constData(), &still) == 0);
+    QCOMPARE(still.st_ino, made.st_ino);
+    QVERIFY(taker.goOn());
+    QCOMPARE(FileLock::readHolder(path).pid, qint64(taker.pid));
+    QVERIFY(!QFileInfo::exists(guard));
+}
+
+void TestFileLock::aGuardOnAShareIsJudgedByNoClock_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("dated");   // ms from now, by the clock of the computer that made it
+    const qint64 hour = 3600 * 1000;
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Sshfs)}) {
+        const QString through = TestMount::kindName(TestMount::Kind(kind));
+        QTest::newRow(qPrintable(through + QStringLiteral(", dated an hour back"))) << kind << -hour;
+        QTest::newRow(qPrintable(through + QStringLiteral(", dated an hour ahead"))) << kind << hour;
+    }
+}
+
+// Another computer's taker holds the guard on the school's file server, dated by its own clock (an
+// hour behind this one's, or ahead): the guard stays and the lock is busy, whatever its date, until
+// this computer has seen the guard unchanged for a guard's age; then the lock is taken.
+void TestFileLock::aGuardOnAShareIsJudgedByNoClock()
+{
+    QFETCH(int, kind);
+    QFETCH(qint64, dated);
+    TestMount share;
+    if (!share.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(share.why()));
+    const QString guard = share.below() + QStringLiteral("/set.lock.taking");
+    QVERIFY(QDir().mkdir(guard));
+    const time_t when = ::time(nullptr) + time_t(dated / 1000);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(guard).constData(), times, 0) == 0);
+    FileLock lock(share.filePath(QStringLiteral("set.lock")));
+    QVERIFY(!lock.tryLock(500));
+    QCOMPARE(lock.error(), FileLock::BusyError);
+    QVERIFY(QFileInfo(guard).isDir());
+    LockHolder::passTimeForTests(11000);
+    QVERIFY2(lock.tryLock(5000), qPrintable(lock.errorString()));
+    QCOMPARE(FileLock::readHolder(share.below() + QStringLiteral("/set.lock")).pid, qint64(::getpid()));
+}
+
+// Two processes find one stale guard at once: one clears it, the other never moves a guard
+// meanwhile (it would take one made since with it), but waits; the lock is taken after.
+void TestFileLock::aStaleGuardIsClearedByOneAtATime()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(QDir().mkdir(path + QStringLiteral(".taking")));
+    QVERIFY(LockFileCases::ageGuard(path));
+    // Each stops right before it moves the guard it judged stale, and says whether it took the lock.
+    const auto clearer = [&path](int said) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            FileLock::setClearStepForTests([] { ::raise(SIGSTOP); });
+            FileLock lock(path);
+            const char took = lock.tryLock(2000) ? 'y' : 'n';
+            lock.unlock();
+            if (::write(said, &took, 1) != 1)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        return pid;
+    };
+    int said[2];
+    QVERIFY(::pipe(said) == 0);
+    const pid_t first = clearer(said[1]);
+    auto end = qScopeGuard([&] {
+        ::kill(first, SIGKILL);
+        ::waitpid(first, nullptr, 0);
+    });
+    int status = 0;
+    QCOMPARE(::waitpid(first, &status, WUNTRACED), first);
+    QVERIFY(WIFSTOPPED(status));
+    const pid_t second = clearer(said[1]);
+    QCOMPARE(::waitpid(second, &status, WUNTRACED), second);
+    if (WIFSTOPPED(status)) {
+        ::kill(second, SIGKILL);
+        ::waitpid(second, nullptr, 0);
+        QFAIL("the second moved the guard the first was clearing");
+    }
+    char took = 0;
+    QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
+    QCOMPARE(took, 'n');
+    QVERIFY(::kill(first, SIGCONT) == 0);
+    QCOMPARE(::read(said[0], &took, 1), ssize_t(1));
+    QCOMPARE(took, 'y');
+    ::close(said[0]);
+    ::close(said[1]);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(QDir(dir.path()).entryList(all).isEmpty(), qPrintable(QDir(dir.path()).entryList(all).join(QLatin1String(", "))));
+}
+
+// A taker's guard whose removal the share refuses a while as it lets go (another computer looks
+// into it): the guard's name is free at once all the same, so the next take gets the lock within
+// a page save's wait; what stays under the guard's name of a guard let go goes with that take.
+void TestFileLock::aGuardWhoseRemovalIsRefusedHoldsNoTake()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    InsideFolder::setFolderRemovalAnswerForTests([](const QString &name) { return name.contains(QLatin1String(".taking")) ? EBUSY : 0; });
+    {
+        FileLock lock(path);
+        QVERIFY(lock.tryLock(0));
+    }
+    InsideFolder::setFolderRemovalAnswerForTests({});
+    {
+        FileLock lock(path);
+        QVERIFY2(lock.tryLock(1000), qPrintable(lock.errorString()));
+    }
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QTRY_VERIFY2(QDir(dir.path()).entryList(all).isEmpty(), qPrintable(QDir(dir.path()).entryList(all).join(QLatin1String(", "))));
+}
+
+// A taker judged the lock file stale (its holder ended) and stopped under its guard; meanwhile a
+// live holder's file took the name (another computer's): once the taker goes on, it leaves that
+// file where it is, untouched, and the lock is busy.
+void TestFileLock::aLockFileMadeMeanwhileIsNeverMoved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.lock"));
+    QVERIFY(LockFileCases::make(path, QStringLiteral("a process that ended")));
+    StalledTaker taker;
+    QVERIFY(taker.start(path));
+    const QString made = dir.filePath(QStringLiteral("made"));
+    QVERIFY(LockFileCases::make(made, QStringLiteral("another computer")));
+    QVERIFY(::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) == 0);
+    struct stat before;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+    QVERIFY(!taker.goOn());
+    struct stat after;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    QCOMPARE(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+}
+
+void TestFileLock::aTakeAndLetGoCostsFewCalls_data()
+{
+    QTest::addColumn<bool>("listed");   // the caller gives what it just listed of the folder
+    QTest::addColumn<int>("most");      // file calls at most (the version before: 50)
+    QTest::newRow("a take alone") << false << 32;
+    QTest::newRow("a take given the folder's listing") << true << 31;
+}
+
+// One take of a free lock and its letting go, as a save makes them, through a view of the folder
+// that counts each file call (each a round trip to a share's server): the guard is made, renamed
+// away and removed, and nothing else is asked of it; the folder is not listed for leftovers at each
+// take; what the caller just listed is not looked at again.
+void TestFileLock::aTakeAndLetGoCostsFewCalls()
+{
+    QFETCH(bool, listed);
+    QFETCH(int, most);
+    QTemporaryDir dir;
+    CountingView view;
+    if (!view.mount(dir.path()))
+        QSKIP(qPrintable(view.why()));
+    const QString path = view.filePath(QStringLiteral("set.lock"));
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    {
+        FileLock first(path);   // what is learnt once per mount, and the first sweep of the folder
+        QVERIFY(first.tryLock(0));
+    }
+    QTRY_VERIFY(QDir(dir.path()).entryList(all).isEmpty());
+    QTest::qWait(100);   // the kernel's release of the file, after close() returned
+    view.reset();
+    {
+        FileLock lock(path);
+        if (listed)
+            lock.setListed({});
+        QVERIFY(lock.tryLock(0));
+        lock.unlock();
+    }
+    QTRY_VERIFY(QDir(dir.path()).entryList(all).isEmpty());
+    const QString guard = QStringLiteral("set.lock.taking");
+    QTRY_COMPARE(view.counts().ofKind(QStringLiteral("release")), 1);   // after close() returned
+    const CountingView::Counts counts = view.counts();
+    QVERIFY2(counts.total() <= most, qPrintable(counts.dump()));
+    QCOMPARE(counts.of(guard, QStringLiteral("mkdir")), 1);
+    QVERIFY2(counts.within(guard, QStringLiteral("opendir")) == 0 && counts.within(guard, QStringLiteral("setattr")) == 0,
+             qPrintable(counts.dump()));
+    QVERIFY2(counts.of(QStringLiteral("."), QStringLiteral("readdir")) <= 1, qPrintable(counts.dump()));
+    if (listed)
+        QVERIFY2(counts.of(QStringLiteral("set.lock"), QStringLiteral("getattr")) < 8, qPrintable(counts.dump()));
 }
 
 // What a holder killed while it made or broke the lock left under a private name goes with the
@@ -727,6 +1067,87 @@ void TestFileLock::privateFilesOfOtherComputersGoByAge()
     }
     for (const QString &name : left)
         QVERIFY2(QFileInfo::exists(dir.filePath(name)) != swept, qPrintable(name));
+}
+
+void TestFileLock::whatAnyTakerLeftGoesOnceUnused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("of");       // the lock's name, or its guard's
+    QTest::addColumn<bool>("ours");        // this process's; else another computer's
+    QTest::addColumn<bool>("touched");     // changed between the two takes, as a holder keeps its file
+    QTest::addColumn<int>("mount");        // -1: the temporary folder as it is
+    QTest::addColumn<bool>("atOnce");      // gone after the first take
+    QTest::addColumn<bool>("watched");     // gone after a take that saw it unchanged for the lock's ages
+    const int letGo = int(OwnWorkFiles::Kind::LockLetGo);
+    const int movedAside = int(OwnWorkFiles::Kind::LockLookedAt);
+    const QString lock = QStringLiteral("set.lock");
+    const QString guard = QStringLiteral("set.lock.taking");
+    for (const int mount : {-1, int(TestMount::Smbnetfs)}) {
+        const QString on = mount < 0 ? QString() : QStringLiteral(", on a share through ") + TestMount::kindName(TestMount::Kind(mount));
+        const auto row = [&on](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QLatin1String(name) + on)); };
+        row("a guard another computer let go") << letGo << guard << false << false << mount << true << true;
+        row("a guard another computer moved aside") << movedAside << guard << false << false << mount << false << true;
+        row("a lock file another computer moved aside") << movedAside << lock << false << false << mount << false << true;
+        if (mount >= 0)
+            continue;
+        row("a guard this process let go") << letGo << guard << true << false << mount << true << true;
+        row("a guard this process moved aside") << movedAside << guard << true << false << mount << true << true;
+        row("a lock file this process moved aside") << movedAside << lock << true << false << mount << true << true;
+        row("a lock file another computer moved aside, its holder keeping it fresh") << movedAside << lock << false << true << mount
+                                                                                    << false << false;
+    }
+}
+
+// What a taker left under a private name (a guard it let go, or a guard or lock file it moved aside
+// to look at, where its removal failed or it was killed) goes with the next take, whoever takes:
+// what was let go, and what this process itself moved aside, at once; what another computer moved
+// aside once this process has seen it unchanged for as long as its holder or taker would keep it
+// so, never while its holder keeps it fresh.
+void TestFileLock::whatAnyTakerLeftGoesOnceUnused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, of);
+    QFETCH(bool, ours);
+    QFETCH(bool, touched);
+    QFETCH(int, mount);
+    QFETCH(bool, atOnce);
+    QFETCH(bool, watched);
+    QTemporaryDir dir;
+    TestMount mounted;
+    if (mount >= 0 && !mounted.mount(TestMount::Kind(mount)))
+        QSKIP(qPrintable(mounted.why()));
+    const QString folder = mount >= 0 ? mounted.path() : dir.path();
+    QStringList otherComputer = WorkFileWriter::thisProcess().split(QLatin1Char('-'));
+    otherComputer[0] = QStringLiteral("0123456789ab");
+    otherComputer[1] = QStringLiteral("ba9876543210");
+    QString name = OwnWorkFiles::name(OwnWorkFiles::Kind(kind), of);
+    if (!ours)
+        name.replace(WorkFileWriter::thisProcess(), otherComputer.join(QLatin1Char('-')));
+    // Made where its computer made it: on the server's disk.
+    const QString left = (mount >= 0 ? mounted.below() : folder) + QLatin1Char('/') + name;
+    if (of.endsWith(QLatin1String(".taking"))) {
+        QVERIFY(QDir().mkdir(left));
+    } else {
+        QFile file(left);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(LockFileCases::holderText(4242, "classroom-pc-17", "teacher")) > 0);
+    }
+    const auto take = [&folder] {
+        FileLock lock(folder + QStringLiteral("/set.lock"));
+        return lock.tryLock(1000);
+    };
+    QVERIFY(take());
+    QTRY_COMPARE(QFileInfo::exists(left), !atOnce);
+    if (atOnce)
+        return;
+    LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
+    if (touched) {
+        QFile file(left);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(1), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(take());
+    QTRY_COMPARE(QFileInfo::exists(left), !watched);
 }
 
 // Another user may write the lock file but make no file in its folder: the lock is taken on that
@@ -901,18 +1322,21 @@ int takeInTurns(const QString &path, const QString &record, const QByteArray &id
 }
 
 // A process of another computer looking at the lock file at path: says "taken" or "refused
-// <error> <why>"; at the next line of its input, having watched the file unchanged for the lock's
-// stale age meanwhile, the same once more (waiting a little for it).
+// <error> <why>"; at the next line of its input the same once more, waiting a while and watching
+// meanwhile as if each round of the wait were a second.
 int lookTwice(const QString &path)
 {
     for (int look = 0; look < 2; ++look) {
         if (look > 0) {
             std::string go;
             std::getline(std::cin, go);
-            LockHolder::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
         }
         FileLock lock(path);
-        if (lock.tryLock(look == 0 ? 0 : 10000))   // a client may close a file a moment after its program did
+        const auto watched = [](const FileLock::Holder &, qint64) {
+            LockHolder::passTimeForTests(1000);
+            return true;
+        };
+        if (look == 0 ? lock.tryLock(0) : lock.tryLock(10000, watched))
             std::cout << "taken " << (FileLock::readHolder(path).pid == ::getpid() ? "named" : "unnamed") << std::endl;
         else
             std::cout << "refused " << int(lock.error()) << ' ' << lock.errorString().toStdString() << std::endl;
@@ -924,34 +1348,44 @@ int lookTwice(const QString &path)
 
 void TestFileLock::computersOnAShareNeverBothHold_data()
 {
-    QTest::addColumn<int>("first");
-    QTest::addColumn<int>("second");   // -1: the second taker on the first's computer, through its mount
-    QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs);
-    QTest::newRow("one computer, one smbnetfs mount") << int(TestMount::Smbnetfs) << -1;
-    QTest::newRow("one computer, one gvfs mount") << int(TestMount::Gvfs) << -1;
-    QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs);
-    QTest::newRow("two computers, each through cifs") << int(TestMount::Cifs) << int(TestMount::Cifs);
-    QTest::newRow("two computers, through cifs and through smbnetfs") << int(TestMount::Cifs) << int(TestMount::Smbnetfs);
-    QTest::newRow("two computers, each through sshfs") << int(TestMount::Sshfs) << int(TestMount::Sshfs);
-    QTest::newRow("two computers, through sshfs and through smbnetfs") << int(TestMount::Sshfs) << int(TestMount::Smbnetfs);
+    QTest::addColumn<int>("first");    // -1: a folder of this computer's disk
+    QTest::addColumn<int>("second");   // -1: the second taker on the first's computer, in its folder
+    QTest::addColumn<qint64>("shiftMs");   // the second taker's clock, from this computer's
+    QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs) << qint64(0);
+    QTest::newRow("one computer, one smbnetfs mount") << int(TestMount::Smbnetfs) << -1 << qint64(0);
+    QTest::newRow("one computer, one gvfs mount") << int(TestMount::Gvfs) << -1 << qint64(0);
+    QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs) << qint64(0);
+    QTest::newRow("two computers, each through cifs") << int(TestMount::Cifs) << int(TestMount::Cifs) << qint64(0);
+    QTest::newRow("two computers, through cifs and through smbnetfs") << int(TestMount::Cifs) << int(TestMount::Smbnetfs) << qint64(0);
+    // A program whose clock is away from its disk's: the server's, or this computer's own.
+    QTest::newRow("two computers, each through smbnetfs, the second's clock 20 s behind")
+        << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs) << qint64(-20000);
+    QTest::newRow("two programs on a disk, the second's clock 20 s ahead") << -1 << -1 << qint64(20000);
+    QTest::newRow("two programs on a disk, the second's clock 20 s behind") << -1 << -1 << qint64(-20000);
+    QTest::newRow("two computers, each through sshfs") << int(TestMount::Sshfs) << int(TestMount::Sshfs) << qint64(0);
+    QTest::newRow("two computers, through sshfs and through smbnetfs") << int(TestMount::Sshfs) << int(TestMount::Smbnetfs) << qint64(0);
 }
 
 // Two teachers' computers reach one course on the school's file server, each through a client of
 // its own (a connection of its own to the server): a flock taken through one is not seen through
 // the other, and no rename there keeps a name that another made meanwhile. Each takes the lock in
-// turns with the other, hundreds of times: never both at once.
+// turns with the other, hundreds of times: never both at once, none refused but as busy, and
+// nothing left; so too two programs of one computer, one of them with its clock set otherwise.
 void TestFileLock::computersOnAShareNeverBothHold()
 {
     QFETCH(int, first);
     QFETCH(int, second);
+    QFETCH(qint64, shiftMs);
     OtherComputer computer;
     if (second >= 0 && !computer.ready())
         QSKIP(qPrintable(computer.why()));
     TestMount mounts[2];
-    if (!mounts[0].mount(TestMount::Kind(first)))
+    QTemporaryDir disk;
+    if (first >= 0 && !mounts[0].mount(TestMount::Kind(first)))
         QSKIP(qPrintable(mounts[0].why()));
     if (second >= 0 && !mounts[1].mount(TestMount::Kind(second), mounts[0].below()))
         QSKIP(qPrintable(mounts[1].why()));
+    const QString folders[2] = {first >= 0 ? mounts[0].path() : disk.path(), second >= 0 ? mounts[1].path() : QString()};
     QTemporaryDir local;
     const QString record = local.filePath(QStringLiteral("record"));
     QFile made(record);
@@ -959,10 +1393,12 @@ void TestFileLock::computersOnAShareNeverBothHold()
     made.close();
     QProcess takers[2];
     for (int i = 0; i < 2; ++i) {
-        const TestMount &through = second >= 0 ? mounts[i] : mounts[0];
-        const QStringList arguments{QStringLiteral("--take"), through.filePath(QStringLiteral("set.lock")), record,
+        const QString &through = second >= 0 ? folders[i] : folders[0];
+        const QStringList arguments{QStringLiteral("--take"), through + QStringLiteral("/set.lock"), record,
                                     QStringLiteral("taker%1").arg(i), QString::number(kTakesEach)};
         takers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (i == 1)
+            takers[i].setProcessEnvironment(ClockShift::environment(shiftMs));
         if (second >= 0 && i == 1)
             computer.start(takers[i], QCoreApplication::applicationFilePath(), arguments);
         else
@@ -1006,8 +1442,8 @@ void TestFileLock::computersOnAShareNeverBothHold()
     // Each had its turns.
     QCOMPARE(took.size(), 2);
     QVERIFY2(took.at(0) > 0 && took.at(1) > 0, qPrintable(figures));
-    // Nothing is left behind on the server.
-    const QDir folder(mounts[0].below());
+    // Nothing is left behind (on the server).
+    const QDir folder(first >= 0 ? mounts[0].below() : disk.path());
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QTRY_VERIFY2(folder.entryList(all).isEmpty(), qPrintable(folder.entryList(all).join(QLatin1String(", "))));
 }
@@ -1017,23 +1453,35 @@ void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("guarded");
     const QByteArray half = LockFileCases::holderText(::getpid(), "classroom-pc-17", "teacher").left(9);
-    for (const int first : {int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
-        const QString through = TestMount::kindName(TestMount::Kind(first)) + QStringLiteral(" and smbnetfs");
-        QTest::newRow(qPrintable(QStringLiteral("empty, ") + through)) << QByteArray() << first << int(TestMount::Smbnetfs);
-        QTest::newRow(qPrintable(QStringLiteral("half-written, ") + through)) << half << first << int(TestMount::Smbnetfs);
+    const QList<QPair<int, int>> clients{{TestMount::Smbnetfs, TestMount::Smbnetfs}, {TestMount::Gvfs, TestMount::Smbnetfs},
+                                         {TestMount::Sshfs, TestMount::Sshfs}};
+    for (const auto &pair : clients) {
+        const QString through = TestMount::kindName(TestMount::Kind(pair.first)) + QStringLiteral(" and ")
+                                + TestMount::kindName(TestMount::Kind(pair.second));
+        for (const bool guarded : {true, false}) {
+            const QString guard = guarded ? QString() : QStringLiteral(", its guard let go");
+            QTest::newRow(qPrintable(QStringLiteral("empty, ") + through + guard)) << QByteArray() << pair.first << pair.second
+                                                                               << guarded;
+            QTest::newRow(qPrintable(QStringLiteral("half-written, ") + through + guard)) << half << pair.first << pair.second
+                                                                                      << guarded;
+        }
     }
 }
 
-// A lock file another computer is making on the share (its guard made, its text not whole yet:
-// empty, or cut short), seen through this computer's client: it is being made, never a free lock,
-// and stays as it is. Left so (its maker was killed), it is taken once this computer has seen the
-// guard unchanged long enough.
+// A lock file another computer is making on the share (its text not whole yet: empty, or cut
+// short), seen through this computer's client: it is being made, never a free lock, and stays as it
+// is. So too where its guard was let go: another client (sshfs) may show this computer a holder's
+// text only later, and nobody keeps the file open at the server (here, the file as the server's
+// disk holds it). Left so (its maker was killed), it is taken once this computer has seen it and
+// its guard unchanged long enough.
 void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock()
 {
     QFETCH(QByteArray, text);
     QFETCH(int, first);
     QFETCH(int, second);
+    QFETCH(bool, guarded);
     OtherComputer computer;
     if (!computer.ready())
         QSKIP(qPrintable(computer.why()));
@@ -1042,11 +1490,14 @@ void TestFileLock::lockBeingMadeOnAShareIsNoFreeLock()
         QSKIP(qPrintable(mounts[0].why()));
     if (!mounts[1].mount(TestMount::Kind(second), mounts[0].below()))
         QSKIP(qPrintable(mounts[1].why()));
-    QVERIFY(QDir().mkdir(mounts[0].filePath(QStringLiteral("set.lock.taking"))));
-    QFile making(mounts[0].filePath(QStringLiteral("set.lock")));
+    if (guarded)
+        QVERIFY(QDir().mkdir(mounts[0].filePath(QStringLiteral("set.lock.taking"))));
+    const QString below = mounts[0].below() + QStringLiteral("/set.lock");
+    QFile making(guarded ? mounts[0].filePath(QStringLiteral("set.lock")) : below);
     QVERIFY(making.open(QIODevice::WriteOnly));
     QVERIFY(making.write(text) == text.size() && making.flush());
-    const QString below = mounts[0].below() + QStringLiteral("/set.lock");
+    if (!guarded)
+        making.close();
     QTRY_VERIFY(QFileInfo::exists(below) && QFileInfo(below).size() == text.size());
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -1075,6 +1526,8 @@ int main(int argc, char *argv[])
         return takeInTurns(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]), std::atoi(argv[5]));
     if (argc == 3 && std::string(argv[1]) == "--look")
         return lookTwice(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--try")
+        return tryOnce(QString::fromLocal8Bit(argv[2]));
     TestFileLock test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

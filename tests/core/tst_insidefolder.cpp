@@ -25,7 +25,11 @@ class TestInsideFolder : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { InsideFolder::setWalkOnlyForTests(false); }
+    void cleanup()
+    {
+        InsideFolder::setWalkOnlyForTests(false);
+        InsideFolder::setRenameToFreeStepForTests({});
+    }
     void aTreeThatCannotBeListedIsNotCopied();
     void insideNames_data();
     void insideNames();
@@ -52,6 +56,10 @@ private slots:
     void readsWhatAFileHolds();
     void aFileInUseOnAShareIsWaitedFor_data();
     void aFileInUseOnAShareIsWaitedFor();
+    void renameToAFreeNameNeverReplacesOneMadeMeanwhile_data();
+    void renameToAFreeNameNeverReplacesOneMadeMeanwhile();
+    void aRemovedFilesHiddenCopyGoes_data();
+    void aRemovedFilesHiddenCopyGoes();
 };
 
 namespace {
@@ -619,6 +627,104 @@ void TestInsideFolder::aFileInUseOnAShareIsWaitedFor()
     QTRY_COMPARE(QFile::exists(mount.below() + QStringLiteral("/held")), replace);
     if (replace)
         QCOMPARE(content(mount.below() + QStringLiteral("/held")), QByteArray("new"));
+void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("folder");
+    // gvfs renames to a free name itself.
+    QTest::newRow("smbnetfs, a file") << int(TestMount::Smbnetfs) << false;
+    QTest::newRow("smbnetfs, a folder") << int(TestMount::Smbnetfs) << true;
+}
+
+// A rename to a free name on a share whose client has no RENAME_NOREPLACE, while another computer
+// makes that name the same moment (its own exclusive create or mkdir, decided at the server):
+// either the other's is refused and the rename takes the name, or the rename is refused and the
+// other's stays as it made it; never is the other's replaced, and nothing else is left.
+void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, folder);
+    TestMount mount;
+    if (!mount.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(mount.why()));
+    const QString one = mount.below() + QStringLiteral("/one");
+    const QString two = mount.below() + QStringLiteral("/two");
+    if (folder)
+        QVERIFY(QDir().mkpath(one + QStringLiteral("/ours")));
+    else
+        write(one, "ours");
+    bool stepped = false;
+    bool theirs = false;
+    InsideFolder::setRenameToFreeStepForTests([&] {
+        stepped = true;
+        if (folder) {
+            theirs = QDir().mkdir(two) && QDir().mkdir(two + QStringLiteral("/theirs"));
+            return;
+        }
+        const int fd = ::open(QFile::encodeName(two).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        theirs = fd >= 0 && ::write(fd, "theirs", 6) == 6;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const bool renamed = InsideFolder(mount.path()).rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename::IfFree);
+    const int cause = errno;
+    InsideFolder::setRenameToFreeStepForTests({});
+    if (!stepped)
+        QSKIP("this mount renames to a free name itself");
+    QCOMPARE(renamed, !theirs);
+    if (theirs)
+        QCOMPARE(cause, EEXIST);
+    const QString kept = folder ? QStringLiteral("/ours") : QString();
+    QVERIFY(folder ? QFileInfo(two + (theirs ? QStringLiteral("/theirs") : kept)).isDir() : true);
+    if (!folder) {
+        QFile file(two);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), theirs ? QByteArray("theirs") : QByteArray("ours"));
+    }
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList left = theirs ? QStringList{"one", "two"} : QStringList{"two"};
+    QTRY_COMPARE(QDir(mount.below()).entryList(all), left);
+}
+
+void TestInsideFolder::aRemovedFilesHiddenCopyGoes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("itsCopy");   // a copy of the file removed; else of another file
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
+        const QString name = TestMount::kindName(TestMount::Kind(kind));
+        QTest::newRow(qPrintable(name + QStringLiteral(", its copy"))) << kind << true;
+        QTest::newRow(qPrintable(name + QStringLiteral(", another file's copy"))) << kind << false;
+    }
+}
+
+// A share's client asked to remove a file it still counts open keeps it under a hidden name
+// (".fuse_hidden…") and removes it once it counts it closed, which the server may refuse (another
+// computer reads it): the copy would stay for good. Here the client's answer stands in as such a
+// copy lying beside the file: once the file is removed, its copy (the same size and time) goes
+// too; another file's stays.
+void TestInsideFolder::aRemovedFilesHiddenCopyGoes()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, itsCopy);
+    TestMount mount;
+    if (!mount.mount(TestMount::Kind(kind)))
+        QSKIP(qPrintable(mount.why()));
+    const QString file = mount.below() + QStringLiteral("/set.lock");
+    const QString copy = mount.below() + QStringLiteral("/.fuse_hidden0000022800000005");
+    write(file, "4242\nvemo\nclassroom-pc-17\nteacher\n");
+    write(copy, itsCopy ? "4242\nvemo\nclassroom-pc-17\nteacher\n" : "another\n");
+    const struct timespec when[2] = {{::time(nullptr) - 5, 123456700}, {::time(nullptr) - 5, 123456700}};
+    for (const QString &path : {file, copy})
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), when, 0) == 0);
+    InsideFolder through(mount.path());
+    struct stat seen;
+    QVERIFY(through.stat(QStringLiteral("set.lock"), &seen));
+    QVERIFY(through.remove(QStringLiteral("set.lock")));
+    QVERIFY(!QFileInfo::exists(file));
+    if (itsCopy)
+        QTRY_VERIFY(!QFileInfo::exists(copy));
+    else
+        QVERIFY(QFileInfo::exists(copy));
 }
 
 // A folder whose client lists nothing (davfs2 answers every listing with EINVAL) is never copied as

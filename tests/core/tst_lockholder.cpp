@@ -223,11 +223,14 @@ void TestLockHolder::freeFlockJudgedByTheHoldersText()
 void TestLockHolder::aHolderElsewhereKeepsItsLock_data()
 {
     QTest::addColumn<int>("computer");   // -1: this one; else OtherComputer::Kind
-    QTest::addColumn<bool>("view");      // the holder reaches the folder through a bindfs mount
-    QTest::newRow("another computer, one folder") << int(OtherComputer::Another) << false;
-    QTest::newRow("another computer, through a bindfs mount") << int(OtherComputer::Another) << true;
-    QTest::newRow("a computer cloned from this one's disk image, through a bindfs mount") << int(OtherComputer::Clone) << true;
-    QTest::newRow("this computer, through a bindfs mount") << -1 << true;
+    QTest::addColumn<int>("view");       // the mount the holder reaches the folder through (-1: none)
+    QTest::newRow("another computer, one folder") << int(OtherComputer::Another) << -1;
+    QTest::newRow("another computer, through a bindfs mount") << int(OtherComputer::Another) << int(TestMount::Bindfs);
+    QTest::newRow("a computer cloned from this one's disk image, through a bindfs mount") << int(OtherComputer::Clone)
+                                                                                        << int(TestMount::Bindfs);
+    QTest::newRow("this computer, through a bindfs mount") << -1 << int(TestMount::Bindfs);
+    // gvfs takes a touch "now" (UTIME_NOW) for 1970, every time alike.
+    QTest::newRow("another computer, through gvfs") << int(OtherComputer::Another) << int(TestMount::Gvfs);
 }
 
 // A holder that takes the lock through a view of the folder (where its flock is not seen below),
@@ -237,16 +240,16 @@ void TestLockHolder::aHolderElsewhereKeepsItsLock_data()
 void TestLockHolder::aHolderElsewhereKeepsItsLock()
 {
     QFETCH(int, computer);
-    QFETCH(bool, view);
+    QFETCH(int, view);
     OtherComputer other{OtherComputer::Kind(qMax(computer, 0))};
     if (computer >= 0 && !other.ready())
         QSKIP(qPrintable(other.why()));
     QTemporaryDir dir;
     TestMount mount;
-    if (view && !mount.mount(TestMount::Bindfs))
+    if (view >= 0 && !mount.mount(TestMount::Kind(view)))
         QSKIP(qPrintable(mount.why()));
-    const QString below = (view ? mount.below() : dir.path()) + QStringLiteral("/set.lock");
-    const QString through = view ? mount.filePath(QStringLiteral("set.lock")) : below;
+    const QString below = (view >= 0 ? mount.below() : dir.path()) + QStringLiteral("/set.lock");
+    const QString through = view >= 0 ? mount.filePath(QStringLiteral("set.lock")) : below;
     const int staleMs = 1500;
     QProcess holder;
     holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);

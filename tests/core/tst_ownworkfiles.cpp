@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("lock looked at") << Kind::LockLookedAt << "coursefiles.lock" << "vemoyw/" << "vemoyw/js/" << true << true;
         QTest::newRow("mark looked at") << Kind::LockLookedAt << "coursefiles.lock.breaking" << "vemoyw/" << page << true << true;
         QTest::newRow("guard looked at") << Kind::LockLookedAt << "coursefiles.lock.taking" << "vemoyw/" << page << true << true;
+        QTest::newRow("guard let go") << Kind::LockLetGo << "coursefiles.lock.taking" << "vemoyw/" << page << true << true;
         QTest::newRow("mark") << Kind::LockBreaker << "coursefiles.lock" << "vemoyw/" << page << false << false;
         QTest::newRow("guard") << Kind::LockTaking << "coursefiles.lock" << "vemoyw/" << page << true << false;
         QTest::newRow("guard's clearing") << Kind::LockClearing << "coursefiles.lock" << "vemoyw/" << page << true << false;
@@ -60,6 +61,7 @@ private slots:
         QTest::newRow("page's save lock being made") << Kind::LockMaking << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << false << true;
         QTest::newRow("page's save lock looked at") << Kind::LockLookedAt << "json.js.vemo-lock.breaking" << page + "js/" << page << true << true;
         QTest::newRow("page's save lock's guard") << Kind::LockTaking << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << true << false;
+        QTest::newRow("page's save lock's guard let go") << Kind::LockLetGo << "json.js.vemo-lock.taking" << page + "js/" << page << true << true;
         QTest::newRow("page's save lock's mark") << Kind::LockBreaker << "json.js.vemo-lock" << page + "js/" << "vemoyw/" << false << false;
         QTest::newRow("no lock at a page's save lock's name") << Kind::NotALock << "json.js.vemo-lock" << page + "js/" << page << true << false;
         QTest::newRow("page version saved at once, set aside") << Kind::SavedAtOnce << "json.js" << page + "js/" << page + "js/backUp/" << false << false;

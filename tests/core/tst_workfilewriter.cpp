@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include "atomicfile.h"
+#include "filelock.h"
+#include "filewatch.h"
 #include "insidefolder.h"
 #include "othercomputer.h"
 #include "ownworkfiles.h"
@@ -185,7 +187,9 @@ private slots:
     // A program on another computer (here: one with a boot id, machine id and host name of its
     // own; or one copied from this computer's disk image, its machine id this one's) tells itself
     // apart, and its temporary in a folder of this computer's disk (one this computer serves to
-    // the lab) stays while it is fresh, whatever its pid namespace and number.
+    // the lab) stays while it is fresh, whatever its pid namespace and number; one its save
+    // dropped goes with the first sweep after this process has seen it unchanged for as long as a
+    // save may hold the course files' lock, never while its writer changes it.
     void anotherComputersWriterIsJudgedByAge_data()
     {
         QTest::addColumn<int>("kind");
@@ -211,6 +215,17 @@ private slots:
             QVERIFY(!left.isEmpty());
             AtomicFile::sweepTemporaries(InsideFolder(dir.path()), QStringLiteral("json.js"));
             QCOMPARE(QFileInfo::exists(dir.filePath(left)), age == kFresh);
+        }
+        for (const bool written : {true, false}) {
+            QTemporaryDir dir;
+            const QString left = leaveTemporary(dir.path(), writer, kFresh);
+            AtomicFile::sweepTemporaries(InsideFolder(dir.path()), QStringLiteral("json.js"));
+            FileWatch::passTimeForTests(FileLock::kSaveStaleAgeMs + 1000);
+            QFile file(dir.filePath(left));
+            QVERIFY(!written || (file.open(QIODevice::Append) && file.write("more") == 4));
+            file.close();
+            AtomicFile::sweepTemporaries(InsideFolder(dir.path()), QStringLiteral("json.js"));
+            QCOMPARE(QFileInfo::exists(dir.filePath(left)), written);
         }
         const QStringList fields = writer.split(QLatin1Char('-'));
         const QStringList mine = WorkFileWriter::thisProcess().split(QLatin1Char('-'));

@@ -465,6 +465,26 @@ private slots:
         QVERIFY(m_boxes.messages.isEmpty());
     }
 
+    // Another program is taking the lock and names itself nowhere yet (its guard made a moment ago,
+    // as another computer's taker through this computer's file server keeps it a moment longer):
+    // her save waits its turn and is told that another program saves, never that it failed.
+    void takerNotNamedYetIsToldBusy()
+    {
+        const QString tree = NavigationFiles::treeFilePath(m_currentPath);
+        QVERIFY(writeFile(tree, "old"));
+        const QString guard = CourseFileSet::lockPath(m_currentPath) + QStringLiteral(".taking");
+        QVERIFY(QDir().mkdir(guard));
+        QVERIFY(!m_saver->saveJsonFile());
+        QCOMPARE(readFile(tree), QByteArray("old"));
+        QCOMPARE(m_boxes.messages.size(), 1);
+        const QString box = m_boxes.messages.first();
+        QVERIFY2(box.contains("正由另一个程序保存") && !box.contains("没有全部保存成功"), qPrintable(box));
+        QVERIFY(QDir().rmdir(guard));
+        m_boxes.messages.clear();
+        QVERIFY(m_saver->saveJsonFile());
+        QVERIFY(m_boxes.messages.isEmpty());
+    }
+
     // Another user's lock file that can be neither locked nor replaced: the box says whose it is
     // and what the teacher can do, never that another program is saving.
     void othersLockIsToldWhoseItIs_data()

@@ -246,8 +246,9 @@ private slots:
     // A colleague's save on another computer was killed holding the page's lock, even hours ago:
     // nobody here can tell it is gone, so the lock is watched from the page's opening on. A save
     // right away is told another program is saving; once the lock has stayed as it is for a
-    // while, she is told that save stopped and when to save again; past the lock's stale age her
-    // save goes through at once and the lock goes.
+    // while (7 s), she is told that save stopped and when to save again; past 10 s her save goes
+    // through at once and the lock goes (a page save holds its lock for a moment: a page waits far
+    // less than the course files' 30 s).
     void aColleaguesKilledSaveIsToldStoppedThenTaken()
     {
         OtherComputer computer;
@@ -272,12 +273,12 @@ private slots:
         QCOMPARE(failure, PageDataFile::Failure::Busy);
         QString told = PageDataFile::notSavedText(dataFile(), failure, EBUSY);
         QVERIFY2(told.contains(QStringLiteral("正在保存这一页")) && told.contains(computer.hostName()), qPrintable(told));
-        LockHolder::passTimeForTests(AtomicFile::kLockStaleAgeMs * 2 / 3);
+        LockHolder::passTimeForTests(7000);
         QVERIFY(!save(2, &failure));
         told = PageDataFile::notSavedText(dataFile(), failure, EBUSY);
         QVERIFY2(told.contains(QStringLiteral("没有动静")) && told.contains(computer.hostName()) && !told.contains(QStringLiteral("正在保存")),
                  qPrintable(told));
-        LockHolder::passTimeForTests(AtomicFile::kLockStaleAgeMs);
+        LockHolder::passTimeForTests(4000);
         QElapsedTimer took;
         took.start();
         QVERIFY(save(3, &failure));
