@@ -1,6 +1,7 @@
 #include "coursesaver.h"
 
 #include "cmethodjiexi.h"
+#include "coursefolderacts.h"
 #include "coursefoldername.h"
 #include "coursemerge.h"
 #include "coursemergefolders.h"
@@ -189,6 +190,9 @@ void CourseSaver::noteCourseRead()
     // The course the window read is the open one (the path it saves to is set at its saves).
     const QString project = strCurProjectPath;
     m_base = courseOf(filesOf(project, shownCourse()));
+    // What acts of this computer left undone when their saves failed is done by what was read.
+    const QSet<QString> read = CourseFolderActs::foldersOf(m_base->lessons);
+    CourseFolderActs::settle(project, read, read);
     m_known.clear();
     m_known = knownDigests(project);
     m_knownProject = QDir::cleanPath(project);
@@ -215,6 +219,32 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     const QString project = *m_currentPath;
     if (checkFolder && !courseFolderThere(project, true))
         return false;
+    std::optional<CourseMerge::Course> written;
+    const bool ok = writeCourseFilesOnce(project, &written);
+    settleFolders(project, written);
+    return ok;
+}
+
+void CourseSaver::settleFolders(const QString &project, const std::optional<CourseMerge::Course> &written) const
+{
+    const QSet<QString> shown = CourseFolderActs::foldersOf(shownCourse().lessons);
+    const CourseFolderActs::Owed owed =
+        written ? CourseFolderActs::settle(project, CourseFolderActs::foldersOf(written->lessons),
+                                           CourseFolderActs::foldersOf(written->lessons) + shown)
+                : CourseFolderActs::settle(project, m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>(), shown);
+    if (!owed.isEmpty())
+        CMethodJieXi::writeSystemLog(QStringLiteral("folders of acts left for the next save or opening: %1")
+                                         .arg((owed.notBack + owed.notGone).join(QStringLiteral(", "))));
+}
+
+void CourseSaver::courseLeft()
+{
+    const QString project = strCurProjectPath;
+    CourseFolderActs::settle(project, m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>(), {});
+}
+
+bool CourseSaver::writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written)
+{
     const QList<CourseFileSet::File> files = filesOf(project, shownCourse());
     int cause = 0;
     for (const CourseFileSet::File &file : files) {
@@ -273,6 +303,7 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     }
     if (round.what == Round::Merged) {
         merged(project, round);
+        *written = round.result.course;
         return true;
     }
     // What the files hold now is what the next save starts from.
@@ -281,7 +312,10 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         m_known = digestsOf(files);
         m_knownProject = QDir::cleanPath(project);
     }
-    return round.what == Round::Wrote || round.what == Round::Nothing;
+    if (round.what != Round::Wrote && round.what != Round::Nothing)
+        return false;
+    *written = courseOf(files);
+    return true;
 }
 
 bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File> &files, const QStringList &known,
@@ -322,7 +356,9 @@ bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program, merged: %1").arg(project));
     round->mine = CourseMerge::renumbered(courseOf(files), m_renumbered);
-    // A new id for hers is one whose folder this program made first.
+    // A new id for hers is one whose folder this program made first (the merge's own: letGo()
+    // and the save take care of them).
+    const CourseFolderActs::NotAnAct merging;
     round->result = CourseMerge::merge(*m_base, round->mine, theirs, [&project](const CourseMerge::Place &where, const QSet<int> &taken) {
         switch (where.level) {
         case CourseMerge::Level::Lesson:
