@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -400,14 +401,30 @@ bool InsideFolder::isFolder(const QString &name) const
 
 bool InsideFolder::lookAtOpened(int fd, struct stat *st)
 {
-    if (MountAbilities::mayBeShared(fd)) {
-        struct statx fresh;
-        (void)::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh);
-    }
-    return ::fstat(fd, st) == 0;
+    // Asked of the file system anew, in one call: on a share each look is a round trip (a local
+    // file system answers it as any look).
+    struct statx fresh;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0
+        || (fresh.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS)
+        return ::fstat(fd, st) == 0;
+    *st = {};
+    st->st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    st->st_ino = fresh.stx_ino;
+    st->st_mode = fresh.stx_mode;
+    st->st_nlink = fresh.stx_nlink;
+    st->st_uid = fresh.stx_uid;
+    st->st_gid = fresh.stx_gid;
+    st->st_rdev = makedev(fresh.stx_rdev_major, fresh.stx_rdev_minor);
+    st->st_size = off_t(fresh.stx_size);
+    st->st_blksize = blksize_t(fresh.stx_blksize);
+    st->st_blocks = blkcnt_t(fresh.stx_blocks);
+    st->st_atim = {time_t(fresh.stx_atime.tv_sec), long(fresh.stx_atime.tv_nsec)};
+    st->st_mtim = {time_t(fresh.stx_mtime.tv_sec), long(fresh.stx_mtime.tv_nsec)};
+    st->st_ctim = {time_t(fresh.stx_ctime.tv_sec), long(fresh.stx_ctime.tv_nsec)};
+    return true;
 }
 
-bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error) const
+bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error, struct stat *looked) const
 {
     // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
     const int fd = open(name, O_RDONLY | O_NONBLOCK);
@@ -458,6 +475,8 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
     }
     content.truncate(int(done));
     *bytes = content;
+    if (looked)
+        *looked = st;
     return true;
 }
 

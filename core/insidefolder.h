@@ -70,8 +70,10 @@ public:
     // the new file's.
     static bool lookAtOpened(int fd, struct stat *st);
     // The content of a regular file of at most maxBytes, read to its end. A pipe, a device, a
-    // folder or a link is never opened for reading and never waited on.
-    bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr) const;
+    // folder or a link is never opened for reading and never waited on. *looked gets the file's
+    // attributes as it was opened (lookAtOpened).
+    bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr,
+              struct stat *looked = nullptr) const;
     // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
     bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;
 
