@@ -1,6 +1,7 @@
 #include "coursefileset.h"
 
 #include "backupfolder.h"
+#include "coursefilesread.h"
 #include "filelock.h"
 #include "grouprights.h"
 #include "insidefolder.h"
@@ -23,6 +24,7 @@
 #include <QtConcurrent>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include <sys/stat.h>
@@ -176,6 +178,11 @@ struct OnDisk
     bool file = false;
     qint64 size = -1;
     QString sha256;
+    // Where it was read whole: its mode, and what tells it is still that file.
+    quint32 mode = 0;
+    RenameSet::Identity identity;
+    // Where it was read whole under the lock: its attributes and bytes, for its backup.
+    std::shared_ptr<BackupFolder::Known> read;
 };
 
 OnDisk onDisk(const InsideFolder &course, const QString &name)
@@ -397,7 +404,7 @@ QStringList changedSinceRead(const QString &projectPath, const QHash<QString, On
 // Every file replaced is backed up first; they count (and the oldest copies go) only once the new
 // set is in place: a save that fails takes back what it made and prunes nothing.
 bool backUpAll(const InsideFolder &course, const QStringList &names, std::vector<BackupFolder::Pending> *backups,
-               const Why &why)
+               const Why &why, const QHash<QString, BackupFolder::Known> &known = {})
 {
     // The local time as a fixed offset: the backups' names and their pruning then need no look
     // at the time zone per file.
@@ -406,7 +413,8 @@ bool backUpAll(const InsideFolder &course, const QStringList &names, std::vector
     for (const QString &name : names) {
         QString reason;
         BackupFolder::Pending made;
-        if (!NavigationFiles::backUpBeforeWrite(course, name, now, &made, &reason))
+        const auto read = known.constFind(name);
+        if (!NavigationFiles::backUpBeforeWrite(course, name, now, &made, &reason, read != known.constEnd() ? &*read : nullptr))
             return why(QStringLiteral("backup failed: %1").arg(reason), errno);
         backups->push_back(std::move(made));
     }
@@ -446,9 +454,66 @@ bool underLock(const QString &projectPath, const QStringList &names, const Why &
     if (!takeLock(lock, why, blockedBy))
         return false;
     const InsideFolder::Hold held(set.inside());
+    // What this process read of the files before is read anew after (a repair or a write).
+    const auto readAnew = qScopeGuard([&projectPath] { CourseFilesRead::forget(projectPath); });
     if (repairHeld(set, why) == CourseFileSet::NotRepaired)
         return false;
     return body(set);
+}
+
+// Whether the file at name is still the one read as was (a change since by a writer that takes no
+// lock is never replaced): known by its identity, else by its bytes.
+bool stillAsRead(const InsideFolder &course, const QString &name, const OnDisk &was)
+{
+    struct stat st;
+    if (!course.stat(name, &st))
+        return !was.file && errno == ENOENT;
+    if (!was.file || !S_ISREG(st.st_mode))
+        return false;
+    if (RenameSet::Identity::of(st) == was.identity)
+        return true;
+    qint64 size = -1;
+    QByteArray hex;
+    return course.digest(name, &size, &hex) && size == was.size && QString::fromLatin1(hex) == was.sha256;
+}
+
+// One file replaced alone needs no journal: its rename puts it in place whole, the old file or
+// the new one at its name at every moment, and a save cut off before leaves its new file, which
+// the next repair removes. It replaces only the file that was read.
+bool writeOne(const InsideFolder &course, const QString &projectPath, const QByteArray &bytes, const QString &name,
+              const OnDisk &old, Steps &step, const Why &why)
+{
+    step();
+    const QString staged = newName(name);
+    QString reason;
+    int fd = -1;
+    bool written = course.writeFile(staged, bytes, 0666, &reason, &fd);
+    if (!written && errno == EEXIST)
+        written = course.remove(staged, &reason) && course.writeFile(staged, bytes, 0666, &reason, &fd);
+    else if (!written && errno == ENOENT)
+        written = makeFolders(projectPath, {name}, &reason) && course.writeFile(staged, bytes, 0666, &reason, &fd);
+    if (!written)
+        return why(reason, errno);
+    // A program among the files can still be started: the new file keeps the old one's mode.
+    struct stat st;
+    if (old.file && old.mode != 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 07777) != (old.mode & 07777))
+        ::fchmod(fd, old.mode & 07777);
+    const auto dropped = [&](const QString &text) {
+        const int cause = errno;
+        course.remove(staged);
+        return why(text, cause);
+    };
+    if (!course.syncAndClose(fd, staged, &reason))
+        return dropped(reason);
+    step();
+    if (!stillAsRead(course, name, old)) {
+        errno = EAGAIN;
+        return dropped(QStringLiteral("%1 was changed since it was read").arg(course.filePath(name)));
+    }
+    if (!course.rename(staged, name, old.file ? InsideFolder::Rename::Replace : InsideFolder::Rename::IfFree, &reason))
+        return dropped(reason);
+    course.syncFolder(name.left(name.lastIndexOf(QLatin1Char('/'))));
+    return true;
 }
 
 // With the lock held and the set made whole: each file replaced is backed up, then the files are
@@ -459,10 +524,23 @@ bool writeHeld(RenameSet &set, const QString &projectPath, const QList<CourseFil
     const InsideFolder &course = set.inside();
     // A backup that fails fails the save, and the old set stays.
     std::vector<BackupFolder::Pending> backups;
-    if (!backUpAll(course, names, &backups, why))
+    QHash<QString, BackupFolder::Known> known;
+    for (const QString &name : names) {
+        if (old.value(name).read)
+            known.insert(name, *old.value(name).read);
+    }
+    if (!backUpAll(course, names, &backups, why, known))
         return false;
 
     Steps step;
+    if (files.size() == 1) {
+        if (!writeOne(course, projectPath, files.first().bytes, names.first(), old.value(names.first()), step, why))
+            return false;
+        for (BackupFolder::Pending &made : backups)
+            made.keep();
+        noteDigest(projectPath, names.first(), digests.first());
+        return true;
+    }
     set.setStepHook([&step](const QString &) { step(); });
     QList<RenameSet::File> entries;
     for (int i = 0; i < files.size(); ++i) {
@@ -560,13 +638,17 @@ void readAll(const InsideFolder &course, const QString &projectPath, QList<Cours
     old->clear();
     for (const QString &name : listedNames()) {
         QByteArray bytes;
-        const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes);
+        struct stat st;
+        const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes, nullptr, &st);
         *onDisk << CourseFileSet::File{listedPath(projectPath, name), read ? bytes : QByteArray()};
         OnDisk was;
         if (read) {
             was.file = true;
             was.size = bytes.size();
             was.sha256 = QString::fromLatin1(Sha256::hex(bytes));
+            was.mode = st.st_mode;
+            was.identity = RenameSet::Identity::of(st);
+            was.read = std::make_shared<BackupFolder::Known>(BackupFolder::Known{st, bytes});
         } else {
             was = ::onDisk(course, name);
         }
@@ -606,6 +688,17 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
         QStringList names;
         if (!courseNames(projectPath, files, &names, why))
             return false;
+        // A read-only course keeps its course files as it keeps its pages, whoever saves (the
+        // administrator too): a file to be replaced that its owner may not write, or whose folder
+        // he may not, keeps the whole set as it is.
+        for (const QString &name : qAsConst(names)) {
+            struct stat folder;
+            const OnDisk was = old.value(name);
+            if ((was.file && !(was.mode & S_IWUSR))
+                || (course.stat(name.left(name.lastIndexOf(QLatin1Char('/'))), &folder) && S_ISDIR(folder.st_mode)
+                    && !(folder.st_mode & S_IWUSR)))
+                return why(QStringLiteral("course files are read-only: %1").arg(listedPath(projectPath, name)), EACCES);
+        }
         QStringList digests;
         for (const File &file : qAsConst(files))
             digests << QString::fromLatin1(Sha256::hex(file.bytes));
@@ -641,6 +734,8 @@ CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString 
         return readOnlyCourse(set, why);
     // A lock file there is locked on a read-only mount too; nothing there can be repaired.
     const Repair repaired = repairHeld(set, why);
+    if (repaired != NothingToRepair)
+        CourseFilesRead::forget(projectPath);
     return repaired == NotRepaired && onReadOnlySystem(set.inside()) ? readOnlyCourse(set, why) : repaired;
 }
 
@@ -655,9 +750,11 @@ void CourseFileSet::noteRead(const QString &path)
         if (!clean.endsWith(suffix))
             continue;
         const QString projectPath = clean.chopped(suffix.size());
-        const InsideFolder course = courseFolder(projectPath);
-        for (const QString &noted : name == all.first() ? all : QStringList{name})
-            noteDigest(projectPath, noted, onDisk(course, noted).sha256);
+        // As the opening read them (CourseFilesRead): a file that is not there holds "".
+        for (const QString &noted : name == all.first() ? all : QStringList{name}) {
+            const CourseFilesRead::File file = CourseFilesRead::of(listedPath(projectPath, noted));
+            noteDigest(projectPath, noted, file.regular ? QString::fromLatin1(Sha256::hex(file.bytes)) : QString(""));
+        }
         return;
     }
 }

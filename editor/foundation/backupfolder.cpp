@@ -82,18 +82,15 @@ qint64 msecs(const struct timespec &time)
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
-// The copies in the backup folder, oldest first (names only, each file looked at only where its
-// name does not tell enough: every save runs this).
-QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
+// The copies among the names of the backup folder's files, oldest first (each file looked at only
+// where its name does not tell enough: every save runs this).
+QList<Copy> copiesAmong(const InsideFolder &backups, const QStringList &names, const QDateTime &now)
 {
     // A clock put back by a time zone or daylight saving leaves copies up to a day ahead:
     // those still count by their names.
     const QString ahead = now.addDays(1).toString(QLatin1String(kStampFormat));
     QList<Copy> found;
-    QStringList names;
-    if (!backups.isOpen() || !backups.list(&names, nullptr, true))
-        return found;
-    for (const QString &name : qAsConst(names)) {
+    for (const QString &name : names) {
         Copy copy;
         if (!readName(name, &copy))
             continue;
@@ -112,20 +109,43 @@ QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
     return found;
 }
 
-// Removes all but the newest kept copies; spare (a name) stays and counts as one of them.
-void pruneCopies(const InsideFolder &backups, int kept, const QDateTime &now, const QString &spare)
+QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
 {
-    QList<Copy> all = listCopies(backups, now);
+    QStringList names;
+    if (!backups.isOpen() || !backups.list(&names, nullptr, true))
+        return {};
+    return copiesAmong(backups, names, now);
+}
+
+// Removes all but the newest kept of the copies (oldest first); spare (a name) stays and counts as
+// one of them.
+void pruneCopies(const InsideFolder &backups, QStringList all, int kept, const QString &spare)
+{
     // The copy just made stays whatever the order says: a save always leaves its backup.
-    for (int i = 0; i < all.size(); ++i) {
-        if (!spare.isEmpty() && all.at(i).name == spare) {
-            all.removeAt(i);
-            kept = qMax(kept - 1, 0);
-            break;
-        }
-    }
+    if (!spare.isEmpty() && all.removeOne(spare))
+        kept = qMax(kept - 1, 0);
     for (int i = 0; i + kept < all.size(); ++i)
-        backups.remove(all.at(i).name);
+        backups.remove(all.at(i));
+}
+
+QStringList namesOf(const QList<Copy> &copies)
+{
+    QStringList names;
+    for (const Copy &copy : copies)
+        names << copy.name;
+    return names;
+}
+
+// What a killed write left in the folder (a temporary of the file, its save lock): only then is
+// the folder swept, by its own look.
+bool leftOver(const QStringList &names, const QString &leaf)
+{
+    const OwnWorkFiles::Matcher temporary(OwnWorkFiles::Kind::Temporary, leaf);
+    const OwnWorkFiles::Matcher earlier(OwnWorkFiles::Kind::EarlierTemporary, leaf);
+    const QString lock = OwnWorkFiles::name(OwnWorkFiles::Kind::SaveLock, leaf);
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        return name == lock || temporary.matches(name) || earlier.matches(name);
+    });
 }
 
 QString inFolder(const QString &folder, const QString &name)
@@ -141,9 +161,12 @@ void log(const QString &text)
 
 // The backup folder beneath root, a real folder: anything else at its name is set aside (a
 // course may carry a file or a link there); one missing is made (made set).
-bool folderReady(const InsideFolder &root, const QString &folder, bool *made, QString *error)
+bool folderReady(const InsideFolder &root, const QString &folder, bool *made, QString *error,
+                 const struct stat *looked = nullptr)
 {
     *made = false;
+    if (looked && S_ISDIR(looked->st_mode))
+        return true;
     struct stat st;
     const bool there = root.stat(folder, &st);
     if (there && S_ISDIR(st.st_mode))
@@ -197,12 +220,18 @@ bool sameBytes(const InsideFolder &root, const QString &a, const QString &b, qin
     return root.read(a, size + 1, &one) && root.read(b, size + 1, &two) && one == two;
 }
 
-// Whether the copy (a name beneath root) holds what the file (st) holds.
-bool holds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &copy)
+// Whether the copy (a name beneath root) holds what the file (st) holds: bytes, where given, are
+// the file's as just read.
+bool holds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &copy,
+           const QByteArray *bytes)
 {
     struct stat copied;
-    return root.stat(copy, &copied) && S_ISREG(copied.st_mode) && copied.st_size == st.st_size
-           && sameBytes(root, file, copy, st.st_size);
+    if (!root.stat(copy, &copied) || !S_ISREG(copied.st_mode) || copied.st_size != st.st_size)
+        return false;
+    if (!bytes)
+        return sameBytes(root, file, copy, st.st_size);
+    QByteArray kept;
+    return root.read(copy, st.st_size + 1, &kept) && kept == *bytes;
 }
 
 } // namespace
@@ -224,7 +253,7 @@ BackupFolder::Pending &BackupFolder::Pending::operator=(Pending &&other) noexcep
         m_device = other.m_device;
         m_inode = other.m_inode;
         m_madeFolder = other.m_madeFolder;
-        m_now = std::move(other.m_now);
+        m_seen = std::move(other.m_seen);
         other.m_root = nullptr;
     }
     return *this;
@@ -244,7 +273,9 @@ void BackupFolder::Pending::keep()
 {
     if (!m_root)
         return;
-    pruneCopies(InsideFolder(*m_root, m_folder), kKept, m_now, m_copy);
+    // The copies as listed when this one was made (only a save of the file, which holds its
+    // lock, adds one), and this one.
+    pruneCopies(InsideFolder(*m_root, m_folder), m_seen + QStringList{m_copy}, kKept, m_copy);
     m_root = nullptr;
 }
 
@@ -273,7 +304,7 @@ void BackupFolder::Pending::takeBack()
 }
 
 BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QString &file, const QString &folder,
-                                             How how, const QDateTime &now, QString *error)
+                                             How how, const QDateTime &now, QString *error, const Known *known)
 {
     auto failed = [&](const QString &why) {
         if (error)
@@ -284,17 +315,30 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     if (!root.isOpen())
         return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, root.openError()));
     struct stat st;
-    if (!root.stat(file, &st) || !S_ISREG(st.st_mode))
+    if (known)
+        st = known->st;
+    else if (!root.stat(file, &st))
         return Pending();   // nothing to copy
-    bool madeFolder = false;
-    if (!folderReady(root, folder, &madeFolder, error))
+    if (!S_ISREG(st.st_mode))
         return Pending();
+    bool madeFolder = false;
+    if (!folderReady(root, folder, &madeFolder, error, known && known->folderLooked ? &known->folderSt : nullptr))
+        return Pending();
+    const InsideFolder backups(root, folder);
     if (st.st_nlink > 1)
-        dropSecondNames(InsideFolder(root, folder), st);
+        dropSecondNames(backups, st);
     const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
-    AtomicFile::sweepTemporaries(InsideFolder(root, folder), leaf);
-    const QList<Copy> all = madeFolder ? QList<Copy>() : listCopies(InsideFolder(root, folder), now);
-    if (!all.isEmpty() && holds(root, file, st, inFolder(folder, all.last().name)))
+    // One look at the folder: its copies, and whether a killed write left anything to sweep.
+    QStringList names;
+    if (!madeFolder && backups.isOpen())
+        backups.list(&names, nullptr, true);
+    if (leftOver(names, leaf)) {
+        AtomicFile::sweepTemporaries(backups, leaf);
+        if (!backups.list(&names, nullptr, true))
+            names.clear();
+    }
+    const QList<Copy> all = copiesAmong(backups, names, now);
+    if (!all.isEmpty() && holds(root, file, st, inFolder(folder, all.last().name), known ? &known->bytes : nullptr))
         return Pending();   // kept already
     // Never named before the newest copy: after a clock was put back (daylight saving, a
     // correction) each copy would otherwise sort before the one made while it ran ahead, which
@@ -310,10 +354,10 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
     };
     Pending made;
+    made.m_seen = namesOf(all);
     made.m_file = file;
     made.m_folder = folder;
     made.m_madeFolder = madeFolder;
-    made.m_now = now;
     auto madeAs = [&](const QString &copy, const struct stat &copied) {
         made.m_root = &root;
         made.m_copy = copy;
@@ -333,9 +377,11 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     QByteArray bytes;
     QString reason;
     // The file as it is when it is opened: another editor's save may have put a new one (of
-    // another size) at its name since it was looked at.
-    if (root.read(file, kMostCopied, &bytes, &reason)) {
-        const InsideFolder backups(root, folder);
+    // another size) at its name since it was looked at (unless its lock, held, says it is the
+    // one just read).
+    if (known)
+        bytes = known->bytes;
+    if (known || root.read(file, kMostCopied, &bytes, &reason)) {
         // Written whole under a temporary name of the file's and this process's (no copy's name),
         // then given a free name: a copy cut off midway leaves no half backup, and the next copy
         // sweeps what it left once its writer is gone (the file of a page save is synced by that
@@ -384,9 +430,9 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
 }
 
 QString BackupFolder::copyInto(const InsideFolder &root, const QString &file, const QString &folder,
-                               const QDateTime &now, QString *error)
+                               const QDateTime &now, QString *error, const Known *known)
 {
-    Pending made = makeCopy(root, file, folder, How::Copy, now, error);
+    Pending made = makeCopy(root, file, folder, How::Copy, now, error, known);
     const QString path = made.path();
     made.keep();
     return path;

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 class InsideFolder;
 
 // A folder of dated copies of one file (a page's "backUp", a course file's "backup"). Each
@@ -51,6 +53,7 @@ public:
     private:
         friend class BackupFolder;
         const InsideFolder *m_root = nullptr;
+        QStringList m_seen;   // the copies in the folder as it was listed, oldest first
         QString m_file;     // beneath the root
         QString m_folder;   // beneath the root
         QString m_copy;     // in the folder
@@ -58,7 +61,6 @@ public:
         quint64 m_device = 0;
         quint64 m_inode = 0;
         bool m_madeFolder = false;
-        QDateTime m_now;
     };
 
     enum class How {
@@ -74,11 +76,21 @@ public:
     // reason then in *error and the cause in errno. Copies that are second names of the file (a
     // save cut off before it could take its copy back) go first: they hold nothing but the file
     // itself, and a write into it in place would change them too.
+    // known: what the caller holds of the file from the look it has just made (its attributes and
+    // bytes, read under its lock), not asked of the disk again.
+    struct Known
+    {
+        struct stat st;
+        QByteArray bytes;
+        bool folderLooked = false;   // folderSt is the backup folder's, looked at just now
+        struct stat folderSt = {};
+    };
     static Pending makeCopy(const InsideFolder &root, const QString &file, const QString &folder, How how,
-                            const QDateTime &now, QString *error = nullptr);
+                            const QDateTime &now, QString *error = nullptr, const Known *known = nullptr);
     // A copy that counts at once (an opening's): made and kept. Its name in the folder, or "".
     static QString copyInto(const InsideFolder &root, const QString &file, const QString &folder,
-                            const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr);
+                            const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr,
+                            const Known *known = nullptr);
 
     // The copies in folder (beneath root), oldest first, as names in the folder. Copies named
     // "<yyddmmss>.js" by earlier versions (their names do not sort by time) come before all

@@ -74,7 +74,7 @@ bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
     return savePage(page, true);
 }
 
-bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
+bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell, bool folderLooked)
 {
     if (iCurKeWenId <= 0 || page.strHtmlDir.isEmpty() || page.strHtmlSubDir.isEmpty())
         return true;
@@ -97,7 +97,7 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
     if (!editor) {
         CMethodJieXi::writeSystemLog(QStringLiteral("null:%1").arg(pageKey));
     } else if (editor->loadedDataFile() == dataFile) {
-        if (!courseFolderThere(strCurProjectPath, tell))
+        if (!folderLooked && !courseFolderThere(strCurProjectPath, tell))
             return false;
         if (m_hooks.stripTexts)
             editor->setStripTexts(m_hooks.stripTexts());
@@ -128,7 +128,7 @@ bool CourseSaver::saveFunctionContent(bool force)
         filesWritten = writeCourseFiles(false);
         CMethodJieXi::writeSystemLog(QStringLiteral("saveFunctionContent"));
     }
-    const bool pageWritten = savePage(curKeWenNeiRongInfo, false);
+    const bool pageWritten = savePage(curKeWenNeiRongInfo, false, QDir::cleanPath(*m_currentPath) == QDir::cleanPath(strCurProjectPath));
     *m_lastSaveTime = int(now());
     return filesWritten && pageWritten;
 }
@@ -246,22 +246,9 @@ void CourseSaver::courseLeft()
 bool CourseSaver::writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written)
 {
     const QList<CourseFileSet::File> files = filesOf(project, shownCourse());
+    // A read-only course keeps its course files as it keeps its pages, whoever runs the editor:
+    // the set's write refuses files that are read-only, looked at as it reads them under the lock.
     int cause = 0;
-    for (const CourseFileSet::File &file : files) {
-        QFile current(file.path);
-        if (QFileInfo(file.path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == file.bytes)
-            continue;
-        // A read-only course keeps its course files as it keeps its pages, whoever runs the
-        // editor; the others are not written without it either, or the set would be split.
-        if (PageDataFile::isReadOnly(file.path)) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course files are read-only: %1").arg(file.path));
-            cause = EACCES;
-        }
-    }
-    if (cause != 0) {
-        DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
-        return false;
-    }
     const QStringList known = knownDigests(project);
     Round round;
     // Her answers are asked outside the lock, and the save is done again with them.

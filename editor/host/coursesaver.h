@@ -91,7 +91,8 @@ private:
     // The project's "vemoyw" folder is there; otherwise nothing is saved (tell: the teacher
     // is told).
     bool courseFolderThere(const QString &project, bool tell) const;
-    bool savePage(const struKeWenNeiRongInfo &page, bool tell);
+    // folderLooked: the course folder was looked at just now by the same save.
+    bool savePage(const struKeWenNeiRongInfo &page, bool tell, bool folderLooked = false);
     bool writeCourseFiles(bool checkFolder);
     // written: what a save that went through wrote; null where it did not.
     bool writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written);

@@ -1,0 +1,134 @@
+#include "coursefilesread.h"
+
+#include "insidefolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct Held
+{
+    int scopes = 0;
+    int forgotten = 0;                             // a read begun before the last forget() is not kept
+    QHash<QString, CourseFilesRead::File> files;   // by clean path
+};
+
+QMutex g_mutex;
+QHash<QString, Held> g_held;   // by clean project path
+
+const char *const kCourseFiles[] = {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"};
+
+// The project of a course file's path, "" for any other path.
+QString projectOf(const QString &cleanPath)
+{
+    for (const char *suffix : kCourseFiles) {
+        if (cleanPath.endsWith(QLatin1String(suffix)))
+            return cleanPath.chopped(int(qstrlen(suffix)));
+    }
+    return QString();
+}
+
+CourseFilesRead::File readNow(const QString &path)
+{
+    CourseFilesRead::File file;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        file.cause = errno;
+        return file;
+    }
+    file.opened = true;
+    if (!InsideFolder::lookAtOpened(fd, &file.st) || !S_ISREG(file.st.st_mode) || file.st.st_size > CourseFilesRead::kMaxBytes) {
+        file.cause = errno;
+        ::close(fd);
+        return file;
+    }
+    // Read to its end, whatever size was told: a size a cache gave may be another version's.
+    QByteArray bytes(int(std::min<qint64>(file.st.st_size + 1, CourseFilesRead::kMaxBytes + 1)), Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > CourseFilesRead::kMaxBytes)
+                break;
+            bytes.resize(int(std::min<qint64>(qMax<qint64>(done * 2, 4096), CourseFilesRead::kMaxBytes + 1)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            file.cause = errno;
+            ::close(fd);
+            return file;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    if (done > CourseFilesRead::kMaxBytes) {
+        file.cause = EFBIG;
+        return file;
+    }
+    bytes.truncate(int(done));
+    file.bytes = bytes;
+    file.regular = true;
+    return file;
+}
+
+} // namespace
+
+CourseFilesRead::Scope::Scope(const QString &projectPath)
+    : m_project(QDir::cleanPath(projectPath))
+{
+    QMutexLocker locker(&g_mutex);
+    ++g_held[m_project].scopes;
+}
+
+CourseFilesRead::Scope::~Scope()
+{
+    QMutexLocker locker(&g_mutex);
+    if (--g_held[m_project].scopes <= 0)
+        g_held.remove(m_project);
+}
+
+CourseFilesRead::File CourseFilesRead::of(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString project = projectOf(clean);
+    int forgotten = 0;
+    {
+        QMutexLocker locker(&g_mutex);
+        const auto held = g_held.constFind(project);
+        if (project.isEmpty() || held == g_held.constEnd())
+            return readNow(clean);
+        const auto read = held->files.constFind(clean);
+        if (read != held->files.constEnd())
+            return *read;
+        forgotten = held->forgotten;
+    }
+    const File file = readNow(clean);
+    QMutexLocker locker(&g_mutex);
+    const auto held = g_held.find(project);
+    if (held != g_held.end() && held->forgotten == forgotten)
+        held->files.insert(clean, file);
+    return file;
+}
+
+void CourseFilesRead::forget(const QString &projectPath)
+{
+    QMutexLocker locker(&g_mutex);
+    const auto held = g_held.find(QDir::cleanPath(projectPath));
+    if (held != g_held.end()) {
+        held->files.clear();
+        ++held->forgotten;
+    }
+}
