@@ -17,6 +17,16 @@
 
 namespace {
 
+QMutex g_mutex;
+thread_local int t_notAnAct = 0;
+QString g_actor;   // tests' own, under g_mutex
+
+// Who acts: this program (WorkFileWriter), or a test's actor. With g_mutex held.
+QString actor()
+{
+    return g_actor.isEmpty() ? WorkFileWriter::thisProcess() : g_actor;
+}
+
 // "made" or "moved", the course folder, the name beneath it and the process that did it (WorkFileWriter),
 // a line each: "<kind>\t<project>\t<name>\t<writer>".
 struct Entry
@@ -30,19 +40,16 @@ struct Entry
         return kind == other.kind && project == other.project && name == other.name && writer == other.writer;
     }
     // Another program of this computer that still runs has the item on its screen, or its save
-    // under way: its acts are its own.
-    bool ours() const
+    // under way: its acts are its own; those of one that ended are anyone's. With g_mutex held.
+    bool ofAnEndedProgram() const
     {
-        return writer == WorkFileWriter::thisProcess() || WorkFileWriter::knownHere(writer) == WorkFileWriter::Known::Gone;
+        return writer != actor() && WorkFileWriter::knownHere(writer) == WorkFileWriter::Known::Gone;
     }
 };
 
 const QByteArray kMade = "made";
 const QByteArray kMoved = "moved";
 const qint64 kRecordBytes = 1024 * 1024;
-
-QMutex g_mutex;
-thread_local int t_notAnAct = 0;
 
 QString recordPath()
 {
@@ -87,10 +94,10 @@ bool plain(const QString &text)
 
 void note(const QByteArray &kind, const QString &projectPath, const QString &name)
 {
-    const Entry entry{kind, key(projectPath), name, WorkFileWriter::thisProcess()};
+    QMutexLocker locker(&g_mutex);
+    const Entry entry{kind, key(projectPath), name, actor()};
     if (!plain(entry.project) || !plain(name))
         return;
-    QMutexLocker locker(&g_mutex);
     QList<Entry> entries = readRecord();
     if (entries.contains(entry))
         return;
@@ -115,10 +122,11 @@ QList<Entry> entriesOf(const QString &projectPath)
 {
     const QString project = key(projectPath);
     QMutexLocker locker(&g_mutex);
-    QList<Entry> entries = readRecord();
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&project](const Entry &entry) { return entry.project != project || !entry.ours(); }),
-                  entries.end());
+    QList<Entry> entries;
+    for (const Entry &entry : readRecord()) {
+        if (entry.project == project && (entry.writer == actor() || entry.ofAnEndedProgram()))
+            entries << entry;
+    }
     return entries;
 }
 
@@ -150,8 +158,10 @@ CourseFolderActs::Owed CourseFolderActs::bringBack(const QString &projectPath, c
     Owed owed;
     QList<Entry> done;
     for (const QString &name : names) {
-        if (back(projectPath, name))
-            done << Entry{kMoved, key(projectPath), name, WorkFileWriter::thisProcess()};
+        if (back(projectPath, name)) {
+            QMutexLocker locker(&g_mutex);
+            done << Entry{kMoved, key(projectPath), name, actor()};
+        }
         else
             owed.notBack << name;
     }
@@ -223,6 +233,12 @@ QStringList CourseFolderActs::noted(const QString &projectPath)
     for (const Entry &entry : entriesOf(projectPath))
         names << QString::fromLatin1(entry.kind) + QLatin1Char(' ') + entry.name;
     return names;
+}
+
+void CourseFolderActs::setActorForTests(const QString &actor)
+{
+    QMutexLocker locker(&g_mutex);
+    g_actor = actor;
 }
 
 CourseFolderActs::NotAnAct::NotAnAct()

@@ -53,6 +53,9 @@ public:
     static QSet<QString> foldersOf(const QList<struKeWenNeiRong> &lessons);
     // What is noted of a course (tests).
     static QStringList noted(const QString &projectPath);
+    // Tests that play two teachers' windows in one program: the acts from now on are this actor's,
+    // as another program's would be ("": this program's).
+    static void setActorForTests(const QString &actor);
 
     // While one lives on a thread, folders made there are not an act's (a save's merge claims its
     // own and lets them go itself).

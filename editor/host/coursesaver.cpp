@@ -228,9 +228,9 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
 void CourseSaver::settleFolders(const QString &project, const std::optional<CourseMerge::Course> &written) const
 {
     const QSet<QString> shown = CourseFolderActs::foldersOf(shownCourse().lessons);
+    const QSet<QString> writtenFolders = written ? CourseFolderActs::foldersOf(written->lessons) : QSet<QString>();
     const CourseFolderActs::Owed owed =
-        written ? CourseFolderActs::settle(project, CourseFolderActs::foldersOf(written->lessons),
-                                           CourseFolderActs::foldersOf(written->lessons) + shown)
+        written ? CourseFolderActs::settle(project, writtenFolders, writtenFolders + shown)
                 : CourseFolderActs::settle(project, m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>(), shown);
     if (!owed.isEmpty())
         CMethodJieXi::writeSystemLog(QStringLiteral("folders of acts left for the next save or opening: %1")
