@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -41,17 +42,17 @@ QString projectOf(const QString &cleanPath)
 CourseFilesRead::File readNow(const QString &path)
 {
     CourseFilesRead::File file;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A regular file only, opened without waiting: a pipe, a device, a folder or a link at the name
+    // is no file (InsideFolder::openToRead).
+    const QFileInfo info(path);
+    const int fd = InsideFolder(info.absolutePath()).openToRead(info.fileName(), CourseFilesRead::kMaxBytes, &file.st);
     if (fd < 0) {
         file.cause = errno;
+        // Something there that is no file to read: opened, and not regular.
+        file.opened = file.cause == EINVAL || file.cause == EFBIG;
         return file;
     }
     file.opened = true;
-    if (!InsideFolder::lookAtOpened(fd, &file.st) || !S_ISREG(file.st.st_mode) || file.st.st_size > CourseFilesRead::kMaxBytes) {
-        file.cause = errno;
-        ::close(fd);
-        return file;
-    }
     // Read to its end, whatever size was told: a size a cache gave may be another version's.
     QByteArray bytes(int(std::min<qint64>(file.st.st_size + 1, CourseFilesRead::kMaxBytes + 1)), Qt::Uninitialized);
     qint64 done = 0;

@@ -163,7 +163,8 @@ bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 {
     // What is read now is what a later save of the course may replace.
     CourseFileSet::noteRead(path);
-    // Only a plain file is opened: opening a pipe would wait for a writer for ever.
+    // A regular file only, opened without waiting: a pipe or a link at the name is refused. The
+    // opening's one read of it serves (CourseFilesRead).
     const CourseFilesRead::File file = CourseFilesRead::of(path);
     if (!file.regular) {
         qWarning() << "failed to open file to import founds, function return." << path;
