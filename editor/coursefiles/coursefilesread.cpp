@@ -45,7 +45,14 @@ CourseFilesRead::File readNow(const QString &path)
     // A regular file only, opened without waiting: a pipe, a device, a folder or a link at the name
     // is no file (InsideFolder::openToRead).
     const QFileInfo info(path);
-    const int fd = InsideFolder(info.absolutePath()).openToRead(info.fileName(), CourseFilesRead::kMaxBytes, &file.st);
+    const InsideFolder folder(info.absolutePath());
+    if (!folder.isOpen()) {
+        // Why its folder is not there to open: gone, no rights, a file in its place.
+        struct stat st;
+        file.cause = ::stat(QFile::encodeName(folder.path()).constData(), &st) != 0 ? errno : ENOTDIR;
+        return file;
+    }
+    const int fd = folder.openToRead(info.fileName(), CourseFilesRead::kMaxBytes, &file.st);
     if (fd < 0) {
         file.cause = errno;
         // Something there that is no file to read: opened, and not regular.
