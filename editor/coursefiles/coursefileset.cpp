@@ -212,10 +212,10 @@ void noteDigest(const QString &projectPath, const QString &name, const QString &
 // Removes the new files of a save that wrote no journal; true when there was one. A folder
 // at such a name (a course package may carry one) is no save's: it is set aside, out of the way
 // of the next save.
-bool removeNewFiles(const InsideFolder &course)
+bool removeNewFiles(const InsideFolder &course, const QStringList &names = listedNames())
 {
     bool removed = false;
-    for (const QString &name : listedNames()) {
+    for (const QString &name : names) {
         const QString staged = newName(name);
         struct stat st;
         if (!course.stat(staged, &st))
@@ -234,9 +234,10 @@ bool removeNewFiles(const InsideFolder &course)
 
 // The files at the set's names stay for a look, out of the way of the next save, under names of
 // the kind given (left with no journal, or with a journal set aside).
-void setAsideLeftovers(const InsideFolder &course, OwnWorkFiles::Kind kind, bool newFilesToo)
+void setAsideLeftovers(const InsideFolder &course, OwnWorkFiles::Kind kind, bool newFilesToo,
+                       const QStringList &names = listedNames())
 {
-    for (const QString &name : listedNames()) {
+    for (const QString &name : names) {
         for (const QString &left : {newName(name), oldName(name)}) {
             if (!(newFilesToo || left != newName(name)) || !course.exists(left))
                 continue;
@@ -260,8 +261,23 @@ bool leftoversThere(const RenameSet &set)
     return false;
 }
 
-// With the lock held.
-CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why)
+// What no journal names at the set's names of the files given: an old file's second name (no save
+// of this program leaves one) is kept for a look, out of the way; a new file (of a save of one
+// file, cut off) goes. True where a new file went.
+bool clearLeftovers(const InsideFolder &course, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (course.exists(oldName(name))) {
+            setAsideLeftovers(course, OwnWorkFiles::Kind::LeftAside, false, names);
+            break;
+        }
+    }
+    return removeNewFiles(course, names);
+}
+
+// With the lock held. leftovers: the files whose leftovers no journal names are looked for (a
+// save looks at those it writes, once it knows them).
+CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why, const QStringList &leftovers = listedNames())
 {
     const InsideFolder &course = set.inside();
     QString reason;
@@ -270,17 +286,8 @@ CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why)
     if (why.error)
         *why.error = reason;
     switch (outcome) {
-    case RenameSet::Outcome::Nothing: {
-        // An old file's second name that no journal names (no save of this program leaves one)
-        // is kept for a look, out of the way.
-        for (const QString &name : listedNames()) {
-            if (course.exists(oldName(name))) {
-                setAsideLeftovers(course, OwnWorkFiles::Kind::LeftAside, false);
-                break;
-            }
-        }
-        return removeNewFiles(course) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
-    }
+    case RenameSet::Outcome::Nothing:
+        return clearLeftovers(course, leftovers) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
     case RenameSet::Outcome::Finished:
         return CourseFileSet::Finished;
     case RenameSet::Outcome::Undone:
@@ -445,7 +452,7 @@ namespace {
 // that this one starts from one set; then body, the lock held and each folder of the course
 // files reached once.
 bool underLock(const QString &projectPath, const QStringList &names, const Why &why, FileLock::Holder *blockedBy,
-               const std::function<bool(RenameSet &)> &body)
+               const std::function<bool(RenameSet &)> &body, const QStringList &leftovers)
 {
     RenameSet set(InsideFolder(), kJournalName);
     if (!openCourse(projectPath, names, &set, why))
@@ -456,7 +463,7 @@ bool underLock(const QString &projectPath, const QStringList &names, const Why &
     const InsideFolder::Hold held(set.inside());
     // What this process read of the files before is read anew after (a repair or a write).
     const auto readAnew = qScopeGuard([&projectPath] { CourseFilesRead::forget(projectPath); });
-    if (repairHeld(set, why) == CourseFileSet::NotRepaired)
+    if (repairHeld(set, why, leftovers) == CourseFileSet::NotRepaired)
         return false;
     return body(set);
 }
@@ -621,7 +628,7 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
                        0);
         }
         return writeHeld(set, projectPath, files, names, old, newDigests.result(), why);
-    });
+    }, names);
 }
 
 namespace {
@@ -662,6 +669,7 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
                             int *cause)
 {
     const Why why{error, cause};
+    // What no journal names is looked for at the names of the files written, once they are known.
     return underLock(projectPath, listedNames(), why, blockedBy, [&](RenameSet &set) {
         const InsideFolder &course = set.inside();
         // The files as they lie, read under the lock: what decide sees is what is replaced.
@@ -699,11 +707,12 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
                     && !(folder.st_mode & S_IWUSR)))
                 return why(QStringLiteral("course files are read-only: %1").arg(listedPath(projectPath, name)), EACCES);
         }
+        clearLeftovers(course, names);
         QStringList digests;
         for (const File &file : qAsConst(files))
             digests << QString::fromLatin1(Sha256::hex(file.bytes));
         return writeHeld(set, projectPath, files, names, old, digests, why);
-    });
+    }, {});
 }
 
 QString CourseFileSet::digestRead(const QString &path)
