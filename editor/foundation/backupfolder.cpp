@@ -117,23 +117,20 @@ QList<Copy> listCopies(const InsideFolder &backups, const QDateTime &now)
     return copiesAmong(backups, names, now);
 }
 
-// Removes all but the newest kept of the copies (oldest first); spare (a name) stays and counts as
-// one of them.
-void pruneCopies(const InsideFolder &backups, QStringList all, int kept, const QString &spare)
+// Removes all but the newest kept copies (all, oldest first, as listed); spare (a name) stays and
+// counts as one of them.
+void pruneCopies(const InsideFolder &backups, QList<Copy> all, int kept, const QString &spare)
 {
     // The copy just made stays whatever the order says: a save always leaves its backup.
-    if (!spare.isEmpty() && all.removeOne(spare))
-        kept = qMax(kept - 1, 0);
+    for (int i = 0; i < all.size(); ++i) {
+        if (!spare.isEmpty() && all.at(i).name == spare) {
+            all.removeAt(i);
+            kept = qMax(kept - 1, 0);
+            break;
+        }
+    }
     for (int i = 0; i + kept < all.size(); ++i)
-        backups.remove(all.at(i));
-}
-
-QStringList namesOf(const QList<Copy> &copies)
-{
-    QStringList names;
-    for (const Copy &copy : copies)
-        names << copy.name;
-    return names;
+        backups.remove(all.at(i).name);
 }
 
 // What a killed write left in the folder (a temporary of the file, its save lock): only then is
@@ -253,7 +250,9 @@ BackupFolder::Pending &BackupFolder::Pending::operator=(Pending &&other) noexcep
         m_device = other.m_device;
         m_inode = other.m_inode;
         m_madeFolder = other.m_madeFolder;
-        m_seen = std::move(other.m_seen);
+        m_now = std::move(other.m_now);
+        m_listed = other.m_listed;
+        m_copies = std::move(other.m_copies);
         other.m_root = nullptr;
     }
     return *this;
@@ -275,7 +274,18 @@ void BackupFolder::Pending::keep()
         return;
     // The copies as listed when this one was made (only a save of the file, which holds its
     // lock, adds one), and this one.
-    pruneCopies(InsideFolder(*m_root, m_folder), m_seen + QStringList{m_copy}, kKept, m_copy);
+    const InsideFolder backups(*m_root, m_folder);
+    QList<Copy> all;
+    if (m_listed) {
+        for (const QString &name : qAsConst(m_copies)) {
+            Copy copy;
+            copy.name = name;
+            all << copy;
+        }
+    } else {
+        all = listCopies(backups, m_now);
+    }
+    pruneCopies(backups, all, kKept, m_copy);
     m_root = nullptr;
 }
 
@@ -354,13 +364,17 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
     };
     Pending made;
-    made.m_seen = namesOf(all);
+    made.m_now = now;
     made.m_file = file;
     made.m_folder = folder;
     made.m_madeFolder = madeFolder;
     auto madeAs = [&](const QString &copy, const struct stat &copied) {
         made.m_root = &root;
         made.m_copy = copy;
+        made.m_listed = true;
+        for (const Copy &listed : all)
+            made.m_copies << listed.name;
+        made.m_copies << copy;
         made.m_path = root.filePath(inFolder(folder, copy));
         made.m_device = quint64(copied.st_dev);
         made.m_inode = quint64(copied.st_ino);

@@ -53,7 +53,6 @@ public:
     private:
         friend class BackupFolder;
         const InsideFolder *m_root = nullptr;
-        QStringList m_seen;   // the copies in the folder as it was listed, oldest first
         QString m_file;     // beneath the root
         QString m_folder;   // beneath the root
         QString m_copy;     // in the folder
@@ -61,6 +60,9 @@ public:
         quint64 m_device = 0;
         quint64 m_inode = 0;
         bool m_madeFolder = false;
+        QDateTime m_now;
+        bool m_listed = false;    // m_copies holds the folder's copies as its one listing found them
+        QStringList m_copies;     // oldest first, the copy made last among them
     };
 
     enum class How {
