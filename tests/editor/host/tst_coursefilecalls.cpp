@@ -91,7 +91,6 @@ private slots:
         f.openLesson(0);
         QTRY_VERIFY(curKeWenNeiRongInfo.iKeWenId > 0);
         const CountingView::Counts counts = m_view.counts();
-        if (qEnvironmentVariableIsSet("VEMO_DUMP")) qInfo().noquote() << counts.dump();
         QVERIFY2(counts.total() <= kOpeningCalls, qPrintable(counts.dump()));
         // Its checks, the note of what was read, its backup and its reader take one read.
         for (const QString &file : kCourseFiles)
@@ -112,7 +111,6 @@ private slots:
         Window::press(f.child("label_baocun"));
         QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("保存成功")});
         const CountingView::Counts counts = m_view.counts();
-        if (qEnvironmentVariableIsSet("VEMO_DUMP")) qInfo().noquote() << counts.dump();
         QVERIFY2(counts.total() <= kCourseSaveCalls, qPrintable(counts.dump()));
         // Each read once, under the lock; the one file changed is put in place alone, with no
         // journal.
