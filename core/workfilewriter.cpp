@@ -206,6 +206,12 @@ QString thisProcess()
     return text;
 }
 
+QString computer()
+{
+    const QString computer = thisComputer();
+    return computer == QLatin1String(kUnknown) ? QString() : computer;
+}
+
 QString pattern()
 {
     return QStringLiteral("(?:(?:[0-9a-f]{%1}|x)-)?(?:[0-9a-f]{%2}|x)-(?:[0-9a-f]+|x)-(?:[0-9]+|x)-(?:[0-9]+|x)")

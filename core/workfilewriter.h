@@ -16,6 +16,8 @@ namespace WorkFileWriter {
 
 // This process.
 QString thisProcess();
+// This computer, as a writer's text names it; "" where the system does not tell.
+QString computer();
 // What a writer's text looks like (a regular expression without groups), for names holding one;
 // the text of versions before too.
 QString pattern();

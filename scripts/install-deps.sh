@@ -57,6 +57,10 @@ declare -A package_services=(
   [openssh-server]="ssh"
   [mariadb-server]="mariadb"
 )
+# The user services a package enables for every user's session, by package.
+declare -A package_user_services=(
+  [pulseaudio]="pulseaudio"
+)
 
 tests=0 list_only=0
 for arg in "$@"; do
@@ -67,7 +71,9 @@ for arg in "$@"; do
   esac
 done
 packages=("${program_packages[@]}")
-if ((tests)); then packages+=("${test_packages[@]}"); fi
+if ((tests)); then
+  packages+=("${test_packages[@]}")
+fi
 # Debian's npm, unless an npm is already there (a Node.js of another origin brings its own and
 # conflicts with Debian's package).
 command -v npm >/dev/null 2>&1 || packages+=(npm)
@@ -87,6 +93,14 @@ missing_packages() {
     [[ -n ${installed[$p]:-} ]] || echo "$p"
   done
 }
+
+# A desktop's own sound server (PipeWire's) is never swapped for the tests' PulseAudio: the audio
+# session test then skips its rows that need a server of its own.
+if ((tests)) && [[ -z $(missing_packages pipewire-pulse) ]]; then
+  kept=()
+  for p in "${packages[@]}"; do [[ $p == pulseaudio ]] || kept+=("$p"); done
+  packages=("${kept[@]}")
+fi
 
 install_ruffle() {
   local prefix=$root/third_party/ruffle
@@ -264,6 +278,12 @@ for p in "${missing[@]}"; do
   for unit in ${package_services[$p]:-}; do
     quiet_service "$unit"
     quieted+=("$unit")
+  done
+  for unit in ${package_user_services[$p]:-}; do
+    for kind in service socket; do
+      $sudo systemctl --global disable --quiet "$unit.$kind" 2>/dev/null || true
+    done
+    quieted+=("$unit (each user's)")
   done
 done
 if ((${#quieted[@]} > 0)); then

@@ -209,10 +209,6 @@ bool CDianZiShuMainDialog::showPageEditor(const QString &strObjName)
     return m_dispatch->showPageEditor(strObjName);
 }
 
-bool CDianZiShuMainDialog::readShownPageAgain()
-{
-    return m_dispatch->readShownPageAgain() != PageDispatch::ReadAgain::Kept;
-}
 
 CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) const
 {

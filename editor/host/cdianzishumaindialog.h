@@ -93,9 +93,6 @@ public:
     // Opens a page of the page strip; false when the page on screen could not be written (it
     // stays on screen).
     bool showPageEditor(const QString &strObjName);
-    // The page on screen read again from its files (PageDispatch::readShownPageAgain): true when
-    // it shows what they hold now, false when it stays as she had it.
-    bool readShownPageAgain();
     void addNeiRongToWidget(struKeWenNeiRongInfo page, int index, bool showFirst);
     void clearNeiRongLabels();
     void clearLabelStrips(bool unused = false);
@@ -280,6 +277,7 @@ private:
     friend class HostStrips;
     friend class MediaImport;
     friend class PageDispatch;
+    friend class PageOnDisk;
     friend class StripEditing;
     friend class TextTools;
 };

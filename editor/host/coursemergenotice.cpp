@@ -49,11 +49,39 @@ QString listName(const Place &list)
     return QString();
 }
 
-QString line(const Event &event)
+// Whether inner lies in outer (a lesson in its unit, a column in its lesson, a page in its column).
+bool liesIn(const Place &inner, const Place &outer)
+{
+    if (inner.level <= outer.level)
+        return false;
+    switch (outer.level) {
+    case Level::Unit:
+        return inner.unitTitle == outer.unitTitle;
+    case Level::Lesson:
+        return inner.lessonId == outer.lessonId;
+    case Level::Column:
+        return inner.lessonId == outer.lessonId && inner.columnId == outer.columnId;
+    case Level::Page:
+        break;
+    }
+    return false;
+}
+
+// lost: what of it was not kept, its folders not to be had.
+QString line(const Event &event, const QStringList &lost)
 {
     const QString where = CourseMergeNotice::place(event.place);
     switch (event.kind) {
     case Event::KeptOverRemoval:
+        if (!lost.isEmpty()) {
+            const QString parts = lost.join(CourseMergeNotice::tr("、"));
+            return (event.by == Side::Mine
+                        ? CourseMergeNotice::tr("%1：你删除了它，但另一边改过它或它里面的内容，所以它保留了下来，找得到的文件也放回了原处；"
+                                                "其中%2的文件找不到了，没有保留。")
+                        : CourseMergeNotice::tr("%1：另一边删除了它，但你改过它或它里面的内容，所以它保留了下来；"
+                                                "其中%2的文件找不到了，没有保留。"))
+                .arg(where, parts);
+        }
         return (event.by == Side::Mine ? CourseMergeNotice::tr("%1：你删除了它，但另一边改过它或它里面的内容，所以它整个保留了下来，文件也放回了原处。")
                                        : CourseMergeNotice::tr("%1：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。"))
             .arg(where);
@@ -108,13 +136,26 @@ QString CourseMergeNotice::text(const QString &course, const QList<Event> &event
     const QString opening = tr("你打开课程“%1”以后，另一个程序也保存了它的课程文件。").arg(course);
     if (!tellsMore(events) && lost.isEmpty())
         return opening + tr("两边对课文、栏目和页面的修改都保留下来了，课程会按保存后的样子重新读入。");
+    // What was not kept of an item kept over a removal is told with it: kept, but not whole.
+    QList<Place> untold = lost;
     QStringList lines;
     for (const Event &event : events) {
         if ((event.kind == Event::Removed && event.by == Side::Mine) || goneWithItsUnit(event, events))
             continue;
-        lines << line(event);
+        QStringList lostOfIt;
+        if (event.kind == Event::KeptOverRemoval) {
+            for (auto it = untold.begin(); it != untold.end();) {
+                if (liesIn(*it, event.place)) {
+                    lostOfIt << place(*it);
+                    it = untold.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        lines << line(event, lostOfIt);
     }
-    for (const Place &item : lost)
+    for (const Place &item : qAsConst(untold))
         lines << tr("%1：它的文件找不到了，没有保留。").arg(place(item));
     return opening + tr("两边的修改合在了一起，课程会按保存后的样子重新读入：") + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }

@@ -18,12 +18,12 @@
 #include "insidefolder.h"
 #include "pagedatafile.h"
 #include "pagefileversions.h"
+#include "pagedispatch.h"
 #include "pageeditortable.h"
 #include "picturebox.h"
 #include "picturefile.h"
 #include "qftptool.h"
 #include "servicesettings.h"
-#include "shownpageplace.h"
 #include "texttools.h"
 
 #include <QCoreApplication>
@@ -612,12 +612,9 @@ void MediaImport::writeLate(const Late &late)
         return;
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("download named in its page after the page was left: %1").arg(a.path));
-    if (onScreen) {
-        // Read again under her: she keeps her place in it.
-        const ShownPagePlace place = ShownPagePlace::of(m_host, editor);
-        editor->load(a.pageKey, a.dataFile);
-        place.restore(m_host, editor);
-    }
+    // Read again under her: she keeps her place in it.
+    if (onScreen)
+        m_host->m_dispatch->readShownPageAgain(PageDispatch::Reading::Hers);
 }
 
 void MediaImport::download(const QString &remote, const Answered &answered)

@@ -19,17 +19,31 @@
 #include "shownpageplace.h"
 #include "subpagestripeditor.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStackedLayout>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcDispatch, "vemo.editor.dispatch", QtInfoMsg)
+
+struct PageDispatch::BeforeReading
+{
+    QPointer<CPageEditorBase> editor;
+    QString name;
+    CPageEditorBase::Shown shown;
+    ShownPagePlace place;
+};
 
 PageDispatch::PageDispatch(CDianZiShuMainDialog *host)
     : m_host(host)
 {
 }
+
+PageDispatch::~PageDispatch() = default;
 
 CPageEditorBase *PageDispatch::editorForKey(const QString &pageKey) const
 {
@@ -62,42 +76,115 @@ void PageDispatch::wire(CPageEditorBase *editor)
     QObject::connect(editor, &CPageEditorBase::importShengZiInfoLayoutSignal, m_host,
                      &CDianZiShuMainDialog::importShengZiInfoLayoutSlot);
     QObject::connect(editor, &CPageEditorBase::danYuanKeWenSignal, m_host, &CDianZiShuMainDialog::danYuanKeWenSlot);
+    // Her save kept a colleague's version on the page on screen: read again with her sub-page.
+    editor->setReadAgain([this, editor] {
+        if (m_host->currentPage() != editor || m_host->m_strPreObjName.isEmpty())
+            return false;
+        return readShownPageAgain(Reading::Hers) != ReadAgain::NotRead;
+    });
+}
+
+CPageEditorBase *PageDispatch::editorOfPage(const QString &strObjName)
+{
+    const QString editorClass = PageEditorTable::editorFor(CMethodJieXi::getPageKey(strObjName));
+    return editorClass == QLatin1String("CNoBianJiDialog") ? nullptr : obtainEditor(editorClass);
 }
 
 bool PageDispatch::showPageEditor(const QString &strObjName)
 {
-    auto *shown = qobject_cast<CPageEditorBase *>(m_host->currentPage());
-    if (!shown || strObjName != m_host->m_strPreObjName)
-        return show(strObjName, nullptr, nullptr);
-    const ShownPagePlace place = ShownPagePlace::of(m_host, shown);
-    return show(strObjName, &place, nullptr);
+    CDianZiShuMainDialog *host = m_host;
+    qCDebug(lcDispatch) << "m_strPreObjName:" << host->m_strPreObjName;
+    const bool known = std::any_of(host->m_neiRongInfoList.cbegin(), host->m_neiRongInfoList.cend(),
+                                   [&strObjName](const struKeWenNeiRongInfo &page) { return page.strObjName == strObjName; });
+    if (!known)
+        return false;
+    // The page on screen shown again keeps her place in it where it is still there.
+    auto *shown = qobject_cast<CPageEditorBase *>(host->currentPage());
+    const bool again = shown && strObjName == host->m_strPreObjName;
+    const ShownPagePlace place = again ? ShownPagePlace::of(host, shown) : ShownPagePlace();
+    CPageEditorBase *editor = editorOfPage(strObjName);
+    // The sub-page being edited goes back into the editor's records before the page being
+    // left is saved (the save takes the sub-pages in strip order).
+    storeShownSubPage(editor);
+    // The page being left first, while its editor still holds it. A page whose edits cannot
+    // be written stays on screen when the teacher keeps editing.
+    if (!host->leavePage()) {
+        host->setNeiRongLabelStyle(host->m_strPreObjName);
+        return false;
+    }
+    if (!present(strObjName, true, true))
+        return false;
+    if (again && editor && editor == host->currentPage())
+        place.restore(host, editor);
+    return true;
 }
 
-PageDispatch::ReadAgain PageDispatch::readShownPageAgain()
+PageDispatch::ReadAgain PageDispatch::readShownPageAgain(Reading reading)
 {
-    auto *editor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
-    const QString name = m_host->m_strPreObjName;
+    CDianZiShuMainDialog *host = m_host;
+    auto *editor = qobject_cast<CPageEditorBase *>(host->currentPage());
+    const QString name = host->m_strPreObjName;
     if (!editor || name.isEmpty())
         return ReadAgain::NotRead;
-    const ShownPagePlace place = ShownPagePlace::of(m_host, editor);
-    const CPageEditorBase::Shown asShown = editor->shown();
-    bool placed = false;
-    if (!show(name, &place, &placed))
+    const bool colleague = reading == Reading::Colleague;
+    const QPointer<QWidget> hadKeys = QApplication::focusWidget();
+    auto before = std::make_unique<BeforeReading>();
+    before->editor = editor;
+    before->name = name;
+    before->shown = editor->shown();
+    before->place = ShownPagePlace::of(host, editor);
+    m_beforeReading.reset();
+    if (!present(name, false, colleague))
         return ReadAgain::NotRead;
-    if (placed || place.isEmpty() || m_host->currentPage() != editor)
+    if (host->currentPage() != editor)
         return ReadAgain::Read;
+    const ShownPagePlace &place = before->place;
+    if (!colleague) {
+        if (!place.restore(host, editor, PagePlace::Fit::Nearest))
+            keysNowhereElse(hadKeys);
+        return ReadAgain::Read;
+    }
+    if (place.isEmpty() || place.restore(host, editor)) {
+        m_beforeReading = std::move(before);
+        return ReadAgain::Read;
+    }
     // Her keys would go into what someone else put there: the page stays as she had it.
     CMethodJieXi::writeSystemLog(QStringLiteral("page shown again as before: %1").arg(editor->loadedDataFile()));
-    editor->readNextFrom(asShown);
-    show(name, &place, &placed);
+    editor->readNextFrom(before->shown);
+    present(name, false, false);
+    if (!place.restore(host, editor))
+        keysNowhereElse(hadKeys);
+    place.scrollBack();
     return ReadAgain::Kept;
 }
 
-bool PageDispatch::show(const QString &strObjName, const ShownPagePlace *place, bool *placed)
+bool PageDispatch::showAsBeforeReading()
+{
+    const std::unique_ptr<BeforeReading> before = std::move(m_beforeReading);
+    if (!before || !before->editor || m_host->currentPage() != before->editor || m_host->m_strPreObjName != before->name)
+        return false;
+    CMethodJieXi::writeSystemLog(QStringLiteral("page shown again as before it was read: %1").arg(before->editor->loadedDataFile()));
+    const QPointer<QWidget> hadKeys = QApplication::focusWidget();
+    before->editor->readNextFrom(before->shown);
+    present(before->name, false, false);
+    if (!before->place.restore(m_host, before->editor))
+        keysNowhereElse(hadKeys);
+    before->place.scrollBack();
+    return true;
+}
+
+void PageDispatch::keysNowhereElse(const QPointer<QWidget> &hadKeys)
+{
+    // The reading took her field off the page and the keyboard moved on (to another row, the
+    // tree): her keys go nowhere rather than there.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != hadKeys && m_host->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
+bool PageDispatch::present(const QString &strObjName, bool opened, bool told)
 {
     CDianZiShuMainDialog *host = m_host;
-    qCDebug(lcDispatch) << "m_strPreObjName:" << host->m_strPreObjName;
-
     int found = -1;
     for (int i = 0; i < host->m_neiRongInfoList.size(); ++i) {
         if (host->m_neiRongInfoList.at(i).strObjName == strObjName) {
@@ -107,6 +194,8 @@ bool PageDispatch::show(const QString &strObjName, const ShownPagePlace *place, 
     }
     if (found < 0)
         return false;
+    if (opened)
+        m_beforeReading.reset();
 
     struKeWenNeiRongInfo record = host->m_neiRongInfoList.at(found);
     const QString dataFile = CourseSaver::pageDataFile(record);
@@ -118,15 +207,6 @@ bool PageDispatch::show(const QString &strObjName, const ShownPagePlace *place, 
     const bool noBianJi = editorClass == QLatin1String("CNoBianJiDialog");
     CPageEditorBase *editor = noBianJi ? nullptr : obtainEditor(editorClass);
     auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
-    // The sub-page being edited goes back into the editor's records before the page being
-    // left is saved (the save takes the sub-pages in strip order).
-    storeShownSubPage(editor);
-    // The page being left first, while its editor still holds it. A page whose edits cannot
-    // be written stays on screen when the teacher keeps editing.
-    if (!host->leavePage()) {
-        host->setNeiRongLabelStyle(host->m_strPreObjName);
-        return false;
-    }
 
     // Files still on their way to the page the editor holds are answered before it loads another.
     if (editor)
@@ -136,13 +216,14 @@ bool PageDispatch::show(const QString &strObjName, const ShownPagePlace *place, 
     if (noBianJi) {
         showNoBianJi(pageKey, strObjName);
     } else if (subPages) {
-        showSubPages(editor, subPages, pageKey, strObjName, dataFile);
+        showSubPages(editor, subPages, pageKey, strObjName, dataFile, told);
     } else {
         host->ui->label_muban->hide();
         host->m_pageLayout->setCurrentWidget(editor);
         host->setNeiRongLabelStyle(strObjName);
         editor->load(pageKey, dataFile);
-        host->pageOnDisk()->pageLoaded(editor);
+        if (told)
+            host->pageOnDisk()->pageLoaded(editor);
         // The tools of the page's kind; none where the kind has no editor here. A tool on for a
         // kind whose editor takes nothing from it (空格占位 of a video page) changes nothing.
         host->setToolBarState(PageEditorTable::isBuilt(editorClass)
@@ -152,12 +233,9 @@ bool PageDispatch::show(const QString &strObjName, const ShownPagePlace *place, 
             host->ui->comboBox_weizhi->setCurrentIndex(iWeiZhiIndex);
     }
 
-    host->m_openedNeiRongList.append(record);
-    curNeiRongList = host->m_openedNeiRongList;
-    if (place && editor && editor == host->currentPage()) {
-        const bool back = place->restore(host, editor);
-        if (placed)
-            *placed = back;
+    if (opened) {
+        host->m_openedNeiRongList.append(record);
+        curNeiRongList = host->m_openedNeiRongList;
     }
     return true;
 }
@@ -212,7 +290,7 @@ void PageDispatch::pageMoved(CPageEditorBase *editor, const QString &subDir)
 }
 
 void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,
-                                const QString &strObjName, const QString &dataFile)
+                                const QString &strObjName, const QString &dataFile, bool told)
 {
     CDianZiShuMainDialog *host = m_host;
     const bool card = subPages->stripKind() == SubPageStripEditor::CharacterCards;
@@ -242,7 +320,8 @@ void PageDispatch::showSubPages(CPageEditorBase *editor, SubPageStripEditor *sub
         subPages->clearSubPageForm();
     }
     editor->load(pageKey, dataFile);
-    host->pageOnDisk()->pageLoaded(editor);
+    if (told)
+        host->pageOnDisk()->pageLoaded(editor);
 }
 
 void PageDispatch::showNoBianJi(const QString &pageKey, const QString &strObjName)

@@ -3,12 +3,16 @@
 #include "courserecords.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class CDianZiShuMainDialog;
 class CPageEditorBase;
 class ShownPagePlace;
 class SubPageStripEditor;
+class QWidget;
 
 // Opens a page of the selected column in its editor: saves the page being left, finds the
 // editor of the page key in the page editor table (made once, stacked in the page area and
@@ -19,17 +23,26 @@ class PageDispatch
 {
 public:
     explicit PageDispatch(CDianZiShuMainDialog *host);
+    ~PageDispatch();
 
     // False when the page being left could not be written: it stays on screen. The page on
     // screen shown again keeps her place in it where it is still there (ShownPagePlace).
     bool showPageEditor(const QString &strObjName);
 
-    // The page on screen read again from its files, someone else having saved them (she has no
-    // edit on it): her sub-page, field and cursor given back in it. Where her place is not in
-    // the page as saved now, the page is shown again as she had it, read from what the editor
-    // read it from before: her keys are an edit of hers and her save asks (Kept).
+    // The page on screen read again from its files under her: her sub-page, field and cursor
+    // given back in it (ShownPagePlace). Someone else saved them (Colleague; she has no edit on
+    // it): where her place is not in the page as saved now, the page shows again as she had it,
+    // read from what the editor read or wrote last, with the versions it held: nothing on her
+    // screen changes, her keys are an edit of hers and her save asks (Kept). She chose what they
+    // hold (Hers: her save kept a colleague's version on the page, a download of hers was named
+    // in it): the page shows them, her keyboard as near her place as they allow.
+    enum class Reading { Colleague, Hers };
     enum class ReadAgain { NotRead, Read, Kept };
-    ReadAgain readShownPageAgain();
+    ReadAgain readShownPageAgain(Reading reading = Reading::Colleague);
+    // The page on screen as it was before the last reading of a colleague's save showed it anew
+    // (Read), her place in it as it was then: what she aimed at before it was read acts on that.
+    // False, and nothing changed, where another page or reading came since.
+    bool showAsBeforeReading();
 
     // The teacher moved the page editor holds to the template folder part 2 subDir: the
     // window's entry of that page, the course records and the editor's data file follow, and
@@ -47,15 +60,22 @@ public:
     QList<CPageEditorBase *> madeEditors() const { return m_editors.values(); }
 
 private:
-    // showPageEditor; where place is given, the page is the one on screen and she is put back
-    // there (*placed tells whether she was).
-    bool show(const QString &strObjName, const ShownPagePlace *place, bool *placed);
+    // Shows the page strObjName of the page strip, the page on screen left already: its editor
+    // reads it, the tools and strips follow. opened: a page opened (not read again), it counts
+    // among the pages opened; told: a version someone else saved since is told quietly.
+    bool present(const QString &strObjName, bool opened, bool told);
+    // The editor of a page of the page strip (made on its first page); null for pages without one.
+    CPageEditorBase *editorOfPage(const QString &strObjName);
     CPageEditorBase *obtainEditor(const QString &editorClass);
     void wire(CPageEditorBase *editor);
     void showSubPages(CPageEditorBase *editor, SubPageStripEditor *subPages, const QString &pageKey,
-                      const QString &strObjName, const QString &dataFile);
+                      const QString &strObjName, const QString &dataFile, bool told);
     void showNoBianJi(const QString &pageKey, const QString &strObjName);
+    // Her place was not given back: the keyboard the reading moved on from her field goes nowhere.
+    void keysNowhereElse(const QPointer<QWidget> &hadKeys);
 
+    struct BeforeReading;
     CDianZiShuMainDialog *m_host;
     QHash<QString, CPageEditorBase *> m_editors;   // by editor class name
+    std::unique_ptr<BeforeReading> m_beforeReading;   // the page as she had it before the last reading
 };

@@ -8,6 +8,7 @@
 #include "ctipsdialog.h"
 #include "editorglobals.h"
 #include "hoststrips.h"
+#include "inputclock.h"
 #include "pageconflict.h"
 #include "pagecopy.h"
 #include "pagedatafile.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -44,6 +46,7 @@ PageOnDisk::PageOnDisk(CDianZiShuMainDialog *host)
         if (focused && m_host->window()->windowHandle() == focused)
             QTimer::singleShot(0, this, &PageOnDisk::windowActivated);
     });
+    qApp->installEventFilter(this);
 }
 
 PageOnDisk::~PageOnDisk()
@@ -75,21 +78,78 @@ void PageOnDisk::windowActivated()
         return;
     if (!editor->changedOnDisk())
         return;
+    // Not while her click goes in: once she let the button go.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        m_afterRelease = true;
+        return;
+    }
     m_looking = true;
     PageDispatch::storeShownSubPage(editor);
     // Her edit stays on screen, and so does what she is putting in (an input method's text, a
     // paste): her next save asks. Read again, the page keeps her place: keys she typed while
     // this waited for its turn are in the page already (an edit), those still to come land where
     // she aimed.
-    if (!editor->hasUnsavedEdit() && !editor->hasInputGoingIn() && !m_host->readShownPageAgain()) {
-        // Her place is not in the page as saved now: it stays as she had it, and she hears why.
-        CourseToast::show(m_toast, this,
-                          tr("这一页又被%1保存过。你正在编辑的地方在保存后的内容里找不到，这一页还是你看到的样子；"
-                             "保存时会问你留哪一份。")
-                              .arg(PageConflict::whoText(PageDataFile::savedBy(editor->loadedDataFile()))),
-                          5000, m_host);
+    if (!editor->hasUnsavedEdit() && !editor->hasInputGoingIn()) {
+        switch (m_host->m_dispatch->readShownPageAgain()) {
+        case PageDispatch::ReadAgain::Read:
+            // What she did before it was read, and comes only now, acts on what she saw then.
+            m_watching = InputClock::now(&m_readAt);
+            break;
+        case PageDispatch::ReadAgain::Kept:
+            // Her place is not in the page as saved now: it stays as she had it, and she hears why.
+            tellKept(editor, tr("这一页又被%1保存过。你正在编辑的地方在保存后的内容里找不到，这一页还是你看到的样子；"
+                                "保存时会问你留哪一份。"));
+            break;
+        case PageDispatch::ReadAgain::NotRead:
+            break;
+        }
     }
     m_looking = false;
+}
+
+bool PageOnDisk::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!watched->isWindowType()
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress
+            && type != QEvent::MouseButtonRelease))
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        if (m_afterRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            m_afterRelease = false;
+            QTimer::singleShot(0, this, &PageOnDisk::windowActivated);
+        }
+        return false;
+    }
+    if (!m_watching)
+        return false;
+    auto *editor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
+    // Input made after the reading was at the page as read: nothing more to watch.
+    if (!editor || watched != m_host->window()->windowHandle()
+        || !InputClock::before(static_cast<QInputEvent *>(event)->timestamp(), m_readAt)) {
+        m_watching = false;
+        return false;
+    }
+    // Keys made before it go where her keyboard is: her place, found in the page as read.
+    if (type == QEvent::KeyPress)
+        return false;
+    // A click made before it, at the page as it was drawn then: it goes into that page (where she
+    // typed into the page as read meanwhile, that stays), and the reading comes again once it went
+    // in.
+    m_watching = false;
+    if (editor->hasUnsavedEdit() || !m_host->m_dispatch->showAsBeforeReading())
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    tellKept(editor, tr("这一页又被%1保存过。你在它重新读入之前点了这一页，所以这一页还是你看到的样子；"
+                        "保存时会问你留哪一份。"));
+    QTimer::singleShot(0, this, &PageOnDisk::windowActivated);
+    return false;
+}
+
+void PageOnDisk::tellKept(CPageEditorBase *editor, const QString &text)
+{
+    CourseToast::show(m_toast, this, text.arg(PageConflict::whoText(PageDataFile::savedBy(editor->loadedDataFile()))),
+                      5000, m_host);
 }
 
 QString PageOnDisk::toastText() const

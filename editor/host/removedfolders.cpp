@@ -5,6 +5,7 @@
 #include "cmethodjiexi.h"
 #include "insidefolder.h"
 #include "ownworkfiles.h"
+#include "workfilewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
 
 #include <algorithm>
 #include <cerrno>
@@ -90,40 +92,71 @@ QString recordPath()
     return QDir(Application::userDataDir()).filePath(QStringLiteral("removed-seen.txt"));
 }
 
-// This computer's record of when it first saw each entry of the bins it pruned, by its own clock:
-// "<seconds since 1970>\t<bin>/<entry>" a line. Bounded: a line of another course that old goes,
-// and the newest lines stay where there are too many (an entry seen again is kept 30 days more).
+// This computer's record of the bins it pruned and of when it first saw each of their entries, by
+// its own clock, naming the computer that wrote it:
+//   "computer\t<this computer>"
+//   "<first look>,<last look>\t<bin>/"    a bin, when this record first and last looked at it
+//   "<seen>,<absent at>\t<bin>/<entry>"   an entry, when it was first seen there, and the last look at
+//                                        the bin before, without it (-1: there at the first look)
+// Bounded: a line of another course that old goes, and the newest lines stay where there are too
+// many (an entry seen again is kept 30 days more).
 const qint64 kRecordBytes = 1024 * 1024;
 const int kRecordLines = 10000;
 
-QHash<QString, qint64> readRecord(const QString &path)
+struct Record
 {
-    QHash<QString, qint64> seen;
+    QString computer;
+    QHash<QString, QPair<qint64, qint64>> lines;   // by "<bin>/" or "<bin>/<entry>"
+
+    bool operator!=(const Record &other) const { return computer != other.computer || lines != other.lines; }
+};
+
+Record readRecord(const QString &path)
+{
+    Record record;
     QByteArray bytes;
     const QFileInfo file(path);
     if (!InsideFolder(file.absolutePath()).read(file.fileName(), kRecordBytes, &bytes))
-        return seen;
+        return record;
     for (const QByteArray &line : bytes.split('\n')) {
         const int tab = line.indexOf('\t');
+        if (tab <= 0)
+            continue;
+        const QByteArray times = line.left(tab);
+        const QString key = QString::fromUtf8(line.mid(tab + 1));
+        if (times == "computer") {
+            record.computer = key;
+            continue;
+        }
+        const QList<QByteArray> parts = times.split(',');
         bool ok = false;
-        const qint64 when = line.left(tab).toLongLong(&ok);
-        if (tab > 0 && ok)
-            seen.insert(QString::fromUtf8(line.mid(tab + 1)), when);
+        bool secondOk = parts.size() == 1;
+        const qint64 first = parts.first().toLongLong(&ok);
+        const qint64 second = parts.size() == 2 ? parts.at(1).toLongLong(&secondOk) : -1;
+        if (ok && secondOk && parts.size() <= 2)
+            record.lines.insert(key, qMakePair(first, second));
     }
-    return seen;
+    return record;
 }
 
-void writeRecord(const QString &path, const QHash<QString, qint64> &seen, qint64 now)
+void writeRecord(const QString &path, const Record &record, qint64 now)
 {
+    // A bin by its last look, an entry by when it was first seen.
+    const auto when = [](const QString &key, const QPair<qint64, qint64> &times) {
+        return key.endsWith(QLatin1Char('/')) ? times.second : times.first;
+    };
     QList<QPair<qint64, QString>> lines;
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-        if (it.value() > now - 2 * 86400LL * RemovedFolders::kKeepDays)
-            lines << qMakePair(it.value(), it.key());
+    for (auto it = record.lines.cbegin(); it != record.lines.cend(); ++it) {
+        if (when(it.key(), it.value()) > now - 2 * 86400LL * RemovedFolders::kKeepDays)
+            lines << qMakePair(when(it.key(), it.value()), it.key());
     }
     std::sort(lines.begin(), lines.end(), std::greater<QPair<qint64, QString>>());
-    QByteArray bytes;
-    for (int i = 0; i < lines.size() && i < kRecordLines; ++i)
-        bytes += QByteArray::number(lines.at(i).first) + '\t' + lines.at(i).second.toUtf8() + '\n';
+    QByteArray bytes = "computer\t" + record.computer.toUtf8() + '\n';
+    for (int i = 0; i < lines.size() && i < kRecordLines; ++i) {
+        const QPair<qint64, qint64> times = record.lines.value(lines.at(i).second);
+        bytes += QByteArray::number(times.first) + ',' + QByteArray::number(times.second) + '\t'
+                 + lines.at(i).second.toUtf8() + '\n';
+    }
     QString why;
     if (!AtomicFile::writePrivateBytes(path, bytes, &why))
         CMethodJieXi::writeSystemLog(QStringLiteral("record of removed folders not written: %1").arg(why));
@@ -258,24 +291,47 @@ void RemovedFolders::prune(const InsideFolder &project, const QDateTime &now)
     const qint64 at = now.toSecsSinceEpoch();
     const QString bin = project.filePath(folderName()) + QLatin1Char('/');
     QMutexLocker locker(&g_recordMutex);
-    const QString record = recordPath();
-    QHash<QString, qint64> seen = readRecord(record);
-    const QHash<QString, qint64> before = seen;
-    for (auto it = seen.begin(); it != seen.end();) {
+    const QString path = recordPath();
+    const Record before = readRecord(path);
+    Record record = before;
+    // A record another computer wrote (copied with the user's folder), or one naming none, tells
+    // nothing of what this one saw: every entry counts as seen now.
+    const QString computer = WorkFileWriter::computer();
+    if (record.computer != computer) {
+        if (!record.lines.isEmpty())
+            CMethodJieXi::writeSystemLog(QStringLiteral("record of removed folders written by another computer (%1), its entries seen anew: %2")
+                                             .arg(record.computer, QDir::toNativeSeparators(path)));
+        record.computer = computer;
+        record.lines.clear();
+    }
+    for (auto it = record.lines.begin(); it != record.lines.end();) {
         // An entry of this bin that is gone is forgotten.
-        if (it.key().startsWith(bin) && !project.isFolder(folderName() + QLatin1Char('/') + it.key().mid(bin.size())))
-            it = seen.erase(it);
+        if (it.key().startsWith(bin) && it.key() != bin
+            && !project.isFolder(folderName() + QLatin1Char('/') + it.key().mid(bin.size())))
+            it = record.lines.erase(it);
         else
             ++it;
     }
+    // Since when this record watches the bin (a first look of a time to come: the clock was set
+    // back since, watched from now), and its look before this one.
+    const QPair<qint64, qint64> look = record.lines.value(bin, qMakePair(qint64(-1), qint64(-1)));
+    const bool watched = look.first >= 0 && look.first <= at && look.second >= look.first;
+    const qint64 first = watched ? look.first : at;
+    const qint64 last = watched ? qMin(look.second, at) : -1;
+    record.lines.insert(bin, qMakePair(first, at));
     for (const QString &entry : entries(project)) {
         const QString key = bin + entry;
-        // Seen first now, or this computer's clock was set back since it saw it: from now.
-        if (!seen.contains(key) || seen.value(key) > at) {
-            seen.insert(key, at);
+        const QPair<qint64, qint64> seen = record.lines.value(key, qMakePair(qint64(-1), qint64(-1)));
+        // Seen come by this record: at its first look at the bin, or at a look after one without
+        // it. Any other time (none, one to come, one before this record watched the bin or before
+        // the look that did not see it) cannot be true: seen now.
+        const bool cameSeen = seen.first >= first && seen.first <= at
+                              && (seen.second < 0 ? seen.first == first : seen.second <= seen.first);
+        if (!cameSeen) {
+            record.lines.insert(key, qMakePair(at, last));
             continue;
         }
-        if (at - seen.value(key) < 86400LL * kKeepDays)
+        if (at - seen.first < 86400LL * kKeepDays)
             continue;
         QString why;
         if (!project.removeTree(folderName() + QLatin1Char('/') + entry, &why)) {
@@ -283,12 +339,12 @@ void RemovedFolders::prune(const InsideFolder &project, const QDateTime &now)
             continue;
         }
         CMethodJieXi::writeSystemLog(QStringLiteral("removed folders let go, first seen here %1 days ago: %2")
-                                         .arg((at - seen.value(key)) / 86400)
+                                         .arg((at - seen.first) / 86400)
                                          .arg(QDir::toNativeSeparators(key)));
-        seen.remove(key);
+        record.lines.remove(key);
     }
-    if (seen != before)
-        writeRecord(record, seen, at);
+    if (record != before)
+        writeRecord(path, record, at);
 }
 
 void RemovedFolders::setBeforeMoveForTests(std::function<void(const QString &name)> step)

@@ -15,8 +15,12 @@ class InsideFolder;
 // folder it took at its name below "vemoyw" ("html/<lesson>/<column>"). An entry goes at a
 // removal once this computer first saw it kKeepDays ago by its own clock, as its record of the
 // entries it saw says (in the user's data folder; never a time another computer gave: computers
-// that share a course may have clocks days apart, a file server too). Two programs writing the
-// record at once may lose a line: that entry is then seen anew and kept longer, never shorter.
+// that share a course may have clocks days apart, a file server too). The record names the
+// computer that wrote it and the looks that saw each entry come; a record that cannot be true
+// (another computer's, copied with the user's folder; an entry seen before a look that did not
+// find it there, or before the record watched the bin) counts the entry as seen now. Two
+// programs writing the record at once may lose a line: that entry is then seen anew and kept
+// longer, never shorter.
 // Every name is reached beneath the course folder, never through a link; a link at an item's
 // place is removed itself, as before.
 class RemovedFolders
@@ -45,7 +49,8 @@ public:
     static QString whereHeld(const QString &projectPath, const QString &name);
 
     // The entries this computer first saw kKeepDays before now or earlier go; those it sees for
-    // the first time are noted at now (this computer's clock).
+    // the first time, or its record cannot tell truly when it saw, are noted at now (this
+    // computer's clock).
     static void prune(const InsideFolder &project, const QDateTime &now);
     // The record of when this computer first saw the entries: a file of the tests' own in place
     // of the one in the user's data folder.

@@ -7,6 +7,8 @@
 #include "cpageeditorbase.h"
 #include "subpagestripeditor.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -17,40 +19,58 @@ QString keyOf(const SubPageStripEditor *subPages, const QLabel *label)
     return subPages->stripKind() == SubPageStripEditor::CharacterCards ? label->text() : ControlRole::row(label);
 }
 
+QStringList keysOf(const SubPageStripEditor *subPages, const QList<QLabel *> &labels)
+{
+    QStringList keys;
+    for (const QLabel *label : labels)
+        keys << keyOf(subPages, label);
+    return keys;
+}
+
 } // namespace
 
 ShownPagePlace ShownPagePlace::of(CDianZiShuMainDialog *window, CPageEditorBase *editor)
 {
     ShownPagePlace place;
     place.m_place = PagePlace::of(editor);
+    QList<QAbstractScrollArea *> areas = editor->findChildren<QAbstractScrollArea *>();
+    for (QWidget *up = editor->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(up))
+            areas << area;
+    }
+    for (QAbstractScrollArea *area : qAsConst(areas)) {
+        for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            place.m_scrolls << qMakePair(QPointer<QScrollBar>(bar), bar->value());
+    }
     const auto *subPages = dynamic_cast<const SubPageStripEditor *>(editor);
-    const QLabel *current = subPages ? subPages->currentStripLabel() : nullptr;
+    QLabel *current = subPages ? subPages->currentStripLabel() : nullptr;
     if (!current)
         return place;
+    const QList<QLabel *> labels = window->characterStrip()->labels();
     place.m_subPages = true;
-    place.m_key = keyOf(subPages, current);
-    for (const QLabel *label : window->characterStrip()->labels()) {
-        if (label == current)
-            break;
-        if (keyOf(subPages, label) == place.m_key)
-            ++place.m_occurrence;
-    }
+    place.m_keys = keysOf(subPages, labels);
+    place.m_index = labels.indexOf(current);
     return place;
 }
 
-bool ShownPagePlace::restore(CDianZiShuMainDialog *window, CPageEditorBase *editor) const
+void ShownPagePlace::scrollBack() const
+{
+    // Laid out first: the ranges are the page's again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const auto &scroll : m_scrolls) {
+        if (scroll.first)
+            scroll.first->setValue(scroll.second);
+    }
+}
+
+bool ShownPagePlace::restore(CDianZiShuMainDialog *window, CPageEditorBase *editor, PagePlace::Fit fit) const
 {
     bool found = true;
     if (m_subPages) {
         auto *subPages = dynamic_cast<SubPageStripEditor *>(editor);
-        QLabel *hers = nullptr;
-        int seen = 0;
-        for (QLabel *label : subPages ? window->characterStrip()->labels() : QList<QLabel *>()) {
-            if (keyOf(subPages, label) == m_key && seen++ == m_occurrence) {
-                hers = label;
-                break;
-            }
-        }
+        const QList<QLabel *> labels = subPages ? window->characterStrip()->labels() : QList<QLabel *>();
+        const int index = subPages ? PagePlace::siblingIn(m_keys, m_index, keysOf(subPages, labels), fit) : -1;
+        QLabel *hers = labels.value(index);
         if (hers && hers != subPages->currentStripLabel())
             window->characterStrip()->shengZiPressed(hers);
         found = hers != nullptr;
@@ -58,8 +78,8 @@ bool ShownPagePlace::restore(CDianZiShuMainDialog *window, CPageEditorBase *edit
     if (m_place.isEmpty())
         return true;
     if (found)
-        return editor->restorePlace(m_place);
-    // Her sub-page is gone: her keys go to no field of the page rather than into another one's.
+        return editor->restorePlace(m_place, fit);
+    // Her keys go to no field of the page rather than into another sub-page's.
     QWidget *focus = editor->window()->focusWidget();
     if (focus && editor->isAncestorOf(focus))
         focus->clearFocus();

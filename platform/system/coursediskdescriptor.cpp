@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -40,8 +41,20 @@ CourseDiskDescriptor::Reading CourseDiskDescriptor::read(const QString &driveRoo
     QByteArray bytes;
     QString error;
     const InsideFolder drive(driveRoot);
-    if (!drive.read(fileName, maxBytes, &bytes, &error)) {
-        const int cause = drive.isOpen() ? errno : ENOENT;
+    bool read = drive.read(fileName, maxBytes, &bytes, &error);
+    int cause = read ? 0 : (drive.isOpen() ? errno : ENOENT);
+    if (!read && cause == ELOOP) {
+        // A link to another file of the same disk is read as that file (a stick made on a system
+        // with links); one leading off the disk stays refused.
+        const QString target = QFileInfo(QDir(driveRoot).filePath(fileName)).canonicalFilePath();
+        const QString root = QFileInfo(driveRoot).canonicalFilePath();
+        const QString inside = root.isEmpty() || target.isEmpty() ? QString() : QDir(root).relativeFilePath(target);
+        if (!inside.isEmpty() && !inside.startsWith(QLatin1String("../")) && inside != QLatin1String("..")) {
+            read = InsideFolder(root).read(inside, maxBytes, &bytes, &error);
+            cause = read ? 0 : errno;
+        }
+    }
+    if (!read) {
         if (cause == ENOENT)
             return reading;
         qWarning().noquote() << "course disk descriptor refused:" << error;

@@ -611,6 +611,14 @@
         <source>%1：另一边删除了它，这里也去掉了。它的文件放在课程文件夹里存放删除内容的地方（位置写在当天的日志里），%2天内可以找回。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1：你删除了它，但另一边改过它或它里面的内容，所以它保留了下来，找得到的文件也放回了原处；其中%2的文件找不到了，没有保留。</source>
+        <translation>%1：你删除了它，但另一边改过它或它里面的内容，所以它保留了下来，找得到的文件也放回了原处；其中%2的文件找不到了，没有保留。</translation>
+    </message>
+    <message>
+        <source>%1：另一边删除了它，但你改过它或它里面的内容，所以它保留了下来；其中%2的文件找不到了，没有保留。</source>
+        <translation>%1：另一边删除了它，但你改过它或它里面的内容，所以它保留了下来；其中%2的文件找不到了，没有保留。</translation>
+    </message>
 </context>
 <context>
     <name>CourseOpener</name>
@@ -865,6 +873,10 @@ The record was put aside and nothing in the course was changed.</source>
     <message>
         <source>这一页又被%1保存过。你正在编辑的地方在保存后的内容里找不到，这一页还是你看到的样子；保存时会问你留哪一份。</source>
         <translation>这一页又被%1保存过。你正在编辑的地方在保存后的内容里找不到，这一页还是你看到的样子；保存时会问你留哪一份。</translation>
+    </message>
+    <message>
+        <source>这一页又被%1保存过。你在它重新读入之前点了这一页，所以这一页还是你看到的样子；保存时会问你留哪一份。</source>
+        <translation>这一页又被%1保存过。你在它重新读入之前点了这一页，所以这一页还是你看到的样子；保存时会问你留哪一份。</translation>
     </message>
 </context>
 <context>

@@ -87,6 +87,12 @@ class MissingPackages(unittest.TestCase):
         self.assertEqual(self.missing(rows), ['qtbase5-dev'])
         self.assertEqual(sorted(self.missing(rows, '--tests')), ['qtbase5-dev', 'samba', 'sshfs'])
 
+    def test_desktop_sound_server_kept(self):
+        absent = ('pulseaudio', 'unknown ok not-installed')
+        self.assertEqual(self.missing([absent, ('pipewire-pulse', 'unknown ok not-installed')], '--tests'),
+                         ['pulseaudio'])
+        self.assertEqual(self.missing([absent, ('pipewire-pulse', 'install ok installed')], '--tests'), [])
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -177,16 +177,19 @@ void CPageEditorBase::load(const QString &pageKey, const QString &dataFile)
     m_replay.clear();
 }
 
-bool CPageEditorBase::restorePlace(const PagePlace &place)
+bool CPageEditorBase::restorePlace(const PagePlace &place, PagePlace::Fit fit)
 {
     if (place.isEmpty())
         return false;
-    if (place.restore(this))
+    // A place as near as can be is chosen among all the items, those still to come too.
+    if (fit == PagePlace::Fit::Nearest && m_staged.waiting())
+        m_staged.placeAll();
+    if (place.restore(this, fit))
         return true;
     // Her place may be in an item still to come.
     if (m_staged.waiting()) {
         m_staged.placeAll();
-        if (place.restore(this))
+        if (place.restore(this, fit))
             return true;
     }
     // Not in the page now: her keys go to no field of it rather than into another one (the
@@ -374,6 +377,11 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
+    // The page on screen is what the file holds now: shown again as she had it, it shows that.
+    const auto shownAs = [this](const QString &path, const QByteArray &bytes) {
+        if (m_readContents.contains(path))
+            m_readContents.insert(path, PageDataFile::fromBytes(bytes));
+    };
     bool reload = false;
     for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
         const QString &path = it.key();
@@ -391,6 +399,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             && current == it.value()) {
             m_loadedRender.insert(path, it.value());
             m_versions.noteWritten(path, it.value());
+            shownAs(path, it.value());
             continue;
         }
         // The write backs the file up first; without its backup the file is not replaced. A
@@ -403,6 +412,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             continue;
         }
         m_loadedRender.insert(path, it.value());
+        shownAs(path, it.value());
         if (path == dataFile) {
             m_dataDamaged = false;
             m_dataUnshown = false;
@@ -418,9 +428,11 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     const QString error = m_lastSaveError;
     const PageDataFile::Failure failure = m_lastSaveFailure;
     const int cause = m_lastSaveCause;
-    const PagePlace place = PagePlace::of(this);
-    load(pageKey, dataFile);
-    restorePlace(place);
+    if (!m_readAgain || !m_readAgain()) {
+        const PagePlace place = PagePlace::of(this);
+        load(pageKey, dataFile);
+        restorePlace(place, PagePlace::Fit::Nearest);
+    }
     m_lastSaveOk = ok;
     m_lastSaveError = error;
     m_lastSaveFailure = failure;

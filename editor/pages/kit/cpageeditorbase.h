@@ -6,6 +6,7 @@
 #include "mediaanswer.h"
 #include "pagedatafile.h"
 #include "pagefileversions.h"
+#include "pageplace.h"
 #include "stageditems.h"
 
 #include <QDialog>
@@ -15,8 +16,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PageLiteralWriter;
-class PagePlace;
 class QTextEdit;
 class ToolTextFocus;
 
@@ -100,8 +102,9 @@ public:
     // Her place in the page on screen before it was read again (PagePlace::of), given back in the
     // page as it is now: the field, its cursor and selection found again (an item of a long list
     // still to come placed first); false where it is not in the page now, her keyboard then in
-    // none of its fields (never in another row).
-    bool restorePlace(const PagePlace &place);
+    // none of its fields (never in another row: whoever read the page again shows it as she had
+    // it, or gives her keyboard back as near as the page allows, PagePlace::Fit::Nearest).
+    bool restorePlace(const PagePlace &place, PagePlace::Fit fit = PagePlace::Fit::Found);
     // What the page on screen was read from: its files as read, and the versions held of them.
     struct Shown
     {
@@ -114,6 +117,10 @@ public:
     // versions shown held: the page as she had it on screen, her next save asking where someone
     // else saved it since (a page read again in which her place is not found).
     void readNextFrom(const Shown &shown);
+    // Who reads the page on screen again once her save kept someone else's version on it (the
+    // window: with her sub-page, PageDispatch); true where it did. Without one, or where it did
+    // not, the editor reads it again itself and gives her place back as near as it can.
+    void setReadAgain(std::function<bool()> readAgain) { m_readAgain = std::move(readAgain); }
     // Writes the page on screen to its data file. A path of another page writes nothing (the
     // editor holds no content of it). The page is built (savePage); a file is written only
     // when the page built now differs from the page built right after loading (or from what
@@ -337,6 +344,7 @@ private:
     QMap<QString, PageDataFile::Content> m_readContents;   // the files the last load read, as read
     QMap<QString, PageDataFile::Content> m_replay;         // within a load: files read from these
     Shown m_nextFrom;                                      // what the next load reads its page from
+    std::function<bool()> m_readAgain;
     bool m_loadedNewer = false;
 };
 

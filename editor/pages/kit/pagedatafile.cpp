@@ -151,9 +151,18 @@ PageDataFile::Content PageDataFile::read(const QString &path)
         content.opened = false;
         return content;
     }
-    content.sha256 = Sha256::hex(content.bytes);
+    return fromBytes(content.bytes);
+}
+
+PageDataFile::Content PageDataFile::fromBytes(const QByteArray &bytes)
+{
+    Content content;
+    content.opened = true;
+    content.size = bytes.size();
+    content.bytes = bytes;
+    content.sha256 = Sha256::hex(bytes);
     ScriptDataReader reader;
-    if (reader.loadText(QString::fromUtf8(content.bytes))) {
+    if (reader.loadText(QString::fromUtf8(bytes))) {
         content.parsed = true;
         content.value = reader.value();
     } else {

@@ -30,6 +30,8 @@ public:
     };
 
     static Content read(const QString &path);
+    // The content of a file that holds bytes (as written: opened, its version and value).
+    static Content fromBytes(const QByteArray &bytes);
     // What is wrong with a file that is there but is not read as data, for the teacher.
     static QString damageText(const Content &content);
     // What the teacher is told of a data file that could not be opened: "导入文件出错", and,

@@ -128,9 +128,10 @@ void setCursorOf(QWidget *widget, int anchor, int position)
 class SiblingMap
 {
 public:
-    SiblingMap(const QStringList &was, const QStringList &now)
+    SiblingMap(const QStringList &was, const QStringList &now, PagePlace::Fit fit)
         : m_was(was)
         , m_now(now)
+        , m_fit(fit)
     {
     }
 
@@ -142,24 +143,31 @@ public:
             return -1;
         if (inNow == 1 && m_was.count(content) == 1)
             return m_now.indexOf(content);
-        if (!orders())
-            return -1;
-        const int n = m_was.size();
-        const int m = m_now.size();
-        const int longest = m_before[cell(n, m)];
-        int found = -1;
-        for (int j = 0; j < m; ++j) {
-            if (m_now.at(j) != content || m_before[cell(index, j)] + 1 + m_after[cell(index + 1, j + 1)] != longest)
-                continue;
-            if (found >= 0)
-                return -1;
-            found = j;
+        QList<int> places;
+        if (orders()) {
+            const int n = m_was.size();
+            const int m = m_now.size();
+            const int longest = m_before[cell(n, m)];
+            for (int j = 0; j < m; ++j) {
+                if (m_now.at(j) == content && m_before[cell(index, j)] + 1 + m_after[cell(index + 1, j + 1)] == longest)
+                    places << j;
+            }
         }
-        return found;
+        if (places.size() == 1)
+            return places.first();
+        if (m_fit != PagePlace::Fit::Nearest)
+            return -1;
+        // Her row shown twice in a page she chose: the one of its twins nearest her place.
+        int nearest = -1;
+        for (int j = 0; j < m_now.size(); ++j) {
+            if (m_now.at(j) == content && (nearest < 0 || qAbs(j - index) < qAbs(nearest - index)))
+                nearest = j;
+        }
+        return nearest;
     }
 
     // byContent, else the one in its place: the siblings before and after it that are found
-    // leave as many between them now as then.
+    // leave as many between them now as then (Nearest: else the one at its index, or the last).
     int inPlace(int index)
     {
         const int own = byContent(index);
@@ -182,7 +190,7 @@ public:
         if (after >= m_was.size())
             afterNow = m_now.size();
         if (afterNow <= beforeNow || after - before != afterNow - beforeNow)
-            return -1;
+            return m_fit == PagePlace::Fit::Nearest && !m_now.isEmpty() ? qMin(index, m_now.size() - 1) : -1;
         return beforeNow + (index - before);
     }
 
@@ -220,31 +228,23 @@ private:
 
     const QStringList &m_was;
     const QStringList &m_now;
+    const PagePlace::Fit m_fit;
     bool m_ordered = false;
     QVector<int> m_before;
     QVector<int> m_after;
 };
 
-} // namespace
-
-int PagePlace::siblingIn(const QStringList &was, int index, const QStringList &now)
+// The one place in text where the characters of was before position (left) and after it
+// (right) stand side by side as they did, more of them where those few stand there more than
+// once; -1 where they are not there, or all of them stand there twice.
+int sidesIn(const QString &was, int position, const QString &text, bool left, bool right)
 {
-    if (index < 0 || index >= was.size())
-        return -1;
-    return SiblingMap(was, now).inPlace(index);
-}
-
-int PagePlace::cursorIn(const QString &was, int position, const QString &text)
-{
-    if (position < 0 || position > was.size())
-        return -1;
-    if (was == text)
-        return position;
-    // The characters around it, more of them where those few stand in the text more than once.
     for (qint64 around = 4;; around *= 4) {
-        const int before = int(qMin<qint64>(position, around));
-        const int after = int(qMin<qint64>(was.size() - position, around));
+        const int before = left ? int(qMin<qint64>(position, around)) : 0;
+        const int after = right ? int(qMin<qint64>(was.size() - position, around)) : 0;
         const QString near = was.mid(position - before, before + after);
+        if (near.isEmpty())
+            return -1;
         int found = -1;
         int count = 0;
         for (int at = text.indexOf(near); at >= 0 && count < 2; at = text.indexOf(near, at + 1)) {
@@ -255,9 +255,42 @@ int PagePlace::cursorIn(const QString &was, int position, const QString &text)
             return -1;
         if (count == 1)
             return found;
-        if (before == position && after == was.size() - position)
-            return -1;   // the whole text she had stands there twice
+        if ((!left || before == position) && (!right || after == was.size() - position))
+            return -1;   // all she had on those sides stands there twice
     }
+}
+
+} // namespace
+
+int PagePlace::siblingIn(const QStringList &was, int index, const QStringList &now, Fit fit)
+{
+    if (index < 0 || index >= was.size())
+        return -1;
+    return SiblingMap(was, now, fit).inPlace(index);
+}
+
+int PagePlace::cursorIn(const QString &was, int position, const QString &text)
+{
+    if (position < 0 || position > was.size())
+        return -1;
+    if (was == text)
+        return position;
+    return sidesIn(was, position, text, true, true);
+}
+
+int PagePlace::nearestIn(const QString &was, int position, const QString &text)
+{
+    const int found = cursorIn(was, position, text);
+    if (found >= 0 || position < 0 || position > was.size())
+        return found;
+    // After what stood before it, else before what stood after it; else as far in (at the end
+    // where it was at the end).
+    int at = sidesIn(was, position, text, true, false);
+    if (at < 0)
+        at = sidesIn(was, position, text, false, true);
+    if (at < 0)
+        at = position == was.size() ? text.size() : qMin(position, text.size());
+    return at;
 }
 
 PagePlace PagePlace::of(const QWidget *page)
@@ -285,14 +318,14 @@ PagePlace PagePlace::of(const QWidget *page)
     return place;
 }
 
-QWidget *PagePlace::find(const QWidget *page) const
+QWidget *PagePlace::find(const QWidget *page, Fit fit) const
 {
     if (!page || m_way.isEmpty())
         return nullptr;
     QWidget *widget = const_cast<QWidget *>(page);
     for (const Step &step : m_way) {
         const QList<QWidget *> shown = shownOfClass(widget, step.className);
-        const int index = siblingIn(step.siblings, step.index, contentsOf(shown));
+        const int index = siblingIn(step.siblings, step.index, contentsOf(shown), fit);
         if (index < 0)
             return nullptr;
         widget = shown.at(index);
@@ -300,9 +333,9 @@ QWidget *PagePlace::find(const QWidget *page) const
     return widget;
 }
 
-bool PagePlace::restore(const QWidget *page) const
+bool PagePlace::restore(const QWidget *page, Fit fit) const
 {
-    QWidget *widget = find(page);
+    QWidget *widget = find(page, fit);
     if (!widget || !widget->isEnabled())
         return false;
     int anchor = -1;
@@ -311,6 +344,8 @@ bool PagePlace::restore(const QWidget *page) const
         const QString text = textOf(widget);
         position = cursorIn(m_text, m_position, text);
         anchor = m_anchor == m_position ? position : cursorIn(m_text, m_anchor, text);
+        if ((position < 0 || anchor < 0) && fit == Fit::Nearest)
+            anchor = position = nearestIn(m_text, m_position, text);
         if (position < 0 || anchor < 0)
             return false;
     }

@@ -30,18 +30,27 @@ public:
     static PagePlace of(const QWidget *page);
 
     bool isEmpty() const { return m_way.isEmpty(); }
+    // How her place is looked for: only where it is found as said above, or, where the page shows
+    // other texts now because she chose so (her save kept a colleague's version on the page), as
+    // near as the page allows: of her row shown twice the one nearest her place, a row not found
+    // the one at her row's index (or the last), her cursor as nearestIn() finds it, without her
+    // selection.
+    enum class Fit { Found, Nearest };
     // The widget at that place in page now; null when page has none there.
-    QWidget *find(const QWidget *page) const;
+    QWidget *find(const QWidget *page, Fit fit = Fit::Found) const;
     // Gives the keyboard back to the widget at that place, with the cursor and selection it had,
     // found by the text around them; false, and nothing changed, when page has no such widget or
     // the text around her cursor is not there.
-    bool restore(const QWidget *page) const;
+    bool restore(const QWidget *page, Fit fit = Fit::Found) const;
 
     // The place in text now of a cursor at position in was (the same text as it was, or the one
     // place where the characters around it stand as they did); -1 when it is not found.
     static int cursorIn(const QString &was, int position, const QString &text);
+    // cursorIn, else the place nearest it: after the characters that stood before it, else before
+    // those that stood after it, else as many characters in (the end where it was at the end).
+    static int nearestIn(const QString &was, int position, const QString &text);
     // Where the sibling at index in was (each sibling's texts) is among now; -1 when not found.
-    static int siblingIn(const QStringList &was, int index, const QStringList &now);
+    static int siblingIn(const QStringList &was, int index, const QStringList &now, Fit fit = Fit::Found);
 
 private:
     struct Step

@@ -3,11 +3,13 @@
 // removal meets a change below it as a change of the whole (a lesson moved elsewhere included),
 // a unit keeps its identity across a rename and a unit added is never taken for one removed, and
 // the order of the side that reordered a list holds (hers, the later save, where both did). Each
-// case runs in both orders (teacher A's save as hers, then teacher B's).
+// case runs in both orders (teacher A's save as hers, then teacher B's). What she is told says
+// what was kept and what was not.
 
 #include <QtTest>
 
 #include "coursemerge.h"
+#include "coursemergenotice.h"
 #include "coursenotation.h"
 
 namespace {
@@ -289,6 +291,61 @@ private slots:
         const CourseMerge::Result again = merged(Notation::print(mine), Notation::print(mine), Notation::print(result.course));
         QCOMPARE(Notation::print(again.course), Notation::print(result.course));
         QVERIFY(again.events.isEmpty());
+    }
+
+    // What she is told after a merge that kept an item over a removal without all of its folders
+    // (she kept what could be had): the item is kept, not whole, and what of it was not kept is
+    // named with it, once; an item lost whole is told alone. No line says of one item both that it
+    // was kept whole and that something was not kept.
+    void theNoticeSaysWhatWasKeptAndWhatWasNot_data()
+    {
+        QTest::addColumn<QString>("kept");      // the item kept over a removal: "lesson", "unit"
+        QTest::addColumn<QString>("lost");      // what of the course was not kept: "column", "lesson", "other lesson"
+        QTest::addColumn<QStringList>("told");  // what the notice says
+        QTest::newRow("a lesson kept, a column of it lost")
+            << "lesson" << "column"
+            << QStringList{"课文“秋天”：另一边删除了它，但你改过它或它里面的内容，所以它保留了下来；其中课文“秋天”的栏目“读书”的文件找不到了，没有保留。"};
+        QTest::newRow("a unit kept, a lesson of it lost")
+            << "unit" << "lesson"
+            << QStringList{"单元“第一单元”：你删除了它，但另一边改过它或它里面的内容，所以它保留了下来，找得到的文件也放回了原处；其中课文“冬天”的文件找不到了，没有保留。"};
+        QTest::newRow("a lesson kept whole, another lost")
+            << "lesson" << "other lesson"
+            << QStringList{"课文“秋天”：另一边删除了它，但你改过它或它里面的内容，所以它整个保留了下来。",
+                           "课文“冬天”：它的文件找不到了，没有保留。"};
+    }
+    void theNoticeSaysWhatWasKeptAndWhatWasNot()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, lost);
+        QFETCH(QStringList, told);
+        CourseMerge::Place autumn;
+        autumn.level = CourseMerge::Level::Lesson;
+        autumn.unitTitle = QStringLiteral("第一单元");
+        autumn.lessonId = 10;
+        autumn.lessonTitle = QStringLiteral("秋天");
+        Event event;
+        event.kind = Event::KeptOverRemoval;
+        event.by = kept == "unit" ? CourseMerge::Side::Mine : CourseMerge::Side::Theirs;
+        event.place = autumn;
+        if (kept == "unit")
+            event.place.level = CourseMerge::Level::Unit;
+        CourseMerge::Place gone = autumn;
+        if (lost == "column") {
+            gone.level = CourseMerge::Level::Column;
+            gone.columnId = 21;
+            gone.columnName = QStringLiteral("读书");
+        } else {
+            gone.lessonId = 11;
+            gone.lessonTitle = QStringLiteral("冬天");
+            if (lost == "other lesson")
+                gone.unitTitle = QStringLiteral("第二单元");
+        }
+        const QString notice = CourseMergeNotice::text(QStringLiteral("语文"), {event}, {gone});
+        for (const QString &line : told)
+            QVERIFY2(notice.contains(line), qPrintable(notice));
+        QCOMPARE(notice.count("没有保留"), 1);
+        for (const QString &line : notice.split('\n'))
+            QVERIFY2(!(line.contains("整个保留") && line.contains("没有保留")), qPrintable(line));
     }
 };
 

@@ -797,6 +797,14 @@ private slots:
         const QString notice = m_boxes.messages.last();
         QVERIFY2(notice.contains(keep ? "没有保留" : "另一边删除了它，这里也去掉了"), qPrintable(notice));
         QCOMPARE(notice.contains("保留了下来"), stays);
+        // What was kept and what was not: the lesson stays, but not whole; its columns whose
+        // folders are gone are named as not kept.
+        QVERIFY2(!notice.contains("整个保留了下来"), qPrintable(notice));
+        if (stays) {
+            QVERIFY2(notice.contains("课文“秋天”：另一边删除了它，但你改过它或它里面的内容，所以它保留了下来；其中"), qPrintable(notice));
+            QVERIFY2(notice.contains("栏目“栏目20”") && notice.contains("栏目“栏目21”"), qPrintable(notice));
+            QCOMPARE(notice.count("没有保留"), 1);
+        }
     }
 
     // Course files another program saved that do not read whole as data (cut short, or another

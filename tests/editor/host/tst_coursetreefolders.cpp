@@ -1,7 +1,7 @@
 // The folders of the course tree: a new lesson, column or page takes an id only where its folder
 // was made here first (two programs on one course folder never share one), the window's removals
 // keep the folders where a merge can bring them back, and old removals go, by this computer's
-// clock alone.
+// clock alone, as its own record of them truly says.
 
 #include <QtTest>
 
@@ -18,6 +18,7 @@
 
 #include <QScopeGuard>
 
+#include <cctype>
 #include <iostream>
 #include <string>
 
@@ -68,12 +69,14 @@ class TstCourseTreeFolders : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_project;
+    QString m_record;   // this computer's record of the removals it saw
     int m_runs = 0;
 
 private slots:
     void init()
     {
-        RemovedFolders::setRecordForTests(m_dir.filePath(QStringLiteral("seen%1").arg(m_runs + 1)));
+        m_record = m_dir.filePath(QStringLiteral("seen%1").arg(m_runs + 1));
+        RemovedFolders::setRecordForTests(m_record);
         m_project = m_dir.filePath(QStringLiteral("course%1").arg(++m_runs));
         QVERIFY(QDir().mkpath(m_project + "/vemoyw/html"));
         keWenNeiRongList.clear();
@@ -258,6 +261,81 @@ private slots:
         RemovedFolders::prune(project, now.addDays(RemovedFolders::kKeepDays).addSecs(60));
         for (const QString lesson : {"1", "2", "3"})
             QVERIFY2(!RemovedFolders::holds(m_project, "vemoyw/html/" + lesson + "/20"), qPrintable(lesson));
+    }
+
+    // This computer's record says it saw a colleague's removal of today long ago: a time before
+    // the entry was made (1970, 40 days back, before a look of this computer that did not find
+    // it) or a record written by another computer (copied with the user's folder, its clock 40
+    // days behind) cannot be true, so the entry counts as seen now. It stays at her next removal, and goes once this computer saw it the days kept.
+    void aRecordThatCannotBeTrueCountsAsSeenNow_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::newRow("its time 1970") << "1970";
+        QTest::newRow("its time 40 days before the removal") << "40 days back";
+        QTest::newRow("a record of the form before, naming no computer") << "no computer";
+        QTest::newRow("a record another computer wrote, 40 days behind") << "another computer";
+        QTest::newRow("its time before a look that did not find it") << "before a look";
+    }
+    void aRecordThatCannotBeTrueCountsAsSeenNow()
+    {
+        QFETCH(QString, record);
+        for (const int lesson : {2, 3})
+            QVERIFY(QDir().mkpath(m_project + QStringLiteral("/vemoyw/html/%1/20").arg(lesson)));
+        const QString bin = m_project + '/' + RemovedFolders::folderName();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 fortyDaysBack = now - 40 * 86400LL;
+        if (record == "another computer") {
+            OtherComputer other;
+            if (!other.ready())
+                QSKIP(qPrintable(other.why()));
+            const QString its = m_dir.filePath(QStringLiteral("other-seen-%1").arg(m_runs));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.setProcessEnvironment(ClockShift::environment(-40 * 86400 * 1000LL));
+            other.start(child, QCoreApplication::applicationFilePath(), {QStringLiteral("--remove"), m_project, QStringLiteral("2"), its});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            QFile::remove(m_record);
+            QVERIFY(QFile::copy(its, m_record));
+        } else {
+            if (record == "before a look") {
+                // This computer looked at the bin 50 and 45 days ago, and found nothing there.
+                const InsideFolder project(m_project);
+                RemovedFolders::prune(project, QDateTime::fromSecsSinceEpoch(now - 50 * 86400LL));
+                RemovedFolders::prune(project, QDateTime::fromSecsSinceEpoch(now - 45 * 86400LL));
+            }
+            QVERIFY(CourseTreeFolders::removeItemFolder(m_project, "2").done);
+            const QStringList made = QDir(bin).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(made.size(), 1);
+            const QByteArray key = (bin + '/' + made.first()).toUtf8();
+            QByteArray lines = CommonFixture::readFile(m_record);
+            if (record == "no computer") {
+                lines = QByteArray::number(fortyDaysBack) + '\t' + key + '\n';
+            } else {
+                // The entry's time alone changed, whatever else its line holds.
+                const int at = lines.indexOf('\t' + key + '\n');
+                QVERIFY2(at > 0, lines.constData());
+                const int start = lines.lastIndexOf('\n', at) + 1;
+                int end = start;
+                while (end < at && std::isdigit(static_cast<unsigned char>(lines.at(end))))
+                    ++end;
+                const qint64 time = record == "1970" ? 0 : record == "before a look" ? now - 48 * 86400LL : fortyDaysBack;
+                lines.replace(start, end - start, QByteArray::number(time));
+            }
+            QVERIFY(CommonFixture::writeFile(m_record, lines));
+        }
+        QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/2/20"));
+
+        // Her next removal, today.
+        QVERIFY(CourseTreeFolders::removeItemFolder(m_project, "3").done);
+        QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/2/20"));
+        const InsideFolder project(m_project);
+        const QDateTime today = QDateTime::fromSecsSinceEpoch(now);
+        RemovedFolders::prune(project, today.addDays(RemovedFolders::kKeepDays - 1));
+        QVERIFY(RemovedFolders::holds(m_project, "vemoyw/html/2/20"));
+        RemovedFolders::prune(project, today.addDays(RemovedFolders::kKeepDays).addSecs(3600));
+        QVERIFY(!RemovedFolders::holds(m_project, "vemoyw/html/2/20"));
+        QVERIFY(!RemovedFolders::holds(m_project, "vemoyw/html/3/20"));
     }
 };
 

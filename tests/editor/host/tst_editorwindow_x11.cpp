@@ -4,8 +4,9 @@
 // column and page strips' context menus open on a right click, their 重命名 and 删除 acting,
 // and a click on 查询 beside the new-character card's open list of readings looks the character up.
 // A colleague's save of the page on screen while she was in another program never takes what she
-// types as the window comes back: her keys, an input method's text and a paste land where she
-// aimed, in the page as read again or kept as her edit (her save then asks).
+// types as the window comes back, however often: her keys, an input method's text, a paste and a
+// click land where she aimed, in the page as read again or kept as her edit (her save then asks),
+// and her keyboard stays in her field.
 
 #include <QtTest>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -688,6 +691,312 @@ private slots:
                  qPrintable(m_boxes.messages.join('\n')));
         QVERIFY(CommonFixture::readFile(file).contains("content:\"一去三四里\""));
         QCOMPARE(pageFilesHolding(strCurProjectPath, typed).size(), 1);
+    }
+
+    // She comes back to the window again and again, each time after a colleague saved the page she
+    // was typing in, and at once types or pastes (back by a task bar's switch, by a click at the
+    // end of her line, or by a click into another field), then saves. Whatever his save changed
+    // (her card's character, text before or around her caret, her row shown twice, her row's
+    // word), every key and paste lands where she aimed: in the page as read again, or in the page
+    // as she had it, whose save asks and keeps both; never in another row, the tree or nowhere.
+    // After every save her keyboard is in her field, and the page she keeps on screen is never
+    // older than what she saved.
+    void everyComebackKeepsHerKeys_data()
+    {
+        QTest::addColumn<QString>("where");    // her field: "title", "body", "pinyin", "word row"
+        QTest::addColumn<QString>("change");   // what his saves change, one per comeback ("a, b")
+        QTest::addColumn<QString>("back");     // "switch", "click" (her line's end), "click footer"
+        QTest::addColumn<QString>("input");    // "keys", "paste"
+        QTest::addColumn<bool>("waits");       // she types once the page was read again
+        QTest::addColumn<bool>("idle");        // she came back once before, and left without typing
+        QTest::newRow("her card's character changed") << "pinyin" << "character" << "switch" << "keys" << true << false;
+        QTest::newRow("her card's character changed, a click and Ctrl+V at once")
+            << "pinyin" << "character" << "click" << "paste" << false << false;
+        QTest::newRow("text added before her caret") << "title" << "before" << "switch" << "keys" << true << false;
+        QTest::newRow("text added before her caret, then changed around it")
+            << "title" << "before, around" << "switch" << "keys" << true << false;
+        QTest::newRow("her row shown twice") << "body" << "twice" << "switch" << "keys" << true << false;
+        QTest::newRow("her row's word changed, a click") << "word row" << "word" << "click" << "keys" << true << false;
+        QTest::newRow("her word row shown twice") << "word row" << "row twice" << "switch" << "keys" << true << false;
+        QTest::newRow("a click into another field, keys at once")
+            << "title" << "before" << "click footer" << "keys" << false << false;
+        QTest::newRow("a paste at once") << "title" << "before" << "switch" << "paste" << false << false;
+        QTest::newRow("a paste once it was read again") << "title" << "before, around" << "switch" << "paste" << true << false;
+        QTest::newRow("two comebacks in a row") << "title" << "around" << "switch" << "keys" << true << true;
+    }
+    void everyComebackKeepsHerKeys()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, change);
+        QFETCH(QString, back);
+        QFETCH(QString, input);
+        QFETCH(bool, waits);
+        QFETCH(bool, idle);
+        const bool card = where == "pinyin" || where == "word row";
+        QWidget *page = card ? openCardPage() : openTextPage();
+        QVERIFY(page);
+        // Her field as the page has it now (a word row: the one with her keyboard).
+        const auto field = [&]() -> QWidget * {
+            if (where == "title" || where == "body")
+                return page->findChild<PageTextEdit *>(where == "title" ? "textEdit_dabiaoti" : "textEdit_zhengwen");
+            if (where == "pinyin")
+                return page->findChild<QLineEdit *>("lineEdit_pinyin");
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus->objectName().startsWith("lineEdit_add_zuci_"))
+                return focus;
+            QLineEdit *row = nullptr;
+            for (QLineEdit *line : page->findChildren<QLineEdit *>()) {
+                if (line->objectName().startsWith("lineEdit_add_zuci_") && line->isVisible())
+                    row = line;
+            }
+            return row;
+        };
+        auto *footer = page->findChild<QLineEdit *>("lineEdit");
+        QVERIFY(field() && (card || footer));
+        // The line of a field that has the caret, and where its end is drawn, shift pixels in (a
+        // second click at one place soon after the first would be a double click).
+        const auto caretLine = [](QWidget *w) {
+            if (auto *line = qobject_cast<QLineEdit *>(w))
+                return line->text();
+            return static_cast<QTextEdit *>(w)->textCursor().block().text();
+        };
+        const auto lineEnd = [](QWidget *w, int shift, int block = -1) {
+            if (qobject_cast<QLineEdit *>(w))
+                return w->mapToGlobal(QPoint(w->width() - shift, w->height() / 2));
+            auto *edit = static_cast<QTextEdit *>(w);
+            QTextCursor end = block < 0 ? edit->textCursor() : QTextCursor(edit->document()->findBlockByNumber(block));
+            end.movePosition(QTextCursor::EndOfBlock);
+            return edit->viewport()->mapToGlobal(QPoint(edit->viewport()->width() - shift, edit->cursorRect(end).center().y()));
+        };
+        QVERIFY(homeActive());
+        m_input.click(lineEnd(field(), 40, where == "body" ? 1 : 0));
+        QTRY_COMPARE(QApplication::focusWidget(), field());
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        MainWindowFixture::setCourse(QFileInfo(strCurProjectPath).fileName(), 4242);
+        const QStringList changes = change.split(", ");
+        for (int round = idle ? 0 : 1; round <= 2; ++round) {
+            if (back == "click footer" && QApplication::focusWidget() != field()) {
+                m_input.click(lineEnd(field(), 40));
+                QTRY_COMPARE(QApplication::focusWidget(), field());
+            }
+            QWidget *hers = QApplication::focusWidget();
+            QVERIFY2(hers && hers == field(), qPrintable(QString("round %1: %2").arg(round).arg(hers ? hers->objectName() : "none")));
+            const QString line = caretLine(hers);
+            const QPoint aim = back == "click footer" ? lineEnd(footer, 4 + 8 * round) : lineEnd(hers, 4 + 8 * round);
+            const QString footerBefore = footer ? footer->text() : QString();
+
+            OtherProgramWindow other(QRect(1250, 700, 300, 150));
+            QVERIFY(other.show());
+            QTRY_VERIFY(!QGuiApplication::focusWindow());
+            // His save: the file as it is now, changed.
+            QByteArray saved = CommonFixture::readFile(file);
+            const QString what = changes.value(qMax(round, 1) - 1, changes.last());
+            QString theirs = line;   // her line as his save has it
+            if (what == "character") {
+                const QString now = page->findChild<QLineEdit *>("lineEdit_word")->text();
+                const QByteArray was = "font:[\"" + now.toUtf8();
+                QVERIFY2(saved.contains(was), saved.left(300).constData());
+                saved.replace(was, "font:[\"" + QString(QChar(now.at(0).unicode() + 1)).toUtf8());
+            } else if (what == "before" || what == "around") {
+                // The title as his program read it (hers, or his of a save she did not take).
+                const int at = saved.indexOf("content:\"") + 9;
+                const QString title = QString::fromUtf8(saved.mid(at, saved.indexOf('"', at) - at));
+                theirs = what == "before" ? "他" + title : title.left(title.size() - 1) + QString("他她它").at(round);
+                saved.replace(at, title.toUtf8().size(), theirs.toUtf8());
+            } else if (what == "twice") {
+                const int at = saved.indexOf("content:\"" + line.toUtf8() + "\"");
+                QVERIFY2(at > 0, saved.left(300).constData());
+                const int start = saved.lastIndexOf('{', at);
+                const QByteArray entry = saved.mid(start, saved.indexOf('}', at) + 1 - start);
+                saved.insert(start, entry + ",");
+            } else if (what == "row twice") {
+                const int start = saved.indexOf("[\"<span class='main-color'>" + line.toUtf8() + "</span>\"");
+                QVERIFY2(start > 0, saved.left(300).constData());
+                saved.insert(start, saved.mid(start, saved.indexOf(']', start) + 1 - start) + ",");
+            } else {
+                const QByteArray was = "<span class='main-color'>" + line.toUtf8() + "</span>";
+                QVERIFY2(saved.contains(was), saved.left(300).constData());
+                theirs = QStringLiteral("他们%1").arg(round);
+                saved.replace(was, "<span class='main-color'>" + theirs.toUtf8() + "</span>");
+            }
+            QVERIFY(CommonFixture::writeFile(file, saved));
+
+            const QString typed = QStringLiteral("%1%2x").arg(input == "paste" ? "p" : "k").arg(round);
+            if (input == "paste")
+                QApplication::clipboard()->setText(typed);
+            // The word of the last reading has gone meanwhile.
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->inherits("CTipsDialog"))
+                    top->hide();
+            }
+            if (back == "switch")
+                other.giveFocusTo(m_home->winId());
+            else
+                m_input.click(aim);
+            QVERIFY(QTest::qWaitFor([&] { return m_input.keyboardIn(m_home->winId()) && m_input.pointerFree(); }, 10000));
+            if (waits || round == 0)
+                QTRY_VERIFY(toastSays("又被"));
+            if (round == 0) {
+                // She looks and goes away again: her keyboard is where she left it.
+                QTRY_COMPARE(QApplication::focusWidget(), field());
+                continue;
+            }
+            KeyCounter keys;
+            qApp->installEventFilter(&keys);
+            if (input == "paste")
+                m_input.chord("Control_L", "v");
+            else
+                m_input.type(typed);
+            QTRY_COMPARE(keys.released, input == "paste" ? 2 : typed.size());
+            qApp->removeEventFilter(&keys);
+            // Where she aimed: at the end of her line (as she had it or as he saved it), or of the
+            // field she clicked.
+            QWidget *aimed = back == "click footer" ? footer : field();
+            QTRY_COMPARE(QApplication::focusWidget(), aimed);
+            const QString expected = back == "click footer" ? footerBefore + typed : line + typed;
+            const QString orTheirs = back == "click footer" ? expected : theirs + typed;
+            QTRY_VERIFY2(caretLine(aimed) == expected || caretLine(aimed) == orTheirs,
+                         qPrintable(QString("round %1: %2").arg(round).arg(caretLine(aimed))));
+            shoot(QString("comeback-%1-%2").arg(QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "-")).arg(round));
+
+            // Saved: hers in the page, or, asked (Enter), in its copy beside it.
+            // (Its word and its icon by turns: two clicks at one place soon after each other would be
+            // a double click.)
+            m_boxes.messages.clear();
+            m_input.click(centreOf(m_window.child<QLabel>(round % 2 ? "label_baocun" : "label_baocun_pic")));
+            QTRY_VERIFY2(!m_boxes.messages.isEmpty() && m_boxes.messages.last() == QStringLiteral("保存成功"),
+                         qPrintable(m_boxes.messages.join('\n')));
+            const bool asked = m_boxes.messages.size() == 2;
+            QVERIFY2(m_boxes.messages.size() == 1 || (asked && m_boxes.messages.first().contains("又被")),
+                     qPrintable(m_boxes.messages.join('\n')));
+            QCOMPARE(pageFilesHolding(strCurProjectPath, typed.toUtf8()).size(), 1);
+            QCOMPARE(CommonFixture::readFile(file).contains(typed.toUtf8()), !asked);
+            // Her keyboard stays in her field for what she types next.
+            QTRY_VERIFY2(QApplication::focusWidget() == (back == "click footer" ? footer : field()),
+                         qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
+        }
+    }
+
+    // A row of his added above hers while the click that brings her back is on its way to the
+    // window (a window manager holds it back while it activates the window; here it is made as the
+    // window comes back, before the page is read again): the click acts on what was drawn when she
+    // made it, her row, and her keys go there, never into his row.
+    void aClickOnItsWayActsOnWhatWasDrawn_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a word row of the card") << "word row";
+        QTest::newRow("a line of the body") << "body";
+    }
+    void aClickOnItsWayActsOnWhatWasDrawn()
+    {
+        QFETCH(QString, where);
+        const bool card = where == "word row";
+        QWidget *page = card ? openCardPage() : openTextPage();
+        QVERIFY(page);
+        auto *body = page->findChild<PageTextEdit *>("textEdit_zhengwen");
+        QLineEdit *row = nullptr;
+        for (QLineEdit *line : page->findChildren<QLineEdit *>()) {
+            if (line->objectName().startsWith("lineEdit_add_zuci_") && line->isVisible())
+                row = line;
+        }
+        QVERIFY(card ? row != nullptr : body != nullptr);
+        QVERIFY(homeActive());
+        // The end of her row, or of the body's second line, as drawn now.
+        const auto end = [&](int shift) {
+            if (card)
+                return row->mapToGlobal(QPoint(row->width() - shift, row->height() / 2));
+            QTextCursor line(body->document()->findBlockByNumber(1));
+            line.movePosition(QTextCursor::EndOfBlock);
+            return body->viewport()->mapToGlobal(QPoint(body->viewport()->width() - shift, body->cursorRect(line).center().y()));
+        };
+        const QString hers = card ? row->text() : QStringLiteral("烟村四五家。");
+        m_input.click(end(30));
+        QTRY_COMPARE(QApplication::focusWidget(), card ? static_cast<QWidget *>(row) : body);
+        const QPoint aim = end(4);
+
+        OtherProgramWindow other(QRect(1250, 700, 300, 150));
+        QVERIFY(other.show());
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        QByteArray saved = CommonFixture::readFile(file);
+        const QByteArray word = "<span class='main-color'>" + hers.toUtf8() + "</span>";
+        if (card)
+            saved.replace("zc:[[\"" + word, "zc:[[\"<span class='main-color'>他加的词</span>\",\"\"],[\"" + word);
+        else
+            saved.replace("{img:\"\",content:\"烟村四五家。\"", "{img:\"\",content:\"他加的一行，\",iconTxt:[]},{img:\"\",content:\"烟村四五家。\"");
+        QVERIFY2(saved != CommonFixture::readFile(file), saved.left(300).constData());
+        QVERIFY(CommonFixture::writeFile(file, saved));
+
+        // Her click is made as the window comes back, before the page is read again.
+        bool clicked = false;
+        const QMetaObject::Connection backAgain =
+            connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow *window) {
+                if (!clicked && window && window == m_home->windowHandle()) {
+                    clicked = true;
+                    m_input.click(aim);
+                }
+            });
+        other.giveFocusTo(m_home->winId());
+        QTRY_VERIFY(clicked);
+        disconnect(backAgain);
+        QVERIFY(QTest::qWaitFor([&] { return m_input.keyboardIn(m_home->winId()) && m_input.pointerFree(); }, 10000));
+        KeyCounter keys;
+        qApp->installEventFilter(&keys);
+        m_input.type("abc");
+        QTRY_COMPARE(keys.released, 3);
+        qApp->removeEventFilter(&keys);
+        shoot("a-click-on-its-way-" + QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "-"));
+
+        // In her row: as drawn when she clicked, or as read again after the click went in.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        const QString line = card ? static_cast<QLineEdit *>(focus)->text() : body->textCursor().block().text();
+        QCOMPARE(line, hers + "abc");
+        for (QLineEdit *other : page->findChildren<QLineEdit *>())
+            QVERIFY2(!other->text().contains("他加的词abc"), qPrintable(other->text()));
+        if (!card)
+            QVERIFY2(!body->toPlainText().contains("他加的一行，abc"), qPrintable(body->toPlainText()));
+
+        // Saved: in her row of the page, or, asked (Enter), of its copy.
+        MainWindowFixture::setCourse(QFileInfo(strCurProjectPath).fileName(), 4242);
+        m_input.click(centreOf(m_window.child<QLabel>("label_baocun")));
+        QTRY_VERIFY(!m_boxes.messages.isEmpty() && m_boxes.messages.last() == QStringLiteral("保存成功"));
+        const QByteArray mine = card ? "<span class='main-color'>" + hers.toUtf8() + "abc</span>" : QByteArray("content:\"烟村四五家。abc\"");
+        QCOMPARE(pageFilesHolding(strCurProjectPath, mine).size(), 1);
+        QCOMPARE(pageFilesHolding(strCurProjectPath, "abc").size(), 1);
+    }
+
+    // She types in a field at the foot of the card, the page scrolled down to it; a colleague
+    // fills that field, so her place is not in his save: the page she comes back to is the one
+    // she had, scrolled as she had it, her keyboard in her field.
+    void aPageKeptAsSheHadItStaysScrolled()
+    {
+        QWidget *page = openCardPage();
+        QVERIFY(page);
+        auto *area = m_window.child<QScrollArea>("scrollArea");
+        auto *field = page->findChild<QLineEdit *>("lineEdit_shuxietishi");
+        QVERIFY(area && field);
+        QVERIFY(homeActive());
+        area->ensureWidgetVisible(field);
+        QTRY_VERIFY(area->verticalScrollBar()->value() > 0);
+        m_input.click(field->mapToGlobal(QPoint(field->width() - 30, field->height() / 2)));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        const int scrolled = area->verticalScrollBar()->value();
+
+        OtherProgramWindow other(QRect(1250, 700, 300, 150));
+        QVERIFY(other.show());
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        QByteArray saved = CommonFixture::readFile(file);
+        const int at = saved.lastIndexOf("sxts:[\"\"");   // the card on screen, the last
+        QVERIFY(at > 0);
+        QVERIFY(CommonFixture::writeFile(file, saved.replace(at, 8, "sxts:[\"他写的\"")));
+        other.giveFocusTo(m_home->winId());
+        QTRY_VERIFY(toastSays("找不到"));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "lineEdit_shuxietishi");
+        QCOMPARE(static_cast<QLineEdit *>(QApplication::focusWidget())->text(), QString());
+        QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        shoot("a-page-kept-as-she-had-it");
     }
 
     // The word that the page was read again is up for its time: it lies over none of the fields

@@ -548,10 +548,12 @@ private slots:
             QVERIFY(CommonFixture::readFile(file).contains(hers));
             return;
         }
-        // Asked: Enter keeps the colleague's on the page and hers in its copy.
+        // Asked: Enter keeps the colleague's on the page and hers in its copy; her keyboard stays in
+        // her field for what she types next.
         QVERIFY2(m_boxes.first().contains("又被"), qPrintable(m_boxes.first()));
         QVERIFY(CommonFixture::readFile(file).contains("title:\"" + theirs.toUtf8() + "\""));
         QCOMPARE(editor->edit->toPlainText(), theirs);
+        QTRY_COMPARE(f.window->window()->focusWidget(), editor->edit);
         bool copied = false;
         for (const struKeWenNeiRongInfo &page : f.window->m_neiRongInfoList)
             copied = copied || CommonFixture::readFile(dataFileOf(f.project, page)).contains(hers);

@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("plain file") << "file" << true << false;
         QTest::newRow("none: a plain stick") << "none" << false << false;
-        QTest::newRow("link on the disk") << "inner link" << false << true;
+        QTest::newRow("link on the disk") << "inner link" << true << false;
         QTest::newRow("pipe") << "fifo" << false << true;
         QTest::newRow("link to a device") << "device" << false << true;
         QTest::newRow("ten megabytes") << "large" << false << true;

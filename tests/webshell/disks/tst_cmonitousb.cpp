@@ -180,7 +180,7 @@ void TestCMonitoUSB::refusedDescriptors_data()
     QTest::newRow("pipe") << "fifo" << "不是一个普通的文件";
     QTest::newRow("folder") << "folder" << "不是一个普通的文件";
     QTest::newRow("ten megabytes") << "large" << "太大了";
-    QTest::newRow("link to a key file on the disk") << "link" << "指向别处的链接";
+    QTest::newRow("link to a key file off the disk") << "link" << "指向别处的链接";
 }
 
 void TestCMonitoUSB::refusedDescriptors()
@@ -199,11 +199,11 @@ void TestCMonitoUSB::refusedDescriptors()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write("c1204a-1\n" + QByteArray(10 * 1024 * 1024, ' ')) > 0);
     } else {
-        QFile file(stick + QStringLiteral("key.txt"));
+        QFile file(m_dir->filePath(QStringLiteral("key.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("c1204a-1");
         file.close();
-        QVERIFY(QFile::link(QStringLiteral("key.txt"), descriptor));
+        QVERIFY(QFile::link(file.fileName(), descriptor));
     }
 
     // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).

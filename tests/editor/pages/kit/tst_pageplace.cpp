@@ -326,14 +326,17 @@ private slots:
 
     void anEditorReadingItsPageAgainGivesItBack_data()
     {
-        QTest::addColumn<int>("line");   // -1: the title
-        QTest::newRow("the title") << -1;
-        QTest::newRow("a line of the first screen") << 3;
-        QTest::newRow("a line still to come") << StagedItems::kFirstScreen + 5;
+        QTest::addColumn<int>("line");      // -1: the title
+        QTest::addColumn<bool>("nearest");  // as near as the page allows (PagePlace::Fit::Nearest)
+        QTest::newRow("the title") << -1 << false;
+        QTest::newRow("a line of the first screen") << 3 << false;
+        QTest::newRow("a line still to come") << StagedItems::kFirstScreen + 5 << false;
+        QTest::newRow("a line still to come, as near as the page allows") << StagedItems::kFirstScreen + 5 << true;
     }
     void anEditorReadingItsPageAgainGivesItBack()
     {
         QFETCH(int, line);
+        QFETCH(bool, nearest);
         ListPage page;
         QVERIFY(page.open());
         ListEditor &editor = page.editor;
@@ -344,7 +347,7 @@ private slots:
 
         const PagePlace place = PagePlace::of(&editor);
         editor.load("list", page.file);
-        QVERIFY(editor.restorePlace(place));
+        QVERIFY(editor.restorePlace(place, nearest ? PagePlace::Fit::Nearest : PagePlace::Fit::Found));
         QLineEdit *after = line < 0 ? editor.title : editor.line(line);
         QVERIFY(after);
         QCOMPARE(editor.focusWidget(), after);
@@ -354,14 +357,26 @@ private slots:
     }
 
     // Someone else saved the page so that her place is not in it: shown again from what the
-    // editor read it from before, it is the page she had, the colleague's version on disk and the
-    // one she had held (her save asks), and her place is there.
+    // editor read it from before, or wrote since (her save), it is the page she had, the
+    // colleague's version on disk and the one she had held (her save asks), and her place is there.
+    void aPageWithoutHerPlaceShowsAgainAsSheHadIt_data()
+    {
+        QTest::addColumn<bool>("saved");   // she saved the page before he did
+        QTest::newRow("as read") << false;
+        QTest::newRow("as she saved it") << true;
+    }
     void aPageWithoutHerPlaceShowsAgainAsSheHadIt()
     {
+        QFETCH(bool, saved);
         ListPage page;
         QVERIFY(page.open());
         ListEditor &editor = page.editor;
         const QString &file = page.file;
+        const QString hers = saved ? QStringLiteral("0123456789ab") : QStringLiteral("0123456789");
+        if (saved) {
+            editor.title->setText(hers);
+            QVERIFY(editor.save("list", file));
+        }
         editor.line(2)->setFocus();
         editor.line(2)->setCursorPosition(4);
         const PagePlace place = PagePlace::of(&editor);
@@ -376,7 +391,7 @@ private slots:
         editor.readNextFrom(shown);
         editor.load("list", file);
         QTRY_VERIFY(!editor.waiting());
-        QCOMPARE(editor.title->text(), QStringLiteral("0123456789"));
+        QCOMPARE(editor.title->text(), hers);
         QVERIFY(editor.restorePlace(place));
         QCOMPARE(editor.focusWidget(), editor.line(2));
         QCOMPARE(editor.line(2)->cursorPosition(), 4);
@@ -388,6 +403,82 @@ private slots:
         editor.load("list", file);
         QCOMPARE(editor.title->text(), QStringLiteral("abc"));
         QVERIFY(!editor.changedOnDisk());
+    }
+
+    // The page shows what she chose (her save kept the colleague's version): her keyboard goes to
+    // her field as near as the page allows, never nowhere while her field is there.
+    void herPlaceAsNearAsThePageAllows_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("titleAfter");
+        QTest::addColumn<QString>("bodyAfter");
+        QTest::addColumn<QStringList>("rowsAfter");
+        QTest::addColumn<QString>("whereAfter");
+        QTest::addColumn<int>("positionAfter");   // her selection gone
+        const QString title = "0123456789";
+        const QString body = "line one\nline two";
+        const QStringList rows = {"甲|一", "乙|二", "丙|三"};
+        QTest::newRow("the title changed around her cursor") << "title" << 4 << 4 << "0123xx6789" << body << rows << "title" << 4;
+        QTest::newRow("the title changed inside her selection")
+            << "title" << 2 << 7 << "0123x56789" << body << rows << "title" << 7;
+        QTest::newRow("the body read as something else") << "body" << 10 << 10 << title << "abc" << rows << "body" << 3;
+        QTest::newRow("her row shown twice")
+            << "row 1 1" << 1 << 1 << title << body << QStringList{"甲|一", "乙|二", "乙|二", "丙|三"} << "row 1 1" << 1;
+        QTest::newRow("her row gone") << "row 1 1" << 1 << 1 << title << body << QStringList{"甲|一", "丙|三"} << "row 1 1" << 1;
+        QTest::newRow("her row and the one above made anew")
+            << "row 1 0" << 0 << 0 << title << body << QStringList{"子|x", "丑|y", "丙|三"} << "row 1 0" << 0;
+        QTest::newRow("found as it was") << "row 1 1" << 1 << 1 << title << body << rows << "row 1 1" << 1;
+    }
+    void herPlaceAsNearAsThePageAllows()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, titleAfter);
+        QFETCH(QString, bodyAfter);
+        QFETCH(QStringList, rowsAfter);
+        QFETCH(QString, whereAfter);
+        QFETCH(int, positionAfter);
+        Page p;
+        p.read("0123456789", "line one\nline two", {"甲|一", "乙|二", "丙|三"});
+        QCoreApplication::sendPostedEvents();
+        QWidget *before = p.field(where);
+        before->setFocus();
+        Page::setCursor(before, anchor, position);
+        const PagePlace place = PagePlace::of(p.page);
+
+        p.read(titleAfter, bodyAfter, rowsAfter);
+        QVERIFY(place.restore(p.page, PagePlace::Fit::Nearest));
+        QWidget *after = p.field(whereAfter);
+        QCOMPARE(p.window.focusWidget(), after);
+        QCOMPARE(Page::cursorOf(after), qMakePair(positionAfter, positionAfter));
+    }
+
+    // Her cursor where the text around it is not there as it was: after what stood before it, else
+    // before what stood after it, else as many characters in (or at the end).
+    void herCursorAsNearAsTheTextAllows_data()
+    {
+        QTest::addColumn<QString>("was");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("the same text") << "一去二三里" << 2 << "一去二三里" << 2;
+        QTest::newRow("found around it") << "一去二三里" << 5 << "从前一去二三里" << 7;
+        QTest::newRow("changed after it") << "一去二三里" << 2 << "一去xx里" << 2;
+        QTest::newRow("changed before it") << "一去二三里" << 3 << "xx二三里" << 3;
+        QTest::newRow("all changed, at its end") << "一去二三里" << 5 << "abc" << 3;
+        QTest::newRow("all changed, within it") << "一去二三里" << 2 << "abcdef" << 2;
+        QTest::newRow("all changed, past the text now") << "一去二三里" << 4 << "ab" << 2;
+    }
+    void herCursorAsNearAsTheTextAllows()
+    {
+        QFETCH(QString, was);
+        QFETCH(int, position);
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        QCOMPARE(PagePlace::nearestIn(was, position, text), found);
     }
 
     // Her keyboard outside the page (the tree, a tool bar, another window): no place to keep.
