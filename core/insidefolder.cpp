@@ -487,10 +487,11 @@ bool InsideFolder::isFolder(const QString &name) const
 
 bool InsideFolder::lookAtOpened(int fd, struct stat *st)
 {
-    // One look, forced through to the file system where it keeps attributes of its own (FUSE);
-    // a disk's own answers at once.
+    // Asked of the file system anew, in one call: on a share each look is a round trip (a local
+    // file system answers it as any look).
     struct statx fresh;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0
+        || (fresh.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS)
         return ::fstat(fd, st) == 0;
     *st = {};
     st->st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);

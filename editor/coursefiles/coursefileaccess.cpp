@@ -1,5 +1,6 @@
 #include "coursefileaccess.h"
 
+#include "coursefilesread.h"
 #include "courseplace.h"
 #include "failureadvice.h"
 #include "navigationfiles.h"
@@ -88,20 +89,18 @@ CourseFileAccess::Result CourseFileAccess::check(const QString &project)
 
 CourseFileAccess::Result CourseFileAccess::checkFile(const QString &path)
 {
-    // Without waiting: a pipe at the name is no file, not a wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int cause = errno;
-        return {troubleOf(cause), path, cause};
-    }
-    struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!regular)
+    // Without waiting: a pipe at the name is no file, not a wait for a writer. One read of it
+    // serves the opening's other looks at it (CourseFilesRead).
+    const CourseFilesRead::File file = CourseFilesRead::of(path);
+    if (!file.opened)
+        return {troubleOf(file.cause), path, file.cause};
+    if (!S_ISREG(file.st.st_mode))
         return {Trouble::Missing, path, 0};
+    if (!file.regular)
+        return {file.cause == EFBIG ? Trouble::Missing : troubleOf(file.cause), path, file.cause == EFBIG ? 0 : file.cause};
     // A file cut short or overwritten reads as no course at all: it is as good as gone.
     ScriptDataReader reader;
-    if (!reader.loadFile(path))
+    if (!reader.loadText(QString::fromUtf8(file.bytes.constData(), int(qstrnlen(file.bytes.constData(), uint(file.bytes.size()))))))
         return {Trouble::Missing, path, 0};
     return Result();
 }

@@ -1,6 +1,7 @@
 #include "coursefileset.h"
 
 #include "backupfolder.h"
+#include "coursefilesread.h"
 #include "filelock.h"
 #include "grouprights.h"
 #include "insidefolder.h"
@@ -23,6 +24,7 @@
 #include <QtConcurrent>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include <sys/stat.h>
@@ -176,6 +178,11 @@ struct OnDisk
     bool file = false;
     qint64 size = -1;
     QString sha256;
+    // Where it was read whole: its mode, and what tells it is still that file.
+    quint32 mode = 0;
+    RenameSet::Identity identity;
+    // Where it was read whole under the lock: its attributes and bytes, for its backup.
+    std::shared_ptr<BackupFolder::Known> read;
 };
 
 OnDisk onDisk(const InsideFolder &course, const QString &name)
@@ -205,10 +212,10 @@ void noteDigest(const QString &projectPath, const QString &name, const QString &
 // Removes the new files of a save that wrote no journal; true when there was one. A folder
 // at such a name (a course package may carry one) is no save's: it is set aside, out of the way
 // of the next save.
-bool removeNewFiles(const InsideFolder &course)
+bool removeNewFiles(const InsideFolder &course, const QStringList &names = listedNames())
 {
     bool removed = false;
-    for (const QString &name : listedNames()) {
+    for (const QString &name : names) {
         const QString staged = newName(name);
         struct stat st;
         if (!course.stat(staged, &st))
@@ -227,9 +234,10 @@ bool removeNewFiles(const InsideFolder &course)
 
 // The files at the set's names stay for a look, out of the way of the next save, under names of
 // the kind given (left with no journal, or with a journal set aside).
-void setAsideLeftovers(const InsideFolder &course, OwnWorkFiles::Kind kind, bool newFilesToo)
+void setAsideLeftovers(const InsideFolder &course, OwnWorkFiles::Kind kind, bool newFilesToo,
+                       const QStringList &names = listedNames())
 {
-    for (const QString &name : listedNames()) {
+    for (const QString &name : names) {
         for (const QString &left : {newName(name), oldName(name)}) {
             if (!(newFilesToo || left != newName(name)) || !course.exists(left))
                 continue;
@@ -253,8 +261,23 @@ bool leftoversThere(const RenameSet &set)
     return false;
 }
 
-// With the lock held.
-CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why)
+// What no journal names at the set's names of the files given: an old file's second name (no save
+// of this program leaves one) is kept for a look, out of the way; a new file (of a save of one
+// file, cut off) goes. True where a new file went.
+bool clearLeftovers(const InsideFolder &course, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (course.exists(oldName(name))) {
+            setAsideLeftovers(course, OwnWorkFiles::Kind::LeftAside, false, names);
+            break;
+        }
+    }
+    return removeNewFiles(course, names);
+}
+
+// With the lock held. leftovers: the files whose leftovers no journal names are looked for (a
+// save looks at those it writes, once it knows them).
+CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why, const QStringList &leftovers = listedNames())
 {
     const InsideFolder &course = set.inside();
     QString reason;
@@ -263,17 +286,8 @@ CourseFileSet::Repair repairHeld(RenameSet &set, const Why &why)
     if (why.error)
         *why.error = reason;
     switch (outcome) {
-    case RenameSet::Outcome::Nothing: {
-        // An old file's second name that no journal names (no save of this program leaves one)
-        // is kept for a look, out of the way.
-        for (const QString &name : listedNames()) {
-            if (course.exists(oldName(name))) {
-                setAsideLeftovers(course, OwnWorkFiles::Kind::LeftAside, false);
-                break;
-            }
-        }
-        return removeNewFiles(course) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
-    }
+    case RenameSet::Outcome::Nothing:
+        return clearLeftovers(course, leftovers) ? CourseFileSet::Undone : CourseFileSet::NothingToRepair;
     case RenameSet::Outcome::Finished:
         return CourseFileSet::Finished;
     case RenameSet::Outcome::Undone:
@@ -397,7 +411,7 @@ QStringList changedSinceRead(const QString &projectPath, const QHash<QString, On
 // Every file replaced is backed up first; they count (and the oldest copies go) only once the new
 // set is in place: a save that fails takes back what it made and prunes nothing.
 bool backUpAll(const InsideFolder &course, const QStringList &names, std::vector<BackupFolder::Pending> *backups,
-               const Why &why)
+               const Why &why, const QHash<QString, BackupFolder::Known> &known = {})
 {
     // The local time as a fixed offset: the backups' names and their pruning then need no look
     // at the time zone per file.
@@ -406,7 +420,8 @@ bool backUpAll(const InsideFolder &course, const QStringList &names, std::vector
     for (const QString &name : names) {
         QString reason;
         BackupFolder::Pending made;
-        if (!NavigationFiles::backUpBeforeWrite(course, name, now, &made, &reason))
+        const auto read = known.constFind(name);
+        if (!NavigationFiles::backUpBeforeWrite(course, name, now, &made, &reason, read != known.constEnd() ? &*read : nullptr))
             return why(QStringLiteral("backup failed: %1").arg(reason), errno);
         backups->push_back(std::move(made));
     }
@@ -437,7 +452,7 @@ namespace {
 // that this one starts from one set; then body, the lock held and each folder of the course
 // files reached once.
 bool underLock(const QString &projectPath, const QStringList &names, const Why &why, FileLock::Holder *blockedBy,
-               const std::function<bool(RenameSet &)> &body)
+               const std::function<bool(RenameSet &)> &body, const QStringList &leftovers)
 {
     RenameSet set(InsideFolder(), kJournalName);
     if (!openCourse(projectPath, names, &set, why))
@@ -446,9 +461,66 @@ bool underLock(const QString &projectPath, const QStringList &names, const Why &
     if (!takeLock(lock, why, blockedBy))
         return false;
     const InsideFolder::Hold held(set.inside());
-    if (repairHeld(set, why) == CourseFileSet::NotRepaired)
+    // What this process read of the files before is read anew after (a repair or a write).
+    const auto readAnew = qScopeGuard([&projectPath] { CourseFilesRead::forget(projectPath); });
+    if (repairHeld(set, why, leftovers) == CourseFileSet::NotRepaired)
         return false;
     return body(set);
+}
+
+// Whether the file at name is still the one read as was (a change since by a writer that takes no
+// lock is never replaced): known by its identity, else by its bytes.
+bool stillAsRead(const InsideFolder &course, const QString &name, const OnDisk &was)
+{
+    struct stat st;
+    if (!course.stat(name, &st))
+        return !was.file && errno == ENOENT;
+    if (!was.file || !S_ISREG(st.st_mode))
+        return false;
+    if (RenameSet::Identity::of(st) == was.identity)
+        return true;
+    qint64 size = -1;
+    QByteArray hex;
+    return course.digest(name, &size, &hex) && size == was.size && QString::fromLatin1(hex) == was.sha256;
+}
+
+// One file replaced alone needs no journal: its rename puts it in place whole, the old file or
+// the new one at its name at every moment, and a save cut off before leaves its new file, which
+// the next repair removes. It replaces only the file that was read.
+bool writeOne(const InsideFolder &course, const QString &projectPath, const QByteArray &bytes, const QString &name,
+              const OnDisk &old, Steps &step, const Why &why)
+{
+    step();
+    const QString staged = newName(name);
+    QString reason;
+    int fd = -1;
+    bool written = course.writeFile(staged, bytes, 0666, &reason, &fd);
+    if (!written && errno == EEXIST)
+        written = course.remove(staged, &reason) && course.writeFile(staged, bytes, 0666, &reason, &fd);
+    else if (!written && errno == ENOENT)
+        written = makeFolders(projectPath, {name}, &reason) && course.writeFile(staged, bytes, 0666, &reason, &fd);
+    if (!written)
+        return why(reason, errno);
+    // A program among the files can still be started: the new file keeps the old one's mode.
+    struct stat st;
+    if (old.file && old.mode != 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 07777) != (old.mode & 07777))
+        ::fchmod(fd, old.mode & 07777);
+    const auto dropped = [&](const QString &text) {
+        const int cause = errno;
+        course.remove(staged);
+        return why(text, cause);
+    };
+    if (!course.syncAndClose(fd, staged, &reason))
+        return dropped(reason);
+    step();
+    if (!stillAsRead(course, name, old)) {
+        errno = EAGAIN;
+        return dropped(QStringLiteral("%1 was changed since it was read").arg(course.filePath(name)));
+    }
+    if (!course.rename(staged, name, old.file ? InsideFolder::Rename::Replace : InsideFolder::Rename::IfFree, &reason))
+        return dropped(reason);
+    course.syncFolder(name.left(name.lastIndexOf(QLatin1Char('/'))));
+    return true;
 }
 
 // With the lock held and the set made whole: each file replaced is backed up, then the files are
@@ -459,10 +531,23 @@ bool writeHeld(RenameSet &set, const QString &projectPath, const QList<CourseFil
     const InsideFolder &course = set.inside();
     // A backup that fails fails the save, and the old set stays.
     std::vector<BackupFolder::Pending> backups;
-    if (!backUpAll(course, names, &backups, why))
+    QHash<QString, BackupFolder::Known> known;
+    for (const QString &name : names) {
+        if (old.value(name).read)
+            known.insert(name, *old.value(name).read);
+    }
+    if (!backUpAll(course, names, &backups, why, known))
         return false;
 
     Steps step;
+    if (files.size() == 1) {
+        if (!writeOne(course, projectPath, files.first().bytes, names.first(), old.value(names.first()), step, why))
+            return false;
+        for (BackupFolder::Pending &made : backups)
+            made.keep();
+        noteDigest(projectPath, names.first(), digests.first());
+        return true;
+    }
     set.setStepHook([&step](const QString &) { step(); });
     QList<RenameSet::File> entries;
     for (int i = 0; i < files.size(); ++i) {
@@ -543,7 +628,7 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
                        0);
         }
         return writeHeld(set, projectPath, files, names, old, newDigests.result(), why);
-    });
+    }, names);
 }
 
 namespace {
@@ -560,13 +645,17 @@ void readAll(const InsideFolder &course, const QString &projectPath, QList<Cours
     old->clear();
     for (const QString &name : listedNames()) {
         QByteArray bytes;
-        const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes);
+        struct stat st;
+        const bool read = course.read(name, ScriptDataReader::kDefaultMaxBytes, &bytes, nullptr, &st);
         *onDisk << CourseFileSet::File{listedPath(projectPath, name), read ? bytes : QByteArray()};
         OnDisk was;
         if (read) {
             was.file = true;
             was.size = bytes.size();
             was.sha256 = QString::fromLatin1(Sha256::hex(bytes));
+            was.mode = st.st_mode;
+            was.identity = RenameSet::Identity::of(st);
+            was.read = std::make_shared<BackupFolder::Known>(BackupFolder::Known{st, bytes});
         } else {
             was = ::onDisk(course, name);
         }
@@ -580,6 +669,7 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
                             int *cause)
 {
     const Why why{error, cause};
+    // What no journal names is looked for at the names of the files written, once they are known.
     return underLock(projectPath, listedNames(), why, blockedBy, [&](RenameSet &set) {
         const InsideFolder &course = set.inside();
         // The files as they lie, read under the lock: what decide sees is what is replaced.
@@ -606,11 +696,23 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
         QStringList names;
         if (!courseNames(projectPath, files, &names, why))
             return false;
+        // A read-only course keeps its course files as it keeps its pages, whoever saves (the
+        // administrator too): a file to be replaced that its owner may not write, or whose folder
+        // he may not, keeps the whole set as it is.
+        for (const QString &name : qAsConst(names)) {
+            struct stat folder;
+            const OnDisk was = old.value(name);
+            if ((was.file && !(was.mode & S_IWUSR))
+                || (course.stat(name.left(name.lastIndexOf(QLatin1Char('/'))), &folder) && S_ISDIR(folder.st_mode)
+                    && !(folder.st_mode & S_IWUSR)))
+                return why(QStringLiteral("course files are read-only: %1").arg(listedPath(projectPath, name)), EACCES);
+        }
+        clearLeftovers(course, names);
         QStringList digests;
         for (const File &file : qAsConst(files))
             digests << QString::fromLatin1(Sha256::hex(file.bytes));
         return writeHeld(set, projectPath, files, names, old, digests, why);
-    });
+    }, {});
 }
 
 QString CourseFileSet::digestRead(const QString &path)
@@ -641,6 +743,8 @@ CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString 
         return readOnlyCourse(set, why);
     // A lock file there is locked on a read-only mount too; nothing there can be repaired.
     const Repair repaired = repairHeld(set, why);
+    if (repaired != NothingToRepair)
+        CourseFilesRead::forget(projectPath);
     return repaired == NotRepaired && onReadOnlySystem(set.inside()) ? readOnlyCourse(set, why) : repaired;
 }
 
@@ -655,9 +759,11 @@ void CourseFileSet::noteRead(const QString &path)
         if (!clean.endsWith(suffix))
             continue;
         const QString projectPath = clean.chopped(suffix.size());
-        const InsideFolder course = courseFolder(projectPath);
-        for (const QString &noted : name == all.first() ? all : QStringList{name})
-            noteDigest(projectPath, noted, onDisk(course, noted).sha256);
+        // As the opening read them (CourseFilesRead): a file that is not there holds "".
+        for (const QString &noted : name == all.first() ? all : QStringList{name}) {
+            const CourseFilesRead::File file = CourseFilesRead::of(listedPath(projectPath, noted));
+            noteDigest(projectPath, noted, file.regular ? QString::fromLatin1(Sha256::hex(file.bytes)) : QString(""));
+        }
         return;
     }
 }

@@ -16,7 +16,9 @@
 // the old file; a backup that fails fails the save before anything else is written), then writes
 // each new file whole and synced beside its file ("json.js.new"), then puts them in place as a
 // RenameSet whose journal is "vemoyw/coursefiles.commit" (the old files keep a second name,
-// "json.js.old", until the set is whole). Every name is reached beneath the project folder,
+// "json.js.old", until the set is whole); a save of one file alone needs no journal: its new file
+// is renamed over it, and one cut off before leaves a new file the next repair removes. Every name
+// is reached beneath the project folder,
 // never through a link ("vemoyw" included). The next open (repair) finishes a save that had
 // written its journal, but only over the files that save replaced, and throws away the new files
 // of one that had not. A journal that names anything but these files (a course folder comes
@@ -59,7 +61,9 @@ public:
     // read). decide puts the files to write into *write and says Write; Leave: nothing is written;
     // ReadAgain: what it was given did not come whole (a read through a FUSE view may come cut to
     // an older version's length for a moment), and the files are read again a little later, the
-    // lock still held, for a while; after that nothing is written. False as write() is.
+    // lock still held, for a while; after that nothing is written. A file to be written that its
+    // owner may not write, or whose folder he may not (a read-only course, whoever saves), writes
+    // nothing (cause EACCES). False as write() is.
     enum class Decision { Write, Leave, ReadAgain };
     using Decide = std::function<Decision(const QList<File> &onDisk, QList<File> *write)>;
     static bool rewrite(const QString &projectPath, const Decide &decide, QString *error = nullptr,

@@ -3,6 +3,7 @@
 #include "backupfolder.h"
 #include "cmethodjiexi.h"
 #include "coursefileset.h"
+#include "coursefilesread.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
 #include "framefile.h"
@@ -81,11 +82,12 @@ QString NavigationFiles::backupFolder(const QString &filePath)
 }
 
 bool NavigationFiles::backUpBeforeWrite(const InsideFolder &course, const QString &name, const QDateTime &now,
-                                        BackupFolder::Pending *made, QString *error)
+                                        BackupFolder::Pending *made, QString *error, const BackupFolder::Known *known)
 {
     const QString folder = backupFolderName(name);
     struct stat backups;
-    if (course.stat(folder, &backups) && S_ISDIR(backups.st_mode) && !ownerMayWrite(backups)) {
+    const bool looked = course.stat(folder, &backups);
+    if (looked && S_ISDIR(backups.st_mode) && !ownerMayWrite(backups)) {
         errno = EACCES;
         if (error)
             *error = QStringLiteral("no backup of %1: the backup folder is read-only")
@@ -94,7 +96,14 @@ bool NavigationFiles::backUpBeforeWrite(const InsideFolder &course, const QStrin
     }
     // The file is replaced by a rename, never written in place: a second name keeps it as it is.
     QString reason;
-    *made = BackupFolder::makeCopy(course, name, folder, BackupFolder::How::Link, now, &reason);
+    // What was looked at just now is not asked again.
+    BackupFolder::Known seen;
+    if (known) {
+        seen = *known;
+        seen.folderLooked = looked;
+        seen.folderSt = backups;
+    }
+    *made = BackupFolder::makeCopy(course, name, folder, BackupFolder::How::Link, now, &reason, known ? &seen : nullptr);
     if (made->isMade() || reason.isEmpty())
         return true;
     if (error)
@@ -110,8 +119,10 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
         log(QStringLiteral("no course file, no backup made: %1").arg(filePath));
         return false;
     }
-    // Reached beneath the project folder: a link inside the course leads to no other course.
+    // Reached beneath the project folder: a link inside the course leads to no other course. Each
+    // folder on the way is reached once for all the looks below (on a share each is a round trip).
     const InsideFolder root(project);
+    const InsideFolder::Hold held(root);
     struct stat file;
     if (!root.stat(name, &file)) {
         if (errno != ENOENT)
@@ -125,15 +136,23 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
     // A course that cannot be written gets no new folder or file, whoever runs the editor.
     struct stat parent;
     struct stat backups;
+    bool looked = false;
     if (!ownerMayWrite(file) || !root.stat(folderOf(name), &parent) || !ownerMayWrite(parent)
-        || (root.stat(folder, &backups) && S_ISDIR(backups.st_mode) && !ownerMayWrite(backups))) {
+        || ((looked = root.stat(folder, &backups)) && S_ISDIR(backups.st_mode) && !ownerMayWrite(backups))) {
         CMethodJieXi::writeSystemLog(QStringLiteral("read-only course file, no backup made: %1").arg(filePath));
         return false;
     }
     // A copy at an open where the file changed since its newest copy: openings push no saved
-    // version out. Only the newest are kept, as for pages.
+    // version out. Only the newest are kept, as for pages. The file is the one the opening read
+    // (CourseFilesRead) where that is the one looked at here.
+    const CourseFilesRead::File read = CourseFilesRead::of(filePath);
+    const bool same = read.regular && read.st.st_dev == file.st_dev && read.st.st_ino == file.st_ino
+                      && read.st.st_size == file.st_size;
+    BackupFolder::Known known{file, read.bytes};
+    known.folderLooked = looked;
+    known.folderSt = backups;
     QString error;
-    if (!BackupFolder::copyInto(root, name, folder, now, &error).isEmpty())
+    if (!BackupFolder::copyInto(root, name, folder, now, &error, same ? &known : nullptr).isEmpty())
         return true;
     if (!error.isEmpty())
         log(QStringLiteral("course file not backed up: %1").arg(error));
@@ -144,8 +163,19 @@ bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 {
     // What is read now is what a later save of the course may replace.
     CourseFileSet::noteRead(path);
-    // The reader opens only a regular file, without waiting: a pipe at the name is refused.
-    if (!reader.loadFile(path)) {
+    // A regular file only, opened without waiting: a pipe or a link at the name is refused. The
+    // opening's one read of it serves (CourseFilesRead).
+    const CourseFilesRead::File file = CourseFilesRead::of(path);
+    if (!file.regular) {
+        qWarning() << "failed to open file to import founds, function return." << path;
+        return false;
+    }
+    if (reader.maxBytes() >= 0 && file.bytes.size() > reader.maxBytes()) {
+        qWarning() << "navigation file larger than" << reader.maxBytes() << "bytes:" << path;
+        return false;
+    }
+    // As a file's text: it ends at a NUL byte.
+    if (!reader.loadText(QString::fromUtf8(file.bytes.constData(), int(qstrnlen(file.bytes.constData(), uint(file.bytes.size())))))) {
         qWarning() << "navigation file not readable as data:" << path << reader.error();
         return false;
     }

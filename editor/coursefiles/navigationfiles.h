@@ -35,8 +35,9 @@ public:
     // once the file was replaced (BackupFolder::Pending). True when the file was backed up or
     // there is no file; false, with the reason in *error, when the backup failed (its folder
     // read-only, whoever runs the editor, or the copy cut short): the file is then not replaced.
+    // known: the file as the caller just read it under the course files' lock.
     static bool backUpBeforeWrite(const InsideFolder &course, const QString &name, const QDateTime &now,
-                                  BackupFolder::Pending *made, QString *error);
+                                  BackupFolder::Pending *made, QString *error, const BackupFolder::Known *known = nullptr);
     // "<file's folder>/backup".
     static QString backupFolder(const QString &filePath);
 

@@ -159,9 +159,12 @@ void log(const QString &text)
 
 // The backup folder beneath root, a real folder: anything else at its name is set aside (a
 // course may carry a file or a link there); one missing is made (made set).
-bool folderReady(const InsideFolder &root, const QString &folder, bool *made, QString *error)
+bool folderReady(const InsideFolder &root, const QString &folder, bool *made, QString *error,
+                 const struct stat *looked = nullptr)
 {
     *made = false;
+    if (looked && S_ISDIR(looked->st_mode))
+        return true;
     struct stat st;
     const bool there = root.stat(folder, &st);
     if (there && S_ISDIR(st.st_mode))
@@ -215,12 +218,18 @@ bool sameBytes(const InsideFolder &root, const QString &a, const QString &b, qin
     return root.read(a, size + 1, &one) && root.read(b, size + 1, &two) && one == two;
 }
 
-// Whether the copy (a name beneath root) holds what the file (st) holds.
-bool holds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &copy)
+// Whether the copy (a name beneath root) holds what the file (st) holds: bytes, where given, are
+// the file's as just read.
+bool holds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &copy,
+           const QByteArray *bytes)
 {
     struct stat copied;
-    return root.stat(copy, &copied) && S_ISREG(copied.st_mode) && copied.st_size == st.st_size
-           && sameBytes(root, file, copy, st.st_size);
+    if (!root.stat(copy, &copied) || !S_ISREG(copied.st_mode) || copied.st_size != st.st_size)
+        return false;
+    if (!bytes)
+        return sameBytes(root, file, copy, st.st_size);
+    QByteArray kept;
+    return root.read(copy, st.st_size + 1, &kept) && kept == *bytes;
 }
 
 } // namespace
@@ -351,7 +360,7 @@ void BackupFolder::Pending::takeBack()
 }
 
 BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QString &file, const QString &folder,
-                                             How how, const QDateTime &now, QString *error)
+                                             How how, const QDateTime &now, QString *error, const Known *known)
 {
     auto failed = [&](const QString &why) {
         if (error)
@@ -362,17 +371,26 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     if (!root.isOpen())
         return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, root.openError()));
     struct stat st;
-    if (!root.stat(file, &st) || !S_ISREG(st.st_mode))
+    if (known)
+        st = known->st;
+    else if (!root.stat(file, &st))
         return Pending();   // nothing to copy
-    bool madeFolder = false;
-    if (!folderReady(root, folder, &madeFolder, error))
+    if (!S_ISREG(st.st_mode))
         return Pending();
+    bool madeFolder = false;
+    if (!folderReady(root, folder, &madeFolder, error, known && known->folderLooked ? &known->folderSt : nullptr))
+        return Pending();
+    const InsideFolder backups(root, folder);
     if (st.st_nlink > 1)
-        dropSecondNames(InsideFolder(root, folder), st);
+        dropSecondNames(backups, st);
     const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
-    AtomicFile::sweepTemporaries(InsideFolder(root, folder), leaf);
-    const QList<Copy> all = madeFolder ? QList<Copy>() : listCopies(InsideFolder(root, folder), now);
-    if (!all.isEmpty() && holds(root, file, st, inFolder(folder, all.last().name)))
+    // One look at the folder: its copies, and what a killed write left there.
+    QStringList names;
+    if (!madeFolder && backups.isOpen())
+        backups.list(&names);
+    AtomicFile::sweepTemporaries(backups, leaf, names);
+    const QList<Copy> all = copiesAmong(backups, names, now);
+    if (!all.isEmpty() && holds(root, file, st, inFolder(folder, all.last().name), known ? &known->bytes : nullptr))
         return Pending();   // kept already
     // Never named before the newest copy: after a clock was put back (daylight saving, a
     // correction) each copy would otherwise sort before the one made while it ran ahead, which
@@ -388,13 +406,17 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
     };
     Pending made;
+    made.m_now = now;
     made.m_file = file;
     made.m_folder = folder;
     made.m_madeFolder = madeFolder;
-    made.m_now = now;
     auto madeAs = [&](const QString &copy, const struct stat &copied) {
         made.m_root = &root;
         made.m_copy = copy;
+        made.m_listed = true;
+        for (const Copy &listed : all)
+            made.m_copies << listed.name;
+        made.m_copies << copy;
         made.m_path = root.filePath(inFolder(folder, copy));
         made.m_device = quint64(copied.st_dev);
         made.m_inode = quint64(copied.st_ino);
@@ -411,10 +433,13 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
     QByteArray bytes;
     QString reason;
     // The file as it is when it is opened: another editor's save may have put a new one (of
-    // another size) at its name since it was looked at.
-    if (root.read(file, kMostCopied, &bytes, &reason)) {
+    // another size) at its name since it was looked at (unless its lock, held, says it is the
+    // one just read).
+    if (known)
+        bytes = known->bytes;
+    if (known || root.read(file, kMostCopied, &bytes, &reason)) {
         struct stat copied;
-        const QString named = writeCopy(root, InsideFolder(root, folder), folder, leaf, bytes, st.st_mode & 07777, name, &copied, &reason);
+        const QString named = writeCopy(root, backups, folder, leaf, bytes, st.st_mode & 07777, name, &copied, &reason);
         if (!named.isEmpty())
             return madeAs(named, copied);
     }
@@ -502,9 +527,9 @@ BackupFolder::Pending BackupFolder::makeCopyOf(const InsideFolder &root, const Q
 }
 
 QString BackupFolder::copyInto(const InsideFolder &root, const QString &file, const QString &folder,
-                               const QDateTime &now, QString *error)
+                               const QDateTime &now, QString *error, const Known *known)
 {
-    Pending made = makeCopy(root, file, folder, How::Copy, now, error);
+    Pending made = makeCopy(root, file, folder, How::Copy, now, error, known);
     const QString path = made.path();
     made.keep();
     return path;

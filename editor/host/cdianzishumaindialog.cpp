@@ -747,6 +747,9 @@ bool CDianZiShuMainDialog::leave(Leaving what)
     const bool goOn = box->confirmed();
     delete box;
     CMethodJieXi::writeSystemLog(goOn ? QStringLiteral("went on without saving") : QStringLiteral("stayed to keep editing"));
+    // A course let go unsaved keeps no folder made for an item that no save wrote.
+    if (goOn && what == Leaving::Course)
+        m_saver->courseLeft();
     if (goOn && what == Leaving::Page) {
         // The page is left as it is on disk: no later save writes the dropped edit, and
         // opening it again reads its file.

@@ -3,6 +3,7 @@
 #include "cmethodjiexi.h"
 #include "coursefileaccess.h"
 #include "coursefileset.h"
+#include "coursefilesread.h"
 #include "coursefileswait.h"
 #include "coursesaver.h"
 #include "dialogrunner.h"
@@ -25,6 +26,9 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     const QString project = strCurProjectPath;
     qDebug() << "openCurrentOpenFileInfoSlot strFilePath:" << project;
     CMethodJieXi::writeSystemLog(QStringLiteral("strFilePath:") + project);
+    // Each course file is read once for all the opening's looks at it (its checks, the note of
+    // what was read, its backup, its reader): on a share each read is a round trip.
+    const CourseFilesRead::Scope readOnce(project);
     // A course she may not read is told as such before a repair tries to read it.
     const CourseFileAccess::Result shut = CourseFileAccess::check(project);
     if (shut.trouble == CourseFileAccess::Trouble::NoRights || shut.trouble == CourseFileAccess::Trouble::Other)

@@ -1,6 +1,7 @@
 #include "coursesaver.h"
 
 #include "cmethodjiexi.h"
+#include "coursefolderacts.h"
 #include "coursefoldername.h"
 #include "coursemerge.h"
 #include "coursemergefolders.h"
@@ -92,7 +93,7 @@ bool CourseSaver::savePageContent(struKeWenNeiRongInfo page)
     return savePage(page, true);
 }
 
-bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
+bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell, bool folderLooked)
 {
     if (iCurKeWenId <= 0 || page.strHtmlDir.isEmpty() || page.strHtmlSubDir.isEmpty())
         return true;
@@ -115,7 +116,7 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell)
     if (!editor) {
         CMethodJieXi::writeSystemLog(QStringLiteral("null:%1").arg(pageKey));
     } else if (editor->loadedDataFile() == dataFile) {
-        if (!courseFolderThere(strCurProjectPath, tell))
+        if (!folderLooked && !courseFolderThere(strCurProjectPath, tell))
             return false;
         if (m_hooks.stripTexts)
             editor->setStripTexts(m_hooks.stripTexts());
@@ -146,7 +147,7 @@ bool CourseSaver::saveFunctionContent(bool force)
         filesWritten = writeCourseFiles(false);
         CMethodJieXi::writeSystemLog(QStringLiteral("saveFunctionContent"));
     }
-    const bool pageWritten = savePage(curKeWenNeiRongInfo, false);
+    const bool pageWritten = savePage(curKeWenNeiRongInfo, false, QDir::cleanPath(*m_currentPath) == QDir::cleanPath(strCurProjectPath));
     *m_lastSaveTime = int(now());
     return filesWritten && pageWritten;
 }
@@ -208,6 +209,9 @@ void CourseSaver::noteCourseRead()
     // The course the window read is the open one (the path it saves to is set at its saves).
     const QString project = strCurProjectPath;
     m_base = courseOf(filesOf(project, shownCourse()));
+    // What acts of this computer left undone when their saves failed is done by what was read.
+    const QSet<QString> read = CourseFolderActs::foldersOf(m_base->lessons);
+    CourseFolderActs::settle(project, read, read);
     m_known.clear();
     m_known = knownDigests(project);
     m_knownProject = QDir::cleanPath(project);
@@ -234,25 +238,36 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     const QString project = *m_currentPath;
     if (checkFolder && !courseFolderThere(project, true))
         return false;
+    std::optional<CourseMerge::Course> written;
+    const bool ok = writeCourseFilesOnce(project, &written);
+    settleFolders(project, written);
+    return ok;
+}
+
+void CourseSaver::settleFolders(const QString &project, const std::optional<CourseMerge::Course> &written) const
+{
+    const QSet<QString> shown = CourseFolderActs::foldersOf(shownCourse().lessons);
+    const QSet<QString> writtenFolders = written ? CourseFolderActs::foldersOf(written->lessons) : QSet<QString>();
+    const CourseFolderActs::Owed owed =
+        written ? CourseFolderActs::settle(project, writtenFolders, writtenFolders + shown)
+                : CourseFolderActs::settle(project, m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>(), shown);
+    if (!owed.isEmpty())
+        CMethodJieXi::writeSystemLog(QStringLiteral("folders of acts left for the next save or opening: %1")
+                                         .arg((owed.notBack + owed.notGone).join(QStringLiteral(", "))));
+}
+
+void CourseSaver::courseLeft()
+{
+    const QString project = strCurProjectPath;
+    CourseFolderActs::settle(project, m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>(), {});
+}
+
+bool CourseSaver::writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written)
+{
     const QList<CourseFileSet::File> files = filesOf(project, shownCourse());
+    // A read-only course keeps its course files as it keeps its pages, whoever runs the editor:
+    // the set's write refuses files that are read-only, looked at as it reads them under the lock.
     int cause = 0;
-    for (const CourseFileSet::File &file : files) {
-        // Read as a regular file of no more than the new bytes: anything else differs.
-        const QFileInfo info(file.path);
-        QByteArray current;
-        if (InsideFolder(info.absolutePath()).read(info.fileName(), file.bytes.size(), &current) && current == file.bytes)
-            continue;
-        // A read-only course keeps its course files as it keeps its pages, whoever runs the
-        // editor; the others are not written without it either, or the set would be split.
-        if (PageDataFile::isReadOnly(file.path)) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course files are read-only: %1").arg(file.path));
-            cause = EACCES;
-        }
-    }
-    if (cause != 0) {
-        DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
-        return false;
-    }
     const QStringList known = knownDigests(project);
     Round round;
     // Her answers are asked outside the lock, and the save is done again with them.
@@ -294,6 +309,7 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     }
     if (round.what == Round::Merged) {
         merged(project, round);
+        *written = round.result.course;
         return true;
     }
     // What the files hold now is what the next save starts from.
@@ -302,7 +318,10 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         m_known = digestsOf(files);
         m_knownProject = QDir::cleanPath(project);
     }
-    return round.what == Round::Wrote || round.what == Round::Nothing;
+    if (round.what != Round::Wrote && round.what != Round::Nothing)
+        return false;
+    *written = courseOf(files);
+    return true;
 }
 
 bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File> &files, const QStringList &known,
@@ -343,7 +362,9 @@ bool CourseSaver::decide(const QString &project, const QList<CourseFileSet::File
     }
     CMethodJieXi::writeSystemLog(QStringLiteral("course files changed by another program, merged: %1").arg(project));
     round->mine = CourseMerge::renumbered(courseOf(files), m_renumbered);
-    // A new id for hers is one whose folder this program made first.
+    // A new id for hers is one whose folder this program made first (the merge's own: letGo()
+    // and the save take care of them).
+    const CourseFolderActs::NotAnAct merging;
     round->result = CourseMerge::merge(*m_base, round->mine, theirs, [&project](const CourseMerge::Place &where, const QSet<int> &taken) {
         switch (where.level) {
         case CourseMerge::Level::Lesson:

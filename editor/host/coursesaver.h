@@ -67,6 +67,10 @@ public:
     // (CourseMerge), tells the teacher and has the course read again.
     void noteCourseRead();
 
+    // The window lets the course go without saving it: folders made for items no save wrote go
+    // (CourseFolderActs).
+    void courseLeft();
+
     // The record of the page saved last.
     struKeWenNeiRongInfo openPage() const { return m_openPage; }
     // Whether the last save all skipped the navigation files.
@@ -87,8 +91,14 @@ private:
     // The project's "vemoyw" folder is there; otherwise nothing is saved (tell: the teacher
     // is told).
     bool courseFolderThere(const QString &project, bool tell) const;
-    bool savePage(const struKeWenNeiRongInfo &page, bool tell);
+    // folderLooked: the course folder was looked at just now by the same save.
+    bool savePage(const struKeWenNeiRongInfo &page, bool tell, bool folderLooked = false);
     bool writeCourseFiles(bool checkFolder);
+    // written: what a save that went through wrote; null where it did not.
+    bool writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written);
+    // The folders the window's acts made or moved agree with the course files: as written, or
+    // where a save did not go through, as they were before it began (CourseFolderActs).
+    void settleFolders(const QString &project, const std::optional<CourseMerge::Course> &written) const;
     // What the save under the course files' lock came to.
     struct Round;
     bool decide(const QString &project, const QList<CourseFileSet::File> &files, const QStringList &known,

@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "coursefoldername.h"
+#include "coursefolderacts.h"
 #include "courseidsource.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
@@ -68,6 +69,9 @@ CourseTreeFolders::Removal removeBeneath(const QString &projectPath, const QStri
     }
     QString reason;
     if (RemovedFolders::put(project.path(), taken, &reason)) {
+        // Until the course files are saved without them, a save that fails brings them back.
+        for (const QString &name : qAsConst(there))
+            CourseFolderActs::moved(project.path(), name);
         removal.done = true;
         return removal;
     }
@@ -96,8 +100,12 @@ int claim(const QString &projectPath, const QString &parent, const QString &word
     for (;;) {
         const int id = first > 0 && !taken.contains(first) ? first : CourseIdSource::nextIdAvoiding(taken);
         first = 0;
-        if (project.makeFolder(parent + QLatin1Char('/') + word + QString::number(id), 0777, &reason))
+        const QString folder = parent + QLatin1Char('/') + word + QString::number(id);
+        if (project.makeFolder(folder, 0777, &reason)) {
+            // Until a save lists its item, a failed save or a window that lets the item go takes it away.
+            CourseFolderActs::made(project.path(), folder);
             return id;
+        }
         if (errno != EEXIST) {
             CMethodJieXi::writeSystemLog(QStringLiteral("new id without its folder: %1").arg(reason));
             return id;
@@ -158,6 +166,14 @@ QString CourseTreeFolders::refusedText(const QString &what, const Removal &remov
     // Told by what stood in the way: a full disk is no question of rights.
     return QCoreApplication::translate("CourseTreeFolders", "%1没有删除，课程里仍保留着它。%2")
         .arg(what, FailureAdvice::words(removal.cause, removal.course));
+}
+
+QString CourseTreeFolders::notBroughtBackText(const QString &what)
+{
+    return QCoreApplication::translate("CourseTreeFolders",
+                                       "%1没有删除，课程里仍保留着它，但它的文件现在放不回原处，还在课程文件夹里存放删除内容的地方。"
+                                       "等课程所在的地方又能写入时（下次保存或重新打开这门课程时），它们会自动放回原处；在那之前，它的页面打不开。")
+        .arg(what);
 }
 
 QString CourseTreeFolders::linkOnTheWay(const QString &projectPath, int lessonId, int columnId)

@@ -42,6 +42,9 @@ public:
     // The teacher's words for a removal refused, by what stood in the way; what is "课文",
     // "单元" or "栏目“…”".
     static QString refusedText(const QString &what, const Removal &removal);
+    // The teacher's words where a delete whose save did not go through keeps the item but could
+    // not bring its folders back yet (CourseFolderActs: they come at the next save or opening).
+    static QString notBroughtBackText(const QString &what);
 
     // The link on the way to the folder new folders go into: the lessons' folder, or with
     // lessonId a lesson's, with columnId too a column's; "" when there is none. Nothing is

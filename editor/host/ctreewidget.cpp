@@ -8,6 +8,7 @@
 #include "coursenames.h"
 #include "courserowrequests.h"
 #include "coursetreefile.h"
+#include "coursefolderacts.h"
 #include "coursetreefolders.h"
 #include "tooltiptext.h"
 #include "crenameitemdialog.h"
@@ -722,11 +723,13 @@ void CTreeWidget::deleteTreeItem()
             insertTopLevelItem(row, item);
         setKeWenNeiRongList(before);
         m_keWenNeiRongList = before;
-        for (const QString &idText : qAsConst(folders)) {
-            QString why;
-            if (RemovedFolders::bringBack(strCurProjectPath, QStringLiteral("vemoyw/html/") + idText, &why) == RemovedFolders::Back::Failed)
-                CMethodJieXi::writeSystemLog(QStringLiteral("folder of a delete undone not brought back: %1 %2").arg(idText, why));
-        }
+        // Its folders come back with it; where the share does not answer now, at the next save or opening.
+        QStringList names;
+        for (const QString &idText : qAsConst(folders))
+            names << QStringLiteral("vemoyw/html/") + idText;
+        if (!CourseFolderActs::bringBack(strCurProjectPath, names).isEmpty())
+            DialogRunner::showNotice(CourseTreeFolders::notBroughtBackText(
+                (item->type() == DanYuanItem ? tr("单元“%1”") : tr("课文“%1”")).arg(item->text(0))));
         setCurrentItem(item);
         pCurrentItem = item;
         m_bDeleteArmed = false;

@@ -5,6 +5,7 @@
 #include "ui_cdianzishumaindialog.h"
 
 #include "cmethodjiexi.h"
+#include "coursefolderacts.h"
 #include "coursetreefolders.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
@@ -341,7 +342,8 @@ void HostStrips::deleteLanMu(QLabel *label)
     }
     keWenNeiRongList = h->m_keWenNeiRongList;
     // The course files must not keep naming a column whose folder is gone.
-    if (!courseFilesFollow(before, QStringLiteral("vemoyw/html/%1/%2").arg(iCurKeWenId).arg(lanMuId)))
+    if (!courseFilesFollow(before, QStringLiteral("vemoyw/html/%1/%2").arg(iCurKeWenId).arg(lanMuId),
+                           QCoreApplication::translate("HostStrips", "栏目“%1”").arg(label->text())))
         return;
 
     h->lanMuLayout()->removeWidget(label);
@@ -429,7 +431,7 @@ void HostStrips::deleteNeiRong(QLabel *label)
     }
     keWenNeiRongList = h->m_keWenNeiRongList;
     // The course files must not keep naming a page whose folder is gone.
-    if (!courseFilesFollow(before, removed))
+    if (!courseFilesFollow(before, removed, QCoreApplication::translate("HostStrips", "页面“%1”").arg(label->text())))
         return;
 
     h->neiRongLayout()->removeWidget(label);
@@ -457,7 +459,7 @@ void HostStrips::deleteNeiRong(QLabel *label)
     setNeiRongStripWidth(h->neiRongLayout()->count() * 110);
 }
 
-bool HostStrips::courseFilesFollow(const QList<struKeWenNeiRong> &before, const QString &removed)
+bool HostStrips::courseFilesFollow(const QList<struKeWenNeiRong> &before, const QString &removed, const QString &what)
 {
     CDianZiShuMainDialog *h = m_host;
     if (strCurProjectPath.isEmpty())
@@ -468,9 +470,9 @@ bool HostStrips::courseFilesFollow(const QList<struKeWenNeiRong> &before, const 
     CMethodJieXi::writeSystemLog(QStringLiteral("delete undone, the course files were not written: %1").arg(removed));
     keWenNeiRongList = before;
     h->m_keWenNeiRongList = before;
-    QString why;
-    if (!removed.isEmpty() && RemovedFolders::bringBack(strCurProjectPath, removed, &why) == RemovedFolders::Back::Failed)
-        CMethodJieXi::writeSystemLog(QStringLiteral("folder of a delete undone not brought back: %1 %2").arg(removed, why));
+    // Its folder comes back with it; where the share does not answer now, at the next save or opening.
+    if (!removed.isEmpty() && !CourseFolderActs::bringBack(strCurProjectPath, {removed}).isEmpty())
+        DialogRunner::showNotice(CourseTreeFolders::notBroughtBackText(what));
     return false;
 }
 

@@ -69,8 +69,9 @@ private:
     // After a column or page was taken out of the course model (before: the model as it was;
     // removed: the folder that went, beneath the course folder, or ""): the course files follow
     // at once. Where they could not be written (she was told) they still list it: the model is
-    // as before and the folder back; false then.
-    bool courseFilesFollow(const QList<struKeWenNeiRong> &before, const QString &removed);
+    // as before and the folder back (what: the item in her words, told where the folder cannot
+    // come back yet); false then.
+    bool courseFilesFollow(const QList<struKeWenNeiRong> &before, const QString &removed, const QString &what);
 
     CDianZiShuMainDialog *m_host;
 };

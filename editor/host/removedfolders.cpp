@@ -8,6 +8,7 @@
 #include "workfilewriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -29,12 +30,17 @@ QString parentOf(const QString &name)
     return name.left(qMax(0, name.lastIndexOf(QLatin1Char('/'))));
 }
 
-// The entries of the program's making, newest first.
-QStringList entries(const InsideFolder &project)
+// The entries of the program's making, newest first; *looked false where the bin is there or may
+// be and could not be listed (a share that does not answer).
+QStringList entries(const InsideFolder &project, bool *looked = nullptr)
 {
     const InsideFolder bin(project, RemovedFolders::folderName());
     QStringList names;
-    if (!bin.isOpen() || !bin.list(&names))
+    struct stat st;
+    const bool listed = bin.isOpen() && bin.list(&names);
+    if (looked)
+        *looked = listed || (!bin.isOpen() && !project.stat(RemovedFolders::folderName(), &st) && errno == ENOENT);
+    if (!listed)
         return {};
     const OwnWorkFiles::Matcher ours(OwnWorkFiles::Kind::RemovedEntry, QString());
     names.erase(std::remove_if(names.begin(), names.end(),
@@ -228,9 +234,26 @@ bool RemovedFolders::put(const QString &projectPath, const QStringList &names, Q
 RemovedFolders::Back RemovedFolders::bringBack(const QString &projectPath, const QString &name, QString *error)
 {
     const InsideFolder project(QDir::cleanPath(projectPath));
-    if (!project.isOpen() || !name.startsWith(kCourse) || !InsideFolder::isInsideName(name))
+    if (!name.startsWith(kCourse) || !InsideFolder::isInsideName(name))
         return Back::Missing;
-    for (const QString &entry : entries(project)) {
+    // Missing only where a look that worked says so: a course or a bin that cannot be looked at
+    // now (a share that does not answer) may hold it.
+    struct stat st;
+    if (!project.isOpen()) {
+        if (::stat(QFile::encodeName(project.path()).constData(), &st) != 0 && errno == ENOENT)
+            return Back::Missing;
+        if (error)
+            *error = project.openError();
+        return Back::Failed;
+    }
+    bool looked = false;
+    const QStringList held = entries(project, &looked);
+    if (!looked) {
+        if (error)
+            *error = QStringLiteral("cannot list %1").arg(project.filePath(folderName()));
+        return Back::Failed;
+    }
+    for (const QString &entry : held) {
         const QString from = folderName() + QLatin1Char('/') + entry + QLatin1Char('/') + name.mid(kCourse.size());
         if (!project.isFolder(from))
             continue;

@@ -740,6 +740,10 @@ The record was put aside and nothing in the course was changed.</source>
         <source>%1没有删除，课程里仍保留着它。%2</source>
         <translation>%1没有删除，课程里仍保留着它。%2</translation>
     </message>
+    <message>
+        <source>%1没有删除，课程里仍保留着它，但它的文件现在放不回原处，还在课程文件夹里存放删除内容的地方。等课程所在的地方又能写入时（下次保存或重新打开这门课程时），它们会自动放回原处；在那之前，它的页面打不开。</source>
+        <translation>%1没有删除，课程里仍保留着它，但它的文件现在放不回原处，还在课程文件夹里存放删除内容的地方。等课程所在的地方又能写入时（下次保存或重新打开这门课程时），它们会自动放回原处；在那之前，它的页面打不开。</translation>
+    </message>
 </context>
 <context>
     <name>HostSlots</name>

@@ -11,7 +11,8 @@
 // setxattr, listxattr, removexattr, fallocate, lseek, copy_file_range. A rename or a link counts
 // under both its paths and once in total() and in byKind(); a call on an open file whose name was
 // removed counts under "(removed)". The kernel sends release after close() has returned: wait for
-// it (QTRY_*) where it matters. Unmounted when the object goes.
+// it (QTRY_*) where it matters. It can stand for a share whose server stopped answering: every
+// call, still counted, then fails (stopAnswering(), answerAgain()). Unmounted when the object goes.
 //
 // A test program that uses it is declared with COUNTING_VIEW (vemo_add_test), which builds the
 // helper and tells this header where it is. Only root mounts it here (or a user fusermount3
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+#include <cerrno>
 
 #include <sys/mount.h>
 
@@ -145,6 +148,22 @@ public:
     void reset()
     {
         ask("reset");
+        answer();
+    }
+
+    // From now every call fails with cause (EIO: what a share's client answers while its server
+    // does not), until answerAgain().
+    void stopAnswering(int cause = EIO)
+    {
+        ask("fail " + QByteArray::number(cause));
+        answer();
+    }
+    void answerAgain() { stopAnswering(0); }
+    // The same from the first call naming path (relative to the folder, as counted) on: the server
+    // stops as a piece of work reaches that file.
+    void stopAnsweringAt(const QString &path, int cause = EIO)
+    {
+        ask("fail " + QByteArray::number(cause) + " at " + path.toUtf8());
         answer();
     }
 

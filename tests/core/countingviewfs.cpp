@@ -6,6 +6,9 @@
 // Prints "ready" once mounted, then answers lines on standard input:
 //   reset   -> clears the counts, answers "ok"
 //   counts  -> "total<TAB>n", "kind<TAB>kind<TAB>n" lines, "path<TAB>path<TAB>kind<TAB>n" lines, "end"
+//   fail N  -> from now every call (counted still) answers errno N, as a share whose server stopped
+//              answering does; "fail 0" lets them through again; answers "ok"
+//   fail N at PATH -> the same from the first call naming PATH on (that call fails too); "ok"
 // A call naming two paths (rename, link) counts under both paths and once in total and by kind.
 // A path's tab, newline and backslash are written \t, \n and \\. The end of standard input (its
 // owner gone) unmounts the view and ends the program.
@@ -13,9 +16,11 @@
 
 #include <fuse.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -55,7 +60,14 @@ std::string relative(const char *path)
     return *path ? path : ".";
 }
 
-void count(const char *kind, const char *path, const char *second = nullptr)
+// While set, every call answers it (a share whose server stopped answering): "fail N"; from the
+// first call naming a path on: "fail N at PATH".
+std::atomic<int> failing{0};
+int failingAt = 0;
+std::string failingFrom;
+
+// Counts a call; the error it answers with instead of going through, 0 for none.
+int count(const char *kind, const char *path, const char *second = nullptr)
 {
     std::lock_guard<std::mutex> hold(countsLock);
     ++totalCalls;
@@ -63,13 +75,19 @@ void count(const char *kind, const char *path, const char *second = nullptr)
     ++pathCalls[{relative(path), kind}];
     if (second)
         ++pathCalls[{relative(second), kind}];
+    if (failingAt != 0 && (relative(path) == failingFrom || (second && relative(second) == failingFrom))) {
+        failing.store(failingAt);
+        failingAt = 0;
+    }
+    return failing.load();
 }
 
 int fail(int result) { return result < 0 ? -errno : result; }
 
 int op_getattr(const char *path, struct stat *st, fuse_file_info *fi)
 {
-    count("getattr", path);
+    if (const int dead = count("getattr", path))
+        return -dead;
     if (fi)
         return fail(fstat(int(fi->fh), st));
     return fail(fstatat(rootFd, relative(path).c_str(), st, AT_SYMLINK_NOFOLLOW));
@@ -77,7 +95,8 @@ int op_getattr(const char *path, struct stat *st, fuse_file_info *fi)
 
 int op_readlink(const char *path, char *buffer, size_t size)
 {
-    count("readlink", path);
+    if (const int dead = count("readlink", path))
+        return -dead;
     const ssize_t length = readlinkat(rootFd, relative(path).c_str(), buffer, size - 1);
     if (length < 0)
         return -errno;
@@ -87,50 +106,58 @@ int op_readlink(const char *path, char *buffer, size_t size)
 
 int op_mknod(const char *path, mode_t mode, dev_t device)
 {
-    count("mknod", path);
+    if (const int dead = count("mknod", path))
+        return -dead;
     return fail(mknodat(rootFd, relative(path).c_str(), mode, device));
 }
 
 int op_mkdir(const char *path, mode_t mode)
 {
-    count("mkdir", path);
+    if (const int dead = count("mkdir", path))
+        return -dead;
     return fail(mkdirat(rootFd, relative(path).c_str(), mode));
 }
 
 int op_unlink(const char *path)
 {
-    count("unlink", path);
+    if (const int dead = count("unlink", path))
+        return -dead;
     return fail(unlinkat(rootFd, relative(path).c_str(), 0));
 }
 
 int op_rmdir(const char *path)
 {
-    count("rmdir", path);
+    if (const int dead = count("rmdir", path))
+        return -dead;
     return fail(unlinkat(rootFd, relative(path).c_str(), AT_REMOVEDIR));
 }
 
 int op_symlink(const char *target, const char *path)
 {
-    count("symlink", path);
+    if (const int dead = count("symlink", path))
+        return -dead;
     return fail(symlinkat(target, rootFd, relative(path).c_str()));
 }
 
 int op_rename(const char *from, const char *to, unsigned int flags)
 {
-    count("rename", from, to);
+    if (const int dead = count("rename", from, to))
+        return -dead;
     return fail(int(syscall(SYS_renameat2, rootFd, relative(from).c_str(), rootFd, relative(to).c_str(), flags)));
 }
 
 int op_link(const char *from, const char *to)
 {
-    count("link", from, to);
+    if (const int dead = count("link", from, to))
+        return -dead;
     return fail(linkat(rootFd, relative(from).c_str(), rootFd, relative(to).c_str(), 0));
 }
 
 // The kernel's one SETATTR comes as one of these four per attribute changed.
 int op_chmod(const char *path, mode_t mode, fuse_file_info *fi)
 {
-    count("setattr", path);
+    if (const int dead = count("setattr", path))
+        return -dead;
     if (fi)
         return fail(fchmod(int(fi->fh), mode));
     return fail(fchmodat(rootFd, relative(path).c_str(), mode, 0));
@@ -138,7 +165,8 @@ int op_chmod(const char *path, mode_t mode, fuse_file_info *fi)
 
 int op_chown(const char *path, uid_t uid, gid_t gid, fuse_file_info *fi)
 {
-    count("setattr", path);
+    if (const int dead = count("setattr", path))
+        return -dead;
     if (fi)
         return fail(fchown(int(fi->fh), uid, gid));
     return fail(fchownat(rootFd, relative(path).c_str(), uid, gid, AT_SYMLINK_NOFOLLOW));
@@ -146,7 +174,8 @@ int op_chown(const char *path, uid_t uid, gid_t gid, fuse_file_info *fi)
 
 int op_truncate(const char *path, off_t size, fuse_file_info *fi)
 {
-    count("setattr", path);
+    if (const int dead = count("setattr", path))
+        return -dead;
     if (fi)
         return fail(ftruncate(int(fi->fh), size));
     const int fd = openat(rootFd, relative(path).c_str(), O_WRONLY | O_NOFOLLOW);
@@ -159,7 +188,8 @@ int op_truncate(const char *path, off_t size, fuse_file_info *fi)
 
 int op_utimens(const char *path, const timespec times[2], fuse_file_info *fi)
 {
-    count("setattr", path);
+    if (const int dead = count("setattr", path))
+        return -dead;
     if (fi)
         return fail(futimens(int(fi->fh), times));
     return fail(utimensat(rootFd, relative(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
@@ -167,7 +197,8 @@ int op_utimens(const char *path, const timespec times[2], fuse_file_info *fi)
 
 int op_open(const char *path, fuse_file_info *fi)
 {
-    count("open", path);
+    if (const int dead = count("open", path))
+        return -dead;
     const int fd = openat(rootFd, relative(path).c_str(), fi->flags);
     if (fd < 0)
         return -errno;
@@ -177,7 +208,8 @@ int op_open(const char *path, fuse_file_info *fi)
 
 int op_create(const char *path, mode_t mode, fuse_file_info *fi)
 {
-    count("create", path);
+    if (const int dead = count("create", path))
+        return -dead;
     const int fd = openat(rootFd, relative(path).c_str(), fi->flags, mode);
     if (fd < 0)
         return -errno;
@@ -187,25 +219,29 @@ int op_create(const char *path, mode_t mode, fuse_file_info *fi)
 
 int op_read(const char *path, char *buffer, size_t size, off_t offset, fuse_file_info *fi)
 {
-    count("read", path);
+    if (const int dead = count("read", path))
+        return -dead;
     return fail(int(pread(int(fi->fh), buffer, size, offset)));
 }
 
 int op_write(const char *path, const char *buffer, size_t size, off_t offset, fuse_file_info *fi)
 {
-    count("write", path);
+    if (const int dead = count("write", path))
+        return -dead;
     return fail(int(pwrite(int(fi->fh), buffer, size, offset)));
 }
 
 int op_statfs(const char *path, struct statvfs *st)
 {
-    count("statfs", path);
+    if (const int dead = count("statfs", path))
+        return -dead;
     return fail(fstatvfs(rootFd, st));
 }
 
 int op_flush(const char *path, fuse_file_info *fi)
 {
-    count("flush", path);
+    if (const int dead = count("flush", path))
+        return -dead;
     return fail(close(dup(int(fi->fh))));
 }
 
@@ -219,7 +255,8 @@ int op_release(const char *path, fuse_file_info *fi)
 
 int op_fsync(const char *path, int dataOnly, fuse_file_info *fi)
 {
-    count("fsync", path);
+    if (const int dead = count("fsync", path))
+        return -dead;
     return fail(dataOnly ? fdatasync(int(fi->fh)) : fsync(int(fi->fh)));
 }
 
@@ -227,31 +264,36 @@ std::string fullPath(const char *path) { return "/proc/self/fd/" + std::to_strin
 
 int op_setxattr(const char *path, const char *name, const char *value, size_t size, int flags)
 {
-    count("setxattr", path);
+    if (const int dead = count("setxattr", path))
+        return -dead;
     return fail(lsetxattr(fullPath(path).c_str(), name, value, size, flags));
 }
 
 int op_getxattr(const char *path, const char *name, char *value, size_t size)
 {
-    count("getxattr", path);
+    if (const int dead = count("getxattr", path))
+        return -dead;
     return fail(int(lgetxattr(fullPath(path).c_str(), name, value, size)));
 }
 
 int op_listxattr(const char *path, char *list, size_t size)
 {
-    count("listxattr", path);
+    if (const int dead = count("listxattr", path))
+        return -dead;
     return fail(int(llistxattr(fullPath(path).c_str(), list, size)));
 }
 
 int op_removexattr(const char *path, const char *name)
 {
-    count("removexattr", path);
+    if (const int dead = count("removexattr", path))
+        return -dead;
     return fail(lremovexattr(fullPath(path).c_str(), name));
 }
 
 int op_opendir(const char *path, fuse_file_info *fi)
 {
-    count("opendir", path);
+    if (const int dead = count("opendir", path))
+        return -dead;
     const int fd = openat(rootFd, relative(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return -errno;
@@ -268,7 +310,8 @@ int op_opendir(const char *path, fuse_file_info *fi)
 // same listing itself, so one listing is one call here.
 int op_readdir(const char *path, void *buffer, fuse_fill_dir_t fill, off_t, fuse_file_info *fi, fuse_readdir_flags)
 {
-    count("readdir", path);
+    if (const int dead = count("readdir", path))
+        return -dead;
     DIR *dir = reinterpret_cast<DIR *>(fi->fh);
     rewinddir(dir);
     errno = 0;
@@ -291,33 +334,38 @@ int op_releasedir(const char *path, fuse_file_info *fi)
 
 int op_fsyncdir(const char *path, int, fuse_file_info *fi)
 {
-    count("fsyncdir", path);
+    if (const int dead = count("fsyncdir", path))
+        return -dead;
     return fail(fsync(dirfd(reinterpret_cast<DIR *>(fi->fh))));
 }
 
 int op_access(const char *path, int mask)
 {
-    count("access", path);
+    if (const int dead = count("access", path))
+        return -dead;
     return fail(faccessat(rootFd, relative(path).c_str(), mask, 0));
 }
 
 int op_fallocate(const char *path, int mode, off_t offset, off_t length, fuse_file_info *fi)
 {
-    count("fallocate", path);
+    if (const int dead = count("fallocate", path))
+        return -dead;
     return fail(fallocate(int(fi->fh), mode, offset, length));
 }
 
 ssize_t op_copy_file_range(const char *from, fuse_file_info *fromFile, off_t fromOffset, const char *to, fuse_file_info *toFile,
                            off_t toOffset, size_t size, int flags)
 {
-    count("copy_file_range", from, to);
+    if (const int dead = count("copy_file_range", from, to))
+        return -dead;
     const ssize_t copied = copy_file_range(int(fromFile->fh), &fromOffset, int(toFile->fh), &toOffset, size, unsigned(flags));
     return copied < 0 ? -errno : copied;
 }
 
 off_t op_lseek(const char *path, off_t offset, int whence, fuse_file_info *fi)
 {
-    count("lseek", path);
+    if (const int dead = count("lseek", path))
+        return -dead;
     const off_t result = lseek(int(fi->fh), offset, whence);
     return result < 0 ? -errno : result;
 }
@@ -361,6 +409,16 @@ void answer(const std::string &command)
         totalCalls = 0;
         kindCalls.clear();
         pathCalls.clear();
+        std::printf("ok\n");
+    } else if (command.rfind("fail ", 0) == 0) {
+        const size_t at = command.find(" at ");
+        if (at == std::string::npos) {
+            failing.store(std::atoi(command.c_str() + 5));
+            failingAt = 0;
+        } else {
+            failingAt = std::atoi(command.c_str() + 5);
+            failingFrom = command.substr(at + 4);
+        }
         std::printf("ok\n");
     } else if (command == "counts") {
         std::printf("total\t%lld\n", totalCalls);

@@ -106,6 +106,7 @@ private slots:
     void everyLookReachesIt();
     void resetAndFolders();
     void refusesAMissingFolder();
+    void standsForAServerThatStops();
 };
 
 void TestCountingView::countsEachCall_data()
@@ -235,6 +236,33 @@ void TestCountingView::refusesAMissingFolder()
     CountingView view;
     QVERIFY(!view.mount(folder.filePath(QStringLiteral("missing"))));
     QVERIFY2(view.why().contains(QStringLiteral("missing")), qPrintable(view.why()));
+}
+
+// A share whose server stops: every call fails with the cause given (from the first call naming a
+// path on, that one too), counted still, until it answers again.
+void TestCountingView::standsForAServerThatStops()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("d"))));
+    CountingView view;
+    if (!view.mount(folder.path()))
+        QSKIP(qPrintable(view.why()));
+    view.stopAnsweringAt(QStringLiteral("d/lock"));
+    QVERIFY(act(view, QStringLiteral("mkdir d/e")));
+    QVERIFY(!act(view, QStringLiteral("write d/lock")));
+    QCOMPARE(errno, EIO);
+    QVERIFY(!act(view, QStringLiteral("stat d/e")));
+    QCOMPARE(errno, EIO);
+    QVERIFY(view.counts().of(QStringLiteral("d/e"), QStringLiteral("getattr")) > 0);
+    view.answerAgain();
+    QVERIFY(act(view, QStringLiteral("stat d/e")));
+    view.stopAnswering(ENOTCONN);
+    QVERIFY(!act(view, QStringLiteral("rmdir d/e")));
+    QCOMPARE(errno, ENOTCONN);
+    view.answerAgain();
+    QVERIFY(act(view, QStringLiteral("rmdir d/e")));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("d/e"))));
 }
 
 QTEST_GUILESS_MAIN(TestCountingView)

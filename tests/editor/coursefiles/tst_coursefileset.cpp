@@ -42,11 +42,14 @@ struct CourseSet
 };
 
 // The fixture course ('A'), or the same with a lesson added to its second unit, holding a
-// column with pages ('B'): each of the three files changes between the two.
+// column with pages ('B'): each of the three files changes between the two; or 'A' with its first
+// lesson renamed ('R'): only the tree file changes.
 CourseSet courseSet(char which, int pagesOfNewLesson = 1)
 {
     QList<struKeWenNeiRong> lessons = CourseFixture::lessons();
     CourseOutline outline = CourseFixture::outline();
+    if (which == 'R')
+        outline.units[0].lessons[0].title += QStringLiteral("（改）");
     if (which == 'B') {
         struKeWenNeiRong added;
         added.iKeWenId = 1003;
@@ -147,7 +150,11 @@ int saveAndStop(const QString &project, char set, int stopAt)
         }
     });
     QString error;
-    const bool saved = CourseFileSet::write(project, filesOf(project, courseSet(set)), &error);
+    // A lesson renamed: the one file that changes is written alone.
+    QList<CourseFileSet::File> files = filesOf(project, courseSet(set));
+    if (set == 'R')
+        files = files.mid(0, 1);
+    const bool saved = CourseFileSet::write(project, files, &error);
     std::cout << (saved ? "saved" : qPrintable(QStringLiteral("failed: ") + error)) << std::endl;
     return saved ? 0 : 1;
 }
@@ -323,20 +330,26 @@ private slots:
 void TestCourseFileSet::killedSaveLeavesOneSet_data()
 {
     QTest::addColumn<char>("from");
-    QTest::newRow("a lesson added") << 'A';
-    QTest::newRow("a lesson deleted") << 'B';
+    QTest::addColumn<char>("to");
+    QTest::addColumn<int>("steps");   // kills at the least: the changes of such a save
+    // Three new files, the journal, a second name and a rename for each file, and the end.
+    QTest::newRow("a lesson added") << 'A' << 'B' << 10;
+    QTest::newRow("a lesson deleted") << 'B' << 'A' << 10;
+    // One file: its new file and its rename, no journal.
+    QTest::newRow("a lesson renamed, one file") << 'A' << 'R' << 2;
 }
 
 void TestCourseFileSet::killedSaveLeavesOneSet()
 {
     QFETCH(char, from);
+    QFETCH(char, to);
+    QFETCH(int, steps);
     QTemporaryDir dir;
     const QString project = dir.path();
     const CourseSet start = courseSet(from);
     int kills = 0;
-    killAtEachStep(project, start, from == 'A' ? 'B' : 'A', [&] { return writeSet(project, start); }, &kills);
-    // Three new files, the journal, a second name and a rename for each file, and the end.
-    QVERIFY2(kills >= 10, qPrintable(QString::number(kills)));
+    killAtEachStep(project, start, to, [&] { return writeSet(project, start); }, &kills);
+    QVERIFY2(kills >= steps, qPrintable(QString::number(kills)));
 }
 
 // Where the file system gives a file no second name (a stick's FAT; here a file at the link

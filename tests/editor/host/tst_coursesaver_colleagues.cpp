@@ -16,6 +16,7 @@
 #include "coursemerge.h"
 #include "coursenotation.h"
 #include "courserowrequests.h"
+#include "coursefolderacts.h"
 #include "coursesaver.h"
 #include "coursetreefile.h"
 #include "coursetreefolders.h"
@@ -142,6 +143,7 @@ public:
         hooks.reloadCourse = [this] { m_reloadAsked = true; };
         m_saver = std::make_unique<CourseSaver>(hooks, &m_path, &m_lastSave);
     }
+    ~Teacher() { CourseFolderActs::setActorForTests(QString()); }
 
     // As the window reads the course: the files noted, what they hold shown.
     void read()
@@ -394,6 +396,8 @@ private:
 
     void enter()
     {
+        // Its acts on the course's folders are its own, as another program's are.
+        CourseFolderActs::setActorForTests(QStringLiteral("teacher-%1").arg(quintptr(this)));
         strCurProjectPath = m_project;
         iMuBanType = 1;
         strBackgroundImg.clear();

@@ -1,0 +1,126 @@
+// The file calls the editor window makes on a course of 20 pages as a colleague left it (20 older
+// versions beside each course file), counted through a view of its folder (CountingView), as each
+// call to a school's file server is a round trip over the network: opening the course to its first
+// lesson's page, and a course-file save (a lesson renamed, then 保存). Each course file is read once
+// for each, and a save that changes one file writes it alone; each act's calls are bound well below
+// what the build before made (the opening 851 here, the save 282).
+
+#include "pagewindowfixture.h"
+
+#include "countingview.h"
+#include "coursetreefile.h"
+#include "navigationfiles.h"
+#include "treeitems.h"
+
+#include <QDateTime>
+#include <QProcess>
+
+using namespace PageWindowFixture;
+
+namespace {
+
+// The most calls each act may make: what the files it needs take, with room for a client's own
+// looks (the kernel asks a name's attributes before most calls).
+const int kOpeningCalls = 650;
+const int kCourseSaveCalls = 215;
+
+const QStringList kCourseFiles = {QStringLiteral("course/vemoyw/js/json.js"), QStringLiteral("course/vemoyw/frame/js/json.js"),
+                                  QStringLiteral("course/vemoyw/minFrame/js/json.js")};
+
+} // namespace
+
+class TstCourseFileCalls : public QObject
+{
+    Q_OBJECT
+
+private:
+    Window f;
+    QTemporaryDir m_program;
+    QString m_working;
+    CountingView m_view;
+
+    void choose(QTreeWidgetItem *item, QAction *action)
+    {
+        QVERIFY(item);
+        f.tree()->setCurrentItem(item);
+        f.tree()->itemActionPressed(action);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_program.isValid());
+        QVERIFY(f.installWithTemplates(m_program.path(), &m_working, {}));
+        // The course as a colleague left it: 20 pages, each course file with 20 older versions.
+        const QString below = f.dir.filePath(QStringLiteral("course"));
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedChannels);
+        make.start(QStringLiteral("python3"), {QStringLiteral(VEMO_SOURCE_DIR "/tools/coursegen/make_course.py"), below,
+                                               QStringLiteral("20")});
+        QVERIFY(make.waitForFinished(120000) && make.exitCode() == 0);
+        const QDateTime start = QDateTime::currentDateTime().addDays(-2);
+        for (const QString &file : {NavigationFiles::treeFilePath(below), NavigationFiles::frameFilePath(below),
+                                    NavigationFiles::minFrameFilePath(below)}) {
+            const QByteArray bytes = HostFixture::readFile(file);
+            for (int n = 0; n < 20; ++n) {
+                const QString stamp = start.addSecs(60 * n).toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+                QVERIFY(HostFixture::writeFile(QFileInfo(file).path() + QStringLiteral("/backup/") + stamp + QStringLiteral(".js"),
+                                               bytes + "//" + QByteArray::number(n)));
+            }
+        }
+        if (!m_view.mount(f.dir.path()))
+            QSKIP(qPrintable(m_view.why()));
+        f.project = m_view.filePath(QStringLiteral("course"));
+        MainWindowFixture::setCourse(CourseTreeFile::readFile(NavigationFiles::treeFilePath(f.project)).option, 4242);
+    }
+    void cleanupTestCase()
+    {
+        f.close();
+        Window::uninstall();
+        QDir::setCurrent(m_working);
+        m_view.unmount();
+    }
+
+    // The course opened to the page its first lesson opens with.
+    void openingTheCourse()
+    {
+        f.close();
+        keWenNeiRongList.clear();
+        m_view.reset();
+        QVERIFY(f.show(1, QSize(1230, 672)));
+        f.openLesson(0);
+        QTRY_VERIFY(curKeWenNeiRongInfo.iKeWenId > 0);
+        const CountingView::Counts counts = m_view.counts();
+        QVERIFY2(counts.total() <= kOpeningCalls, qPrintable(counts.dump()));
+        // Its checks, the note of what was read, its backup and its reader take one read.
+        for (const QString &file : kCourseFiles)
+            QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join('\n')));
+    }
+
+    // A lesson renamed, then 保存: the course files written, the page unchanged.
+    void aCourseFileSave()
+    {
+        if (!f.window)
+            QVERIFY(f.show(1, QSize(1230, 672)));
+        f.openLesson(0);
+        f.dialogs.messages.clear();
+        f.dialogs.name = QStringLiteral("改了名的一课");
+        choose(f.tree()->topLevelItem(0)->child(0), f.tree()->m_pRenameAction);
+        m_view.reset();
+        Window::press(f.child("label_baocun"));
+        QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("保存成功")});
+        const CountingView::Counts counts = m_view.counts();
+        QVERIFY2(counts.total() <= kCourseSaveCalls, qPrintable(counts.dump()));
+        // Each read once, under the lock; the one file changed is put in place alone, with no
+        // journal.
+        for (const QString &file : kCourseFiles)
+            QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
+        QCOMPARE(counts.of(QStringLiteral("course/vemoyw/coursefiles.commit"), QStringLiteral("create")), 0);
+        QVERIFY(QString::fromUtf8(HostFixture::readFile(NavigationFiles::treeFilePath(m_view.below() + QStringLiteral("/course"))))
+                    .contains(QStringLiteral("改了名的一课")));
+    }
+};
+
+QTEST_MAIN(TstCourseFileCalls)
+#include "tst_coursefilecalls.moc"
