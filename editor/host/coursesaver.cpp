@@ -12,6 +12,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
+#include "filework.h"
 #include "coursefileaccess.h"
 #include "courseplace.h"
 #include "coursefileset.h"
@@ -56,7 +57,8 @@ QString CourseSaver::pageDataFile(const struKeWenNeiRongInfo &page)
 
 bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
 {
-    if (QFileInfo(project + QStringLiteral("/vemoyw")).isDir())
+    const QString folder = project + QStringLiteral("/vemoyw");
+    if (FileWork::run([&folder] { return QFileInfo(folder).isDir(); }))
         return true;
     CMethodJieXi::writeSystemLog(QStringLiteral("course folder gone, nothing saved: %1").arg(project));
     if (tell)
@@ -216,18 +218,23 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     if (checkFolder && !courseFolderThere(project, true))
         return false;
     const QList<CourseFileSet::File> files = filesOf(project, shownCourse());
-    int cause = 0;
-    for (const CourseFileSet::File &file : files) {
-        QFile current(file.path);
-        if (QFileInfo(file.path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == file.bytes)
-            continue;
-        // A read-only course keeps its course files as it keeps its pages, whoever runs the
-        // editor; the others are not written without it either, or the set would be split.
-        if (PageDataFile::isReadOnly(file.path)) {
-            CMethodJieXi::writeSystemLog(QStringLiteral("course files are read-only: %1").arg(file.path));
-            cause = EACCES;
+    // The file work of the save goes on off the GUI thread, the window answering; her answers
+    // are asked in the window between its rounds.
+    int cause = FileWork::run([&files] {
+        int readOnly = 0;
+        for (const CourseFileSet::File &file : files) {
+            QFile current(file.path);
+            if (QFileInfo(file.path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == file.bytes)
+                continue;
+            // A read-only course keeps its course files as it keeps its pages, whoever runs the
+            // editor; the others are not written without it either, or the set would be split.
+            if (PageDataFile::isReadOnly(file.path)) {
+                CMethodJieXi::writeSystemLog(QStringLiteral("course files are read-only: %1").arg(file.path));
+                readOnly = EACCES;
+            }
         }
-    }
+        return readOnly;
+    });
     if (cause != 0) {
         DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
         return false;
@@ -240,15 +247,17 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
         round.what = Round::Nothing;
         QString error;
         FileLock::Holder blockedBy;
-        const bool ok = CourseFileSet::rewrite(
-            project,
-            [&](const QList<CourseFileSet::File> &onDisk, QList<CourseFileSet::File> *write) {
-                round.cut = false;
-                if (decide(project, files, known, onDisk, &round, write))
-                    return CourseFileSet::Decision::Write;
-                return round.cut ? CourseFileSet::Decision::ReadAgain : CourseFileSet::Decision::Leave;
-            },
-            &error, &blockedBy, &cause);
+        const bool ok = FileWork::run([&] {
+            return CourseFileSet::rewrite(
+                project,
+                [&](const QList<CourseFileSet::File> &onDisk, QList<CourseFileSet::File> *write) {
+                    round.cut = false;
+                    if (decide(project, files, known, onDisk, &round, write))
+                        return CourseFileSet::Decision::Write;
+                    return round.cut ? CourseFileSet::Decision::ReadAgain : CourseFileSet::Decision::Leave;
+                },
+                &error, &blockedBy, &cause);
+        });
         if (!ok) {
             if (ended(project, ok, error, blockedBy) == SetWrite::Failed)
                 DialogRunner::showNotice(courseFilesNotSavedText(project, cause));

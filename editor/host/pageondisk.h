@@ -39,4 +39,5 @@ private:
     CDianZiShuMainDialog *m_host;
     CTipsDialog *m_toast = nullptr;
     bool m_looking = false;
+    bool m_putOff = false;   // a look waits for a save's or an opening's file work
 };

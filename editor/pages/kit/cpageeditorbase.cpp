@@ -3,6 +3,7 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "pagedatafile.h"
 #include "pageconflict.h"
 #include "pagedatatexts.h"
@@ -373,6 +374,30 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
+    // The file work goes on off the GUI thread, the window answering: her keys and clicks wait
+    // for it (the page was built above: what she does meanwhile is the next save's).
+    const bool reload = FileWork::run([&] { return writePieces(pieces, dataFile); });
+    if (m_dataDamaged || m_dataUnshown)
+        CMethodJieXi::writeSystemLog(QStringLiteral("page not changed, its file kept: %1").arg(dataFile));
+    if (!reload)
+        return m_lastSaveOk;
+    // The page on screen shows what its file holds: the other's save she kept on the page.
+    const bool ok = m_lastSaveOk;
+    const QString error = m_lastSaveError;
+    const PageDataFile::Failure failure = m_lastSaveFailure;
+    const int cause = m_lastSaveCause;
+    const PagePlace place = PagePlace::of(this);
+    load(pageKey, dataFile);
+    restorePlace(place);
+    m_lastSaveOk = ok;
+    m_lastSaveError = error;
+    m_lastSaveFailure = failure;
+    m_lastSaveCause = cause;
+    return ok;
+}
+
+bool CPageEditorBase::writePieces(const QMap<QString, QByteArray> &pieces, const QString &dataFile)
+{
     bool reload = false;
     for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
         const QString &path = it.key();
@@ -406,23 +431,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             tellSetAside();
         }
     }
-    if (m_dataDamaged || m_dataUnshown)
-        CMethodJieXi::writeSystemLog(QStringLiteral("page not changed, its file kept: %1").arg(dataFile));
-    if (!reload)
-        return m_lastSaveOk;
-    // The page on screen shows what its file holds: the other's save she kept on the page.
-    const bool ok = m_lastSaveOk;
-    const QString error = m_lastSaveError;
-    const PageDataFile::Failure failure = m_lastSaveFailure;
-    const int cause = m_lastSaveCause;
-    const PagePlace place = PagePlace::of(this);
-    load(pageKey, dataFile);
-    restorePlace(place);
-    m_lastSaveOk = ok;
-    m_lastSaveError = error;
-    m_lastSaveFailure = failure;
-    m_lastSaveCause = cause;
-    return ok;
+    return reload;
 }
 
 bool CPageEditorBase::writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage)
@@ -579,7 +588,8 @@ void CPageEditorBase::resetPage()
 DataValue CPageEditorBase::readPageData(const QString &dataFile)
 {
     const auto replayed = m_replay.constFind(dataFile);
-    const PageDataFile::Content content = replayed != m_replay.constEnd() ? *replayed : PageDataFile::read(dataFile);
+    const PageDataFile::Content content =
+        replayed != m_replay.constEnd() ? *replayed : FileWork::run([&dataFile] { return PageDataFile::read(dataFile); });
     m_readContents.insert(dataFile, content);
     // The version shown: a save replaces only it. Another than the one this editor held of
     // the file before was saved by someone else meanwhile.
