@@ -19,6 +19,7 @@
 #include "coursesaver.h"
 #include "coursetreefile.h"
 #include "coursetreefolders.h"
+#include "filework.h"
 #include "editorglobals.h"
 #include "framefile.h"
 #include "hostfixture.h"
@@ -914,9 +915,10 @@ private slots:
             if (round % 2 == 0)
                 otherSaves();
             else
+                // The hook runs in the save's file work: the child is the window's to talk to.
                 CourseFileSet::setStepHook([&](int step) {
                     if (step == 0)
-                        otherSaves();
+                        FileWork::onWindow(otherSaves);
                 });
             const bool saved = teacher.save(false);
             CourseFileSet::setStepHook({});
