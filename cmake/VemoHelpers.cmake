@@ -45,11 +45,13 @@ set(VEMO_TEST_ENVIRONMENT
   # server and ends the test with SIGTERM.
   "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vemo-test-no-session-bus")
 
-# vemo_add_test(tst_name SOURCES ... [QT ...] [LIBS ...] [FIXTURES standin] [TIMEOUT s] [SERVES_SHARE])
+# vemo_add_test(tst_name SOURCES ... [QT ...] [LIBS ...] [FIXTURES standin] [TIMEOUT s] [SERVES_SHARE]
+#               [COUNTING_VIEW])
 # FIXTURES names CTest fixtures the test needs (for example the local platform stand-in).
 # SERVES_SHARE: the test serves a Samba share to FUSE clients of its own (TestShareServer).
+# COUNTING_VIEW: the test counts file calls through a view of a folder (tests/core/countingview.h).
 function(vemo_add_test name)
-  cmake_parse_arguments(ARG "SERVES_SHARE" "TIMEOUT" "SOURCES;QT;LIBS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "SERVES_SHARE;COUNTING_VIEW" "TIMEOUT" "SOURCES;QT;LIBS;FIXTURES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set(qt_targets Qt5::Core Qt5::Test)
   foreach(module IN LISTS ARG_QT)
@@ -76,5 +78,10 @@ function(vemo_add_test name)
     # Several programs each serving a share at once, with their clients, make smbnetfs drop its
     # connection for seconds, failing every step meanwhile: one such program at a time.
     set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK samba_share)
+  endif()
+  if(ARG_COUNTING_VIEW)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/core)
+    target_compile_definitions(${name} PRIVATE VEMO_COUNTING_VIEW_PROGRAM="$<TARGET_FILE:countingviewfs>")
+    add_dependencies(${name} countingviewfs)
   endif()
 endfunction()

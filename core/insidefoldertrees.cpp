@@ -59,14 +59,14 @@ struct TreeCopier
 {
     const std::function<bool(const QString &)> &take;
     InsideFolder::TreeCopy &done;
-    QString failedName;   // the first name that could not be copied, beneath the target
-    int cause = 0;
+    QString failedName;   // the first name that could not be copied, beneath the target ("" the target)
+    int cause = 0;        // its cause; 0 while nothing failed
 
     void failed(const QString &name, int why)
     {
-        if (failedName.isEmpty()) {
+        if (cause == 0) {
             failedName = name;
-            cause = why;
+            cause = why ? why : EIO;
         }
     }
 
@@ -145,7 +145,15 @@ struct TreeCopier
                 ::close(listed);
             return;
         }
-        while (const dirent *entry = ::readdir(dir)) {
+        // A listing cut off by an error (davfs2 answers every one with EINVAL) copied not all.
+        for (;;) {
+            errno = 0;
+            const dirent *entry = ::readdir(dir);
+            if (!entry) {
+                if (errno != 0)
+                    failed(at, errno);
+                break;
+            }
             const char *leaf = entry->d_name;
             if (std::strcmp(leaf, ".") == 0 || std::strcmp(leaf, "..") == 0)
                 continue;
@@ -232,9 +240,9 @@ bool InsideFolder::copyTree(const InsideFolder &source, const QString &to, TreeC
     ::close(target);
     if (done)
         *done = report;
-    if (!copier.failedName.isEmpty()) {
+    if (copier.cause != 0) {
         errno = copier.cause;
-        const QString base = to.isEmpty() ? QString() : to + QLatin1Char('/');
+        const QString base = to.isEmpty() || copier.failedName.isEmpty() ? to : to + QLatin1Char('/');
         return fail(error, QStringLiteral("cannot copy to"), base + copier.failedName);
     }
     return true;

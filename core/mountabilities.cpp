@@ -18,11 +18,39 @@ namespace {
 
 using Ability = MountAbilities::Ability;
 
+// Causes of a refused link() that speak of the names given, not of the mount: the same names may
+// be linked another time.
+bool aboutTheNames(int cause)
+{
+    switch (cause) {
+    case EEXIST:
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EACCES:
+    case EROFS:
+    case ENOSPC:
+    case EDQUOT:
+    case EMLINK:
+    case EINTR:
+    case ENOMEM:
+    case ESTALE:
+    case EXDEV:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Causes by which a file system says it has no such thing. EPERM answers a link() on FAT and
 // on an SMB share, but also a link to another user's file where links are protected: it counts
-// only where other computers may write (no such protection is asked there).
+// only where other computers may write (no such protection is asked there). Any other refused
+// link() is the mount's: a cloud drive's client (rclone) answers every one with EIO.
 bool refusal(Ability ability, int cause, bool shared)
 {
+    if (ability == Ability::HardLinks && cause != EPERM)
+        return !aboutTheNames(cause);
     switch (cause) {
     case EOPNOTSUPP:
     case ENOSYS:

@@ -48,11 +48,12 @@ QString folderOf(const QString &name)
     return slash < 0 ? QString() : name.left(slash);
 }
 
-// Where a file system gives a file no second name, the aside is a copy.
+// Where a file system gives a file no second name, the aside is a copy: any refused link but a
+// name taken (a cloud drive's client answers EIO). A cause of the names' own fails the copy too,
+// which then tells it.
 bool linkRefused(int cause)
 {
-    return cause == EPERM || cause == EXDEV || cause == EOPNOTSUPP || cause == ENOTSUP || cause == EMLINK
-           || cause == ENOSYS;
+    return cause != EEXIST;
 }
 
 qint64 nanoseconds(const struct timespec &time)

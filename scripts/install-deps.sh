@@ -6,9 +6,11 @@
 # Qt's image-format plugins (TIFF, WebP among them) let the program show a teacher's TIFF, and
 # make the picture tests' TIFF rows run rather than skip. Samba and the clients a desktop reaches
 # a school's file server by (smbnetfs; GNOME's gvfs, in a D-Bus session of the test's own;
-# mount.cifs where the kernel has cifs) let the share tests run: each test program serves its own
-# share in a network namespace of its own, so an smbd the package starts on this computer's port
-# 445 is in nobody's way.
+# mount.cifs where the kernel has cifs), OpenSSH's server with sshfs, and rclone (a WebDAV server
+# and its mount) with davfs2 let the share tests run: each test program serves its own share in a
+# network namespace of its own, so an smbd or sshd the packages start on this computer's ports 445
+# and 22 is in nobody's way. libfuse3 builds the tests' counting view of a folder (a FUSE mount that
+# counts the file calls reaching it, as a share where each is a round trip).
 # Only what is missing is installed, so a second run costs a second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +28,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   ffmpeg fonts-wqy-microhei fonts-roboto-unhinted pulseaudio pulseaudio-utils libpulse-dev qttranslations5-l10n
   qt5-gtk-platformtheme bindfs ntfs-3g qt5-image-formats-plugins
-  samba smbclient smbnetfs gvfs-fuse gvfs-backends dbus libglib2.0-bin iproute2 cifs-utils
+  samba smbclient smbnetfs gvfs-fuse gvfs-backends dbus libglib2.0-bin iproute2 cifs-utils libfuse3-dev
+  openssh-server openssh-client sshfs rclone davfs2
 )
 # Debian's npm, unless an npm is already there (a Node.js of another origin brings its own and
 # conflicts with Debian's package).

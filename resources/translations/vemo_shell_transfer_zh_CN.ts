@@ -223,5 +223,15 @@ Please ensure that the hard disk has at least 500 MB of free space!</source>
         <source>没能打包：课程的文件读不出来，或者课程包写不进磁盘（磁盘可能已满）。请检查磁盘空间后再试。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>列不出里面的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下文件夹列不出里面的内容，课件包未生成：
+%1
+课程所在的磁盘或网络位置不能完整列出文件夹的内容（例如用 davfs2 挂载的网盘）。请把课程复制到本机磁盘或学校的文件服务器上，然后再打包。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -394,7 +394,16 @@ void ZipCompressDirThread::collect(const QByteArray &absDir, const QByteArray &r
         return ::fstatat(dirfd(dir), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
                && S_ISREG(st.st_mode);
     };
-    while (struct dirent *e = ::readdir(dir)) {
+    // A listing cut off by an error (a WebDAV client, davfs2, answers every one with EINVAL) is no
+    // listing: what it left out would be missing from the package.
+    for (;;) {
+        errno = 0;
+        struct dirent *e = ::readdir(dir);
+        if (!e) {
+            if (errno != 0)
+                skip(relDir, Unlistable);
+            break;
+        }
         const QByteArray name(e->d_name);
         if (name == "." || name == "..")
             continue;

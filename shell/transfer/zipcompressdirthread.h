@@ -12,16 +12,17 @@
 // a moment and what it set aside, where it makes them (OwnWorkFiles: locks, journals,
 // temporaries), which are left out. A link is followed only to what lies
 // inside the folder and not back up into it; a link out of the folder, a link loop, a
-// file that cannot be read or is no plain file, and a name holding a backslash (unpackers
-// read it as a folder separator, ours refuses the package) is not packed but listed in
-// m_skipped, and the packing then fails with 4 (no package is left).
+// file that cannot be read or is no plain file, a folder whose entries cannot be listed whole,
+// and a name holding a backslash (unpackers read it as a folder separator, ours refuses the
+// package) is not packed but listed in m_skipped, and the packing then fails with 4 (no package
+// is left): a package is made only with every file of the folder in it.
 class ZipCompressDirThread : public QThread
 {
     Q_OBJECT
 public:
     ZipCompressDirThread(const QString &srcDirPath, const QString &zipFilePath, QObject *parent = nullptr);
 
-    enum SkipReason { LinkOutside, LinkLoop, Unreadable, NotAFile, BackslashInName };
+    enum SkipReason { LinkOutside, LinkLoop, Unreadable, NotAFile, BackslashInName, Unlistable };
     struct Skipped {
         QString path;          // relative to the folder packed, beginning with its name
         SkipReason reason;

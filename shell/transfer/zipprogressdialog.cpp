@@ -52,6 +52,9 @@ QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped
 {
     const int shown = 10;
     QStringList lines;
+    bool unlisted = true;
+    for (const ZipCompressDirThread::Skipped &one : skipped)
+        unlisted = unlisted && one.reason == ZipCompressDirThread::Unlistable;
     for (int i = 0; i < skipped.size() && i < shown; ++i) {
         QString why;
         switch (skipped.at(i).reason) {
@@ -60,14 +63,22 @@ QString ZipProgressDialog::skippedText(const QList<ZipCompressDirThread::Skipped
         case ZipCompressDirThread::Unreadable: why = tr("无法读取"); break;
         case ZipCompressDirThread::NotAFile: why = tr("不是普通文件"); break;
         case ZipCompressDirThread::BackslashInName: why = tr("名称含有反斜杠"); break;
+        case ZipCompressDirThread::Unlistable: why = tr("列不出里面的内容"); break;
         }
-        // The path begins with the folder's own name.
+        // The path begins with the folder's own name (it is the whole of it for the folder itself).
         const QString path = skipped.at(i).path;
-        const QString name = path.mid(path.indexOf(QLatin1Char('/')) + 1);
-        lines << tr("%1（%2）").arg(namer ? namer(name) : path, why);
+        const int slash = path.indexOf(QLatin1Char('/'));
+        const QString name = slash < 0 ? QString() : path.mid(slash + 1);
+        lines << tr("%1（%2）").arg(namer && !name.isEmpty() ? namer(name) : path, why);
     }
     if (skipped.size() > shown)
         lines << tr("等%1项").arg(skipped.size());
+    // A client that lists no folder (a WebDAV drive mounted by davfs2): nothing in the course is
+    // wrong, the place is.
+    if (unlisted && !skipped.isEmpty())
+        return tr("以下文件夹列不出里面的内容，课件包未生成：\n%1\n课程所在的磁盘或网络位置不能完整列出文件夹的内容"
+                  "（例如用 davfs2 挂载的网盘）。请把课程复制到本机磁盘或学校的文件服务器上，然后再打包。")
+            .arg(lines.join(QLatin1Char('\n')));
     return tr("以下内容无法打包，课件包未生成：\n%1\n请删除这些链接或文件，或换成真正的文件夹和文件"
               "（它们在课程文件夹里的位置写在当天的日志里），然后再试。")
         .arg(lines.join(QLatin1Char('\n')));

@@ -5,8 +5,8 @@
 // made by mkntfs) or a bind mount through bindfs, a read-only bind mount of a folder, a
 // tmpfs of a given size, to be filled up: a write then fails for want of room (ENOSPC) while a
 // hard link, which takes no block, still goes through; or a folder of a school's file server
-// (a Samba server of the test process's own) as a computer reaches it through smbnetfs, gvfs or
-// the kernel's cifs (TestShareClient): each such mount is another computer.
+// (servers of the test process's own) as a computer reaches it through smbnetfs, gvfs or the
+// kernel's cifs, sshfs, rclone or davfs2 over WebDAV (TestShareClient): each such mount is another computer.
 
 #include <QByteArray>
 #include <QDir>
@@ -25,7 +25,7 @@
 class TestMount
 {
 public:
-    enum Kind { Bindfs, Ntfs3g, ReadOnlyBind, Tmpfs, Smbnetfs, Gvfs, Cifs };
+    enum Kind { Bindfs, Ntfs3g, ReadOnlyBind, Tmpfs, Smbnetfs, Gvfs, Cifs, Sshfs, RcloneWrites, RcloneFull, Davfs2 };
 
     TestMount() = default;
     ~TestMount() { unmount(); }
@@ -49,6 +49,14 @@ public:
             return QStringLiteral("gvfs");
         case Cifs:
             return QStringLiteral("cifs");
+        case Sshfs:
+            return QStringLiteral("sshfs");
+        case RcloneWrites:
+            return QStringLiteral("rclone, cache of writes");
+        case RcloneFull:
+            return QStringLiteral("rclone, full cache");
+        case Davfs2:
+            return QStringLiteral("davfs2");
         }
         return QStringLiteral("tmpfs");
     }
@@ -65,7 +73,7 @@ public:
             return refuse(QStringLiteral("no temporary folder"));
         if (::geteuid() != 0)
             return refuse(QStringLiteral("only root mounts"));
-        if (kind == Smbnetfs || kind == Gvfs || kind == Cifs) {
+        if (kind >= Smbnetfs) {
             m_share = std::make_unique<TestShareClient>();
             if (!m_share->mount(TestShareClient::Kind(kind - Smbnetfs), source))
                 return refuse(m_share->why());

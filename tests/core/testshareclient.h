@@ -1,15 +1,19 @@
 #pragma once
 
-// One computer's client of the test process's Samba server (TestShareServer), as a teacher's
-// desktop reaches a school's file server: smbnetfs (FUSE over libsmbclient), GNOME's own client in
-// a D-Bus session of its own (gvfsd, mounted by "gio mount", shown through gvfsd-fuse), or the
-// kernel's own (mount.cifs, where the kernel has cifs). Each client is a connection of its own to
-// the server: two of them are two computers. The mount shows one folder of the share; below() is
+// One computer's client of the test process's file server (TestShareServer), as a teacher's
+// desktop reaches a school's file server: over SMB, smbnetfs (FUSE over libsmbclient), GNOME's own
+// client in a D-Bus session of its own (gvfsd, mounted by "gio mount", shown through gvfsd-fuse),
+// or the kernel's own (mount.cifs, where the kernel has cifs); over SSH, sshfs (TestSshServer);
+// over WebDAV, as a cloud drive is mounted, rclone with its cache of written files or of all of
+// them (TestWebdavServer), or davfs2. Each client is a connection of its own to the server: two of them are
+// two computers (an rclone mount keeps its own copy of what it wrote until it sends it). The mount shows one folder of the share; below() is
 // that folder on the server's disk (the same files reached without the share). Mounting waits
 // until the folder is listed through the mount; it is unmounted, and the client's processes end,
 // when the object goes.
 
 #include "testshareserver.h"
+#include "testsshserver.h"
+#include "testwebdavserver.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -23,7 +27,7 @@
 class TestShareClient
 {
 public:
-    enum Kind { Smbnetfs, Gvfs, Cifs };
+    enum Kind { Smbnetfs, Gvfs, Cifs, Sshfs, RcloneWrites, RcloneFull, Davfs2 };
 
     TestShareClient() = default;
     ~TestShareClient() { unmount(); }
@@ -58,6 +62,16 @@ public:
         case Cifs:
             shown = mountCifs();
             break;
+        case Sshfs:
+            shown = mountSshfs();
+            break;
+        case RcloneWrites:
+        case RcloneFull:
+            shown = mountRclone(kind);
+            break;
+        case Davfs2:
+            shown = mountDavfs2();
+            break;
         }
         if (shown.isEmpty())
             return false;
@@ -78,7 +92,7 @@ public:
         if (m_dir.isEmpty())
             return;
         if (mounted()) {
-            const bool fuse = m_kind != Cifs;
+            const bool fuse = m_kind != Cifs && m_kind != Davfs2;   // davfs2 unmounts through its own umount.davfs
             QByteArray output;
             const QString tool = fuse ? QStringLiteral("fusermount") : QStringLiteral("umount");
             const QStringList arguments = fuse ? QStringList{QStringLiteral("-u"), m_mountPoint} : QStringList{m_mountPoint};
@@ -193,6 +207,83 @@ private:
         const QString share = QStringLiteral("//%1/%2").arg(TestShareServer::address(), TestShareServer::shareName());
         const QStringList arguments{QStringLiteral("-t"), QStringLiteral("cifs"), share, m_mountPoint, QStringLiteral("-o"),
                                     QStringLiteral("guest,vers=3.0,nosharesock")};
+        if (!TestShareServer::instance().runInside(QStringLiteral("mount"), arguments, m_environment, 120000, nullptr, &why)) {
+            refuse(why);
+            return QString();
+        }
+        return m_mountPoint;
+    }
+
+    QString mountSshfs()
+    {
+        m_kind = Sshfs;
+        const TestSshServer &ssh = TestSshServer::instance();
+        if (!ssh.ready()) {
+            refuse(ssh.why());
+            return QString();
+        }
+        m_mountPoint = m_dir + QStringLiteral("/mnt");
+        QDir().mkpath(m_mountPoint);
+        // As a desktop mounts it: sshfs's own defaults; it goes into the background once mounted.
+        const QString remote = QStringLiteral("root@%1:%2").arg(TestShareServer::address(), TestShareServer::instance().folder());
+        QString why;
+        if (!TestShareServer::instance().runInside(QStringLiteral("sshfs"), QStringList{remote, m_mountPoint} + ssh.clientOptions(),
+                                                   m_environment, 120000, nullptr, &why)) {
+            refuse(why);
+            return QString();
+        }
+        return m_mountPoint;
+    }
+
+    QString mountRclone(Kind kind)
+    {
+        m_kind = kind;
+        const TestWebdavServer &webdav = TestWebdavServer::instance();
+        if (!webdav.ready()) {
+            refuse(webdav.why());
+            return QString();
+        }
+        m_mountPoint = m_dir + QStringLiteral("/mnt");
+        QDir().mkpath(m_mountPoint);
+        // Its own cache: another computer's. It goes into the background once mounted.
+        const QStringList arguments{QStringLiteral("mount"), QStringLiteral(":webdav:"), m_mountPoint, QStringLiteral("--webdav-url"),
+                                    TestWebdavServer::url(), QStringLiteral("--vfs-cache-mode"),
+                                    kind == RcloneFull ? QStringLiteral("full") : QStringLiteral("writes"), QStringLiteral("--cache-dir"),
+                                    m_dir + QStringLiteral("/cache"), QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                                    QStringLiteral("--log-file"), m_dir + QStringLiteral("/log"), QStringLiteral("--daemon")};
+        QString why;
+        if (!TestShareServer::instance().runInside(QStringLiteral("rclone"), arguments, m_environment, 120000, nullptr, &why)) {
+            refuse(why);
+            return QString();
+        }
+        return m_mountPoint;
+    }
+
+    QString mountDavfs2()
+    {
+        m_kind = Davfs2;
+        const TestWebdavServer &webdav = TestWebdavServer::instance();
+        if (!webdav.ready()) {
+            refuse(webdav.why());
+            return QString();
+        }
+        if (TestShareServer::tool(QStringLiteral("mount.davfs")).isEmpty()) {
+            refuse(QStringLiteral("mount.davfs is not installed (davfs2)"));
+            return QString();
+        }
+        m_mountPoint = m_dir + QStringLiteral("/mnt");
+        QDir().mkpath(m_mountPoint);
+        // A guest's name and word, which the server takes from anyone (its cache is davfs2's own,
+        // in a folder of this mount's that it removes when it is unmounted).
+        const QString config = m_dir + QStringLiteral("/davfs2.conf");
+        const QString secrets = m_dir + QStringLiteral("/secrets");
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!write(config, QStringLiteral("secrets %1\nuse_locks 0\n").arg(secrets).toUtf8(), owner)
+            || !write(secrets, TestWebdavServer::url().toUtf8() + " guest guest\n", owner))
+            return QString();
+        const QStringList arguments{QStringLiteral("-t"), QStringLiteral("davfs"), TestWebdavServer::url(), m_mountPoint,
+                                    QStringLiteral("-o"), QStringLiteral("conf=") + config};
+        QString why;
         if (!TestShareServer::instance().runInside(QStringLiteral("mount"), arguments, m_environment, 120000, nullptr, &why)) {
             refuse(why);
             return QString();

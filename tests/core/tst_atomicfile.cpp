@@ -259,7 +259,8 @@ void TestAtomicFile::checkedWrite_data()
 
     const QByteArray none;
     // Through a bindfs view or a share's client the file system exchanges no names.
-    for (const int view : {-1, int(TestMount::Bindfs), int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs)}) {
+    for (const int view : {-1, int(TestMount::Bindfs), int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs),
+                           int(TestMount::Sshfs)}) {
         const QByteArray through = view == int(TestMount::Bindfs) ? QByteArray(", through a view")
                                    : view >= 0 ? ", through " + TestMount::kindName(TestMount::Kind(view)).toLatin1()
                                                : QByteArray();
@@ -503,6 +504,7 @@ void TestAtomicFile::savesAtOnceLoseNone_data()
     QTest::newRow("two computers, each through smbnetfs") << int(TestMount::Smbnetfs) << int(TestMount::Smbnetfs) << true << 200;
     QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs) << true << 200;
     QTest::newRow("two computers, each through cifs") << int(TestMount::Cifs) << int(TestMount::Cifs) << true << 200;
+    QTest::newRow("two computers, each through sshfs") << int(TestMount::Sshfs) << int(TestMount::Sshfs) << true << 200;
 }
 
 void TestAtomicFile::savesAtOnceLoseNone()

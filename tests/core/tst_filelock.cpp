@@ -794,7 +794,7 @@ void TestFileLock::aLockLetGoBelowIsFreeThroughAView()
 void TestFileLock::takenThroughAShare_data()
 {
     QTest::addColumn<int>("kind");
-    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs)})
+    for (const int kind : {int(TestMount::Smbnetfs), int(TestMount::Gvfs), int(TestMount::Cifs), int(TestMount::Sshfs)})
         QTest::newRow(qPrintable(TestMount::kindName(TestMount::Kind(kind)))) << kind;
 }
 
@@ -900,6 +900,8 @@ void TestFileLock::computersOnAShareNeverBothHold_data()
     QTest::newRow("two computers, through gvfs and through smbnetfs") << int(TestMount::Gvfs) << int(TestMount::Smbnetfs);
     QTest::newRow("two computers, each through cifs") << int(TestMount::Cifs) << int(TestMount::Cifs);
     QTest::newRow("two computers, through cifs and through smbnetfs") << int(TestMount::Cifs) << int(TestMount::Smbnetfs);
+    QTest::newRow("two computers, each through sshfs") << int(TestMount::Sshfs) << int(TestMount::Sshfs);
+    QTest::newRow("two computers, through sshfs and through smbnetfs") << int(TestMount::Sshfs) << int(TestMount::Smbnetfs);
 }
 
 // Two teachers' computers reach one course on the school's file server, each through a client of

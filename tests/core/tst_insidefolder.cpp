@@ -26,6 +26,7 @@ class TestInsideFolder : public QObject
     Q_OBJECT
 private slots:
     void cleanup() { InsideFolder::setWalkOnlyForTests(false); }
+    void aTreeThatCannotBeListedIsNotCopied();
     void insideNames_data();
     void insideNames();
     void nothingOutsideIsReached_data();
@@ -551,6 +552,27 @@ void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing()
     const QString at = mount.below() + (renamed ? QStringLiteral("/two") : QStringLiteral("/one"));
     QTRY_COMPARE(listed(), renamed ? QStringLiteral("two") : QStringLiteral("one"));
     QCOMPARE(QFileInfo(at).isDir(), !folder);
+}
+
+// A folder whose client lists nothing (davfs2 answers every listing with EINVAL) is never copied as
+// an empty one: the copy fails, naming the cause.
+void TestInsideFolder::aTreeThatCannotBeListedIsNotCopied()
+{
+    TestMount mount;
+    if (!mount.mount(TestMount::Davfs2))
+        QSKIP(qPrintable(mount.why()));
+    QVERIFY(QDir().mkpath(mount.below() + QStringLiteral("/lesson/js")));
+    QFile file(mount.below() + QStringLiteral("/lesson/js/json.js"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("page") == 4);
+    file.close();
+    QTemporaryDir local;
+    const InsideFolder source(mount.path());
+    QVERIFY(source.isOpen());
+    InsideFolder::TreeCopy done;
+    QString error;
+    QVERIFY(!InsideFolder(local.path()).copyTree(source, QStringLiteral("copy"), &done, &error));
+    QCOMPARE(errno, EINVAL);
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestInsideFolder)

@@ -27,6 +27,7 @@
 #include "testftpserver.h"
 #include "testmount.h"
 #include "treeitems.h"
+#include "zipcompressdirthread.h"
 #include "zipprogressdialog.h"
 
 #include <QDirIterator>
@@ -45,7 +46,10 @@ namespace {
 
 const QStringList kProbeClasses = {"CLianYiLianDialog", "CWenZhangDialog", "CTianKongTwoDialog"};
 
-const int kShareKinds[] = {TestMount::Gvfs, TestMount::Smbnetfs, TestMount::Cifs};
+const int kShareKinds[] = {TestMount::Gvfs, TestMount::Smbnetfs, TestMount::Cifs, TestMount::Sshfs};
+// A cloud drive (WebDAV) mounted by rclone keeps this computer's own copy of what it wrote until it
+// sends it, and shows what another computer wrote only after a while: one teacher's acts only.
+const int kCloudKinds[] = {TestMount::RcloneWrites, TestMount::RcloneFull};
 
 // One row per way of reaching the share.
 void shareRows()
@@ -68,10 +72,9 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
     return files;
 }
 
-// The differences of what the mount shows from what the server's disk holds ("" where none).
-QString differences(const QString &mounted, const QString &below)
+// The differences of what a mount showed from what the server's disk holds ("" where none).
+QString differences(const QMap<QString, QByteArray> &shown, const QString &below)
 {
-    const QMap<QString, QByteArray> shown = filesBelow(mounted);
     const QMap<QString, QByteArray> held = filesBelow(below);
     QStringList told;
     for (auto it = shown.constBegin(); it != shown.constEnd(); ++it) {
@@ -85,6 +88,11 @@ QString differences(const QString &mounted, const QString &below)
             told << "not shown: " + it.key();
     }
     return told.join('\n');
+}
+
+QString differences(const QString &mounted, const QString &below)
+{
+    return differences(filesBelow(mounted), below);
 }
 
 QString text(const QString &path)
@@ -118,6 +126,7 @@ private:
     std::map<int, std::unique_ptr<TestMount>> m_shares;
     QHash<int, QString> m_refused;
     TestMount *m_share = nullptr;
+    int m_kind = -1;
     QString m_below;   // the row's course folder on the server's disk
     int m_courses = 0;
 
@@ -154,6 +163,11 @@ private:
         f.project = newFolder(QStringLiteral("测试课程"));
         if (f.project.isEmpty() || !EditorWindowFixture::write(f.project))
             return false;
+        // A course that lay on the server before (rclone sends what was written a few seconds
+        // later, and a folder it moves before that holds on the server what it held there).
+        landed(30000);
+        if (QTest::currentTestFailed())
+            return false;
         keWenNeiRongList.clear();
         MainWindowFixture::setCourse(QStringLiteral("测试课程"), 4242);
         return f.show(1, QSize(1230, 672));
@@ -171,6 +185,20 @@ private:
         return told;
     }
     QString onServer(const QString &file) const { return m_below + file.mid(f.project.size()); }
+    // Everything the mount shows of the row's folder is on the server, byte for byte, within ms: a
+    // share's client shows a folder's old entries for a moment; rclone sends a file a few seconds
+    // after its last use, so its mount is read once and the server waited for.
+    void landed(int ms)
+    {
+        const QString mounted = QFileInfo(f.project).path();
+        const QString below = QFileInfo(m_below).path();
+        if (std::find(std::begin(kCloudKinds), std::end(kCloudKinds), m_kind) == std::end(kCloudKinds)) {
+            QTRY_COMPARE_WITH_TIMEOUT(differences(mounted, below), QString(), ms);
+            return;
+        }
+        const QMap<QString, QByteArray> shown = filesBelow(mounted);
+        QTRY_COMPARE_WITH_TIMEOUT(differences(shown, below), QString(), ms);
+    }
 
     void menu(QLabel *label, const QString &choice)
     {
@@ -226,6 +254,7 @@ private slots:
                 chooseArticle(chooser);
         };
         QFETCH(int, share);
+        m_kind = share;
         m_share = this->share(share);
         if (!m_share)
             QSKIP(qPrintable(m_refused.value(share)));
@@ -236,7 +265,7 @@ private slots:
         // Everything the mount shows is on the server, byte for byte (a share's client shows a
         // folder's old entries for a moment).
         if (m_share && !QTest::currentTestFailed() && !f.project.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(differences(QFileInfo(f.project).path(), QFileInfo(m_below).path()), QString(), 10000);
+            landed(30000);
         f.project.clear();
     }
 
@@ -361,7 +390,9 @@ private slots:
             {"move page", "spoken3002/spoken/kewen/index.html\",txt:\"课文\"},{url:\"../html/1001/2001/line3001", "",
              "1001/2001/line3001", ""},
         };
-        for (const int kind : kShareKinds) {
+        QList<int> kinds(std::begin(kShareKinds), std::end(kShareKinds));
+        kinds += QList<int>(std::begin(kCloudKinds), std::end(kCloudKinds));
+        for (const int kind : qAsConst(kinds)) {
             for (const auto &a : acts) {
                 QTest::addRow("%s, %s", qPrintable(TestMount::kindName(TestMount::Kind(kind))), a.act)
                     << kind << QString::fromUtf8(a.act) << QString::fromUtf8(a.inFiles) << QString::fromUtf8(a.notInFiles)
@@ -436,6 +467,9 @@ private slots:
         Window::press(f.child("label_baocun"));
         const QStringList told = failuresTold(QStringLiteral("是否删除"));
         QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+        landed(30000);
+        if (QTest::currentTestFailed())
+            return;
 
         const QString html = m_below + QStringLiteral("/vemoyw/html/");
         QString files;
@@ -745,6 +779,32 @@ private slots:
             QCOMPARE(CourseTestKit::zipEntry(held, file), HostFixture::readFile(onServer(f.dataFile(page))));
         }
         QVERIFY(!entries.isEmpty());
+    }
+
+    // A course on a WebDAV drive whose client lists no folder (davfs2 answers every listing with
+    // EINVAL): no package is made and none is told made; the teacher is told which folder could
+    // not be listed.
+    void aCourseThatCannotBeListedIsNotPacked_data()
+    {
+        QTest::addColumn<int>("share");
+        QTest::newRow("davfs2") << int(TestMount::Davfs2);
+    }
+    void aCourseThatCannotBeListedIsNotPacked()
+    {
+        const QString course = newFolder(QStringLiteral("测试课程"));
+        QVERIFY(!course.isEmpty());
+        QVERIFY(EditorWindowFixture::write(m_below));
+        const QString zip = QFileInfo(course).path() + QStringLiteral("/4242.zip");
+        ZipCompressDirThread pack(course, zip);
+        pack.start();
+        QVERIFY(pack.wait(120000));
+        QCOMPARE(pack.m_result, 4);
+        QCOMPARE(pack.m_skipped.size(), 1);
+        QCOMPARE(pack.m_skipped.first().path, QStringLiteral("测试课程"));
+        QCOMPARE(int(pack.m_skipped.first().reason), int(ZipCompressDirThread::Unlistable));
+        QVERIFY(!QFileInfo::exists(QFileInfo(m_below).path() + QStringLiteral("/4242.zip")));
+        const QString told = ZipProgressDialog::skippedText(pack.m_skipped);
+        QVERIFY2(told.contains(QStringLiteral("测试课程")) && told.contains(QStringLiteral("列不出")), qPrintable(told));
     }
 
     // A course's package downloaded from the course server and unpacked into a folder on the
