@@ -236,11 +236,19 @@ void CPageEditorBase::takeLoadedPage()
     m_reading = true;
     m_loadedRender = render(pageKey, dataFile);
     m_reading = false;
-    // Files of the page it did not read are held as they are now (a save replaces only those).
-    for (auto it = m_loadedRender.constBegin(); it != m_loadedRender.constEnd(); ++it) {
-        if (!m_readThisLoad.contains(it.key()))
-            m_versions.noteOnDisk(it.key());
-    }
+    // Files of the page it did not read are held as they are now (a save replaces only those);
+    // which of its files are there. Looked at off the GUI thread.
+    const QStringList paths = m_loadedRender.keys();
+    const QStringList there = FileWork::run([this, &paths] {
+        QStringList files;
+        for (const QString &path : paths) {
+            if (!m_readThisLoad.contains(path))
+                m_versions.noteOnDisk(path);
+            if (QFileInfo(path).isFile())
+                files << path;
+        }
+        return files;
+    });
     m_lastSaveOk = true;
     m_lastSaveError.clear();
     m_lastSaveFailure = PageDataFile::Failure::None;
@@ -263,7 +271,7 @@ void CPageEditorBase::takeLoadedPage()
     // as the notice said. A page that changed before all its items were in place was changed
     // by the teacher: it is written where it differs.
     for (auto it = m_loadedRender.begin(); it != m_loadedRender.end();) {
-        if (!QFileInfo(it.key()).isFile() || m_changedBeforePlacing.contains(it.key()))
+        if (!there.contains(it.key()) || m_changedBeforePlacing.contains(it.key()))
             it = m_loadedRender.erase(it);
         else
             ++it;
