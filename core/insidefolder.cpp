@@ -407,27 +407,42 @@ bool InsideFolder::lookAtOpened(int fd, struct stat *st)
     return ::fstat(fd, st) == 0;
 }
 
-bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error) const
+int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *st, QString *error) const
 {
     // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
     const int fd = open(name, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return fail(error, QStringLiteral("cannot open"), name);
-    struct stat st;
-    if (!InsideFolder::lookAtOpened(fd, &st)) {
-        const bool ok = fail(error, QStringLiteral("cannot look at"), name);
-        ::close(fd);
-        return ok;
+    if (fd < 0) {
+        fail(error, QStringLiteral("cannot open"), name);
+        return -1;
     }
-    if (!S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        const bool regular = S_ISREG(st.st_mode);
+    struct stat seen;
+    if (!InsideFolder::lookAtOpened(fd, &seen)) {
+        fail(error, QStringLiteral("cannot look at"), name);
+        const int cause = errno;
+        ::close(fd);
+        errno = cause;
+        return -1;
+    }
+    const bool regular = S_ISREG(seen.st_mode);
+    if (!regular || (maxBytes >= 0 && seen.st_size > maxBytes)) {
         ::close(fd);
         errno = regular ? EFBIG : EINVAL;
         if (error)
             *error = regular ? QStringLiteral("%1 is larger than %2 bytes").arg(filePath(name)).arg(maxBytes)
                              : QStringLiteral("%1 is no file").arg(filePath(name));
-        return false;
+        return -1;
     }
+    if (st)
+        *st = seen;
+    return fd;
+}
+
+bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error) const
+{
+    struct stat st;
+    const int fd = openToRead(name, maxBytes, &st, error);
+    if (fd < 0)
+        return false;
     // Read to its end, whatever size was told: a size a cache gave may be another version's.
     QByteArray content(int(std::min<qint64>(qMax<qint64>(st.st_size, 0) + 1, maxBytes + 1)), Qt::Uninitialized);
     qint64 done = 0;
@@ -463,17 +478,9 @@ bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes,
 
 bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error) const
 {
-    const int fd = open(name, O_RDONLY | O_NONBLOCK);
+    const int fd = openToRead(name, -1, nullptr, error);
     if (fd < 0)
-        return fail(error, QStringLiteral("cannot open"), name);
-    struct stat st;
-    if (!InsideFolder::lookAtOpened(fd, &st) || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        if (error)
-            *error = QStringLiteral("%1 is no file").arg(filePath(name));
         return false;
-    }
     qint64 read = 0;
     const QByteArray hex = Sha256::hexOfFd(fd, &read);
     const int cause = errno;

@@ -69,8 +69,14 @@ public:
     // replaced since: they are asked of the file system anew, so that its size and content are
     // the new file's.
     static bool lookAtOpened(int fd, struct stat *st);
-    // The content of a regular file of at most maxBytes, read to its end. A pipe, a device, a
-    // folder or a link is never opened for reading and never waited on.
+    // The regular file at the name, opened for reading without waiting: a pipe, a device, a folder
+    // (EINVAL) or a link (ELOOP) at the name is refused at once, as is a file larger than maxBytes
+    // (EFBIG; negative: any size). Every file a stick, a share or a course brings is opened so. The
+    // handle is the caller's to close; st, when given, gets what the file system says of the file.
+    int openToRead(const QString &name, qint64 maxBytes = -1, struct stat *st = nullptr,
+                   QString *error = nullptr) const;
+    // The content of a regular file of at most maxBytes (opened as openToRead() opens it), read to
+    // its end.
     bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr) const;
     // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
     bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;

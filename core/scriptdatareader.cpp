@@ -1,32 +1,40 @@
 #include "scriptdatareader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "insidefolder.h"
+#include "literalparser.h"
 
-#include <cmath>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
-#include "literalparser.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool ScriptDataReader::loadFile(const QString &path)
 {
     m_ok = false;
     m_value = DataValue();
+    // A regular file only, opened without waiting: a pipe or a device at the name (a stick's, a
+    // share's) is refused at once.
     const QFileInfo info(path);
-    if (!info.isFile()) {
-        m_error = QStringLiteral("no such file: %1").arg(path);
+    struct stat st;
+    QString why;
+    const int fd = InsideFolder(info.absolutePath()).openToRead(info.fileName(), m_maxBytes, &st, &why);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            m_error = QStringLiteral("no such file: %1").arg(path);
+        else if (errno == EFBIG)
+            m_error = QStringLiteral("file larger than %1 bytes: %2").arg(m_maxBytes).arg(path);
+        else
+            m_error = why;
         return false;
     }
-    if (m_maxBytes >= 0 && info.size() > m_maxBytes) {
-        m_error = QStringLiteral("file larger than %1 bytes: %2").arg(m_maxBytes).arg(path);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
     // Sized by the file, not by the bound: a page of a few KB must not cost an allocation of
     // the whole bound. The file may grow between the size check and the read, so read on
     // to its end, but never past the bound plus one byte (which tells that it is over).
@@ -39,14 +47,16 @@ bool ScriptDataReader::loadFile(const QString &path)
     thread_local QByteArray buffer;
     QByteArray &bytes = buffer;
     // At least a small block: files of /proc report size 0 and some answer only a first read.
-    const int wanted = int(qMin(limit, qMax<qint64>(info.size() + 1, 16 * 1024)));
+    const int wanted = int(qMin(limit, qMax<qint64>(qint64(st.st_size) + 1, 16 * 1024)));
     if (bytes.size() < wanted)
         bytes.resize(wanted);
     qint64 got = 0;
     for (;;) {
-        const qint64 n = file.read(bytes.data() + got, qMin<qint64>(bytes.size(), limit) - got);
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(qMin<qint64>(bytes.size(), limit) - got));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
-            m_error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            m_error = QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         if (n == 0)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds the programs (not the tests or benchmarks), starts the local
-# platform stand-in and runs vemo against it. Arguments are passed to vemo.
+# Sets up a Debian 12 machine for the programs (scripts/install-deps.sh: nothing only the tests
+# need), builds the programs (not the tests or benchmarks), starts the local platform stand-in and
+# runs vemo against it. Arguments are passed to vemo.
 #
 # Settings (environment):
 #   VEMO_BUILD_JOBS     build jobs (default: every core, $(nproc))

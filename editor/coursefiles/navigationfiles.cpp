@@ -144,13 +144,7 @@ bool NavigationFiles::load(ScriptDataReader &reader, const QString &path)
 {
     // What is read now is what a later save of the course may replace.
     CourseFileSet::noteRead(path);
-    // Only a plain file is opened: opening a pipe would wait for a writer for ever.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        qWarning() << "failed to open file to import founds, function return." << path;
-        return false;
-    }
-    file.close();
+    // The reader opens only a regular file, without waiting: a pipe at the name is refused.
     if (!reader.loadFile(path)) {
         qWarning() << "navigation file not readable as data:" << path << reader.error();
         return false;

@@ -492,7 +492,7 @@ void CAddKeChengDialog::uploadCover(int projectId)
     qDebug() << "m_strFilePath:" << m_strFilePath;
     if (QFileInfo::exists(m_strFilePath) && QFileInfo::exists(cached) && !MediaFileCopy::holdsSame(cached, m_strFilePath))
         QFile::remove(cached);
-    if (QFile::copy(m_strFilePath, cached))
+    if (MediaFileCopy::copyInto(m_strFilePath, InsideFolder(picDir), m_strFileName))
         QFile::setPermissions(cached, QFile::permissions(cached) | QFileDevice::WriteOwner);
 
     const ServiceAccount account = ServiceSettings::instance().courseFtp();

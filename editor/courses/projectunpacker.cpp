@@ -5,7 +5,9 @@
 #include "filelock.h"
 #include "folderswap.h"
 #include "grouprights.h"
+#include "insidefolder.h"
 #include "projectcourserecord.h"
+#include "wholewrite.h"
 #include "zipprogressdialog.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +55,27 @@ bool keepFile(const QString &from, const QString &to)
         return size > 0 && size < points.size()
                && ::symlink(points.left(int(size)).constData(), target.constData()) == 0;
     }
-    return ::link(source.constData(), target.constData()) == 0 || QFile::copy(from, to);
+    if (!S_ISREG(st.st_mode))
+        return true;   // a pipe, a device or a socket is no part of a course: left out
+    if (::link(source.constData(), target.constData()) == 0)
+        return true;
+    // The copy reads a regular file only, opened without waiting: a pipe put at the name since
+    // would hold the window for as long as nobody writes into it.
+    const QFileInfo file(from);
+    const int in = InsideFolder(file.absolutePath()).openToRead(file.fileName());
+    if (in < 0)
+        return false;
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    const bool copied = out >= 0 && WholeWrite::copyAll(in, out);
+    const int cause = errno;
+    ::close(in);
+    if (out >= 0) {
+        ::close(out);
+        if (!copied)
+            ::unlink(target.constData());
+    }
+    errno = cause;
+    return copied;
 }
 
 // Puts into to the files of from that to lacks.

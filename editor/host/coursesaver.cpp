@@ -223,8 +223,10 @@ bool CourseSaver::writeCourseFiles(bool checkFolder)
     int cause = FileWork::run([&files] {
         int readOnly = 0;
         for (const CourseFileSet::File &file : files) {
-            QFile current(file.path);
-            if (QFileInfo(file.path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == file.bytes)
+            // Read as a regular file of no more than the new bytes: anything else differs.
+            const QFileInfo info(file.path);
+            QByteArray current;
+            if (InsideFolder(info.absolutePath()).read(info.fileName(), file.bytes.size(), &current) && current == file.bytes)
                 continue;
             // A read-only course keeps its course files as it keeps its pages, whoever runs the
             // editor; the others are not written without it either, or the set would be split.

@@ -5,6 +5,8 @@
 
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
+#include "insidefolder.h"
+#include "mediafilecopy.h"
 #include "qftptool.h"
 #include "requestdeadline.h"
 #include "servicesettings.h"
@@ -248,8 +250,9 @@ void CTaskDetailDialog::selectUploadTuPian()
         }
         CMethodJieXi::createDirPath(folder);
         const QString copy = folder + name;
-        // A file of that name already in the folder stays and is the one shown.
-        if (!QFile::copy(file, copy) && !QFileInfo::exists(copy)) {
+        // A file of that name already in the folder stays and is the one shown. The chosen file
+        // is read as a regular file only, without waiting (a pipe would hold the window).
+        if (!MediaFileCopy::copyInto(file, InsideFolder(folder), name) && !QFileInfo::exists(copy)) {
             TaskDialogHooks::notice(this, tr("图片“%1”无法复制。").arg(name));
             continue;
         }

@@ -5,6 +5,7 @@
 #include "flashcontrol.h"
 #include "flashnotification.h"
 #include "flashwindow.h"
+#include "insidefolder.h"
 #include "msgbox.h"
 #include "nativewindow.h"
 #include "pixelwork.h"
@@ -33,6 +34,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -347,10 +349,15 @@ void VEMOFlashPlayer::play(const char *data, uint dataLen)
 
 void VEMOFlashPlayer::playFromMemory(QString path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A movie a course brings, held whole: a regular file only, of no more than any course's movie.
+    constexpr qint64 kMostMovieBytes = 256 * 1024 * 1024;
+    const QFileInfo file(path);
+    QByteArray data;
+    QString error;
+    if (!InsideFolder(file.absolutePath()).read(file.fileName(), kMostMovieBytes, &data, &error)) {
+        qWarning().noquote() << "movie not played:" << error;
         return;
-    const QByteArray data = file.readAll();
+    }
     play(data.constData(), uint(data.size()));
 }
 

@@ -3,6 +3,7 @@
 #include "flashcontrol.h"
 #include "flashnotification.h"
 #include "flashwindow.h"
+#include "insidefolder.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +82,23 @@ void FlashSchemeHandler::replyFile(QWebEngineUrlRequestJob *job, const QString &
         return;
     }
     job->reply(type.isEmpty() ? contentType(path) : type, file);
+}
+
+void FlashSchemeHandler::replyCourseFile(QWebEngineUrlRequestJob *job, const QString &path)
+{
+    const QFileInfo info(path);
+    QString error;
+    const int fd = InsideFolder(info.absolutePath()).openToRead(info.fileName(), -1, nullptr, &error);
+    auto *file = new QFile(job);
+    if (fd < 0 || !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        qDebug().noquote() << "FlashWindow: a course file not served:" << (fd < 0 ? error : file->errorString());
+        if (fd >= 0)
+            ::close(fd);
+        delete file;
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    job->reply(contentType(path), file);
 }
 
 void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
@@ -142,7 +162,7 @@ void FlashSchemeHandler::serveCourse(QWebEngineUrlRequestJob *job, const QString
         }
         if (!isMovie)
             emit m_window->notify(FlashNotification::LoadExternalResource, file);
-        replyFile(job, file);
+        replyCourseFile(job, file);
         return;
     }
     if (source.kind() == FlashMovieSource::Remote) {

@@ -30,6 +30,8 @@ public:
 
 private:
     void replyFile(QWebEngineUrlRequestJob *job, const QString &path, const QByteArray &type = QByteArray());
+    // A file the course brings: opened as a regular file only, without waiting.
+    void replyCourseFile(QWebEngineUrlRequestJob *job, const QString &path);
     void replyData(QWebEngineUrlRequestJob *job, const QByteArray &data, const QByteArray &type);
     void fetchRemote(QWebEngineUrlRequestJob *job, const QUrl &url);
     void serveCourse(QWebEngineUrlRequestJob *job, const QString &relativePath);

@@ -1,8 +1,13 @@
 #include "programlauncher.h"
 
-#include <QFile>
+#include "insidefolder.h"
+
 #include <QFileInfo>
 #include <QProcess>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 class ProcessProgramLauncher : public ProgramLauncher
@@ -40,11 +45,19 @@ bool ProgramLauncher::canRun(const QString &program)
     if (!info.isExecutable())
         return false;
     // Disks made for Windows carry their programs as "MZ" executables, often with every file
-    // marked executable by the file system.
-    QFile file(program);
-    if (!file.open(QIODevice::ReadOnly))
+    // marked executable by the file system. What a disk brings is opened as a regular file only,
+    // without waiting (the name as resolved: a link on the disk to its program is followed).
+    const QFileInfo file(info.canonicalFilePath());
+    const int fd = InsideFolder(file.absolutePath()).openToRead(file.fileName());
+    if (fd < 0)
         return false;
-    return !file.read(2).startsWith("MZ");
+    char head[2];
+    ssize_t got;
+    do
+        got = ::read(fd, head, sizeof head);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return !(got == 2 && head[0] == 'M' && head[1] == 'Z');
 #endif
 }
 

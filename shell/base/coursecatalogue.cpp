@@ -1,23 +1,16 @@
 #include "coursecatalogue.h"
 
-#include "shellglobals.h"
+#include "coursediskdescriptor.h"
 #include "shellutils.h"
 #include "volumes.h"
 
 #include <QDebug>
-
-#include <cerrno>
-#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 struct ProgramSubject
@@ -44,49 +37,6 @@ const ProgramSubject *programSubject(const QString &lowerFileName)
             return &row;
     }
     return nullptr;
-}
-
-// A course key is a dozen characters: anything much larger is no descriptor.
-constexpr qint64 maxDescriptorBytes = 4096;
-
-// The descriptor of a disk: read only when it is a regular file of the disk (not a link out
-// of it, a pipe or a device) and of a sane size.
-bool readDescriptor(const QString &root, const QString &path, QByteArray &bytes)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return false;
-    if (!info.isFile() || !isInsideFolder(path, root) || info.size() > maxDescriptorBytes) {
-        qDebug() << "not a course descriptor:" << path;
-        return false;
-    }
-    // Opened without blocking and checked again: what was looked at may have changed since.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        qDebug() << "cannot open" << path << ::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxDescriptorBytes) {
-        ::close(fd);
-        qDebug() << "not a course descriptor:" << path;
-        return false;
-    }
-    bytes.resize(int(maxDescriptorBytes) + 1);
-    qint64 total = 0;
-    while (total < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        total += n;
-    }
-    ::close(fd);
-    if (total > maxDescriptorBytes)
-        return false;
-    bytes.resize(int(total));
-    return true;
 }
 
 // The code at position pos, length chars long; empty when the key is too short.
@@ -222,20 +172,17 @@ bool parseCourseKey(QList<CourseInfo> &list, const QString &key, const QString &
     return true;
 }
 
-void scanCourseDrives(QList<CourseInfo> &list)
+void scanCourseDrives(QList<CourseInfo> &list, QMap<QString, QString> *refused)
 {
     const QList<VolumeInfo> volumes = Volumes::mountedVolumes();
     for (const VolumeInfo &volume : volumes) {
         if (!volume.isRemovableOrOptical())
             continue;
-        const QString descriptor = QDir(volume.rootPath).filePath(g_courseDiskDescriptorFileName);
-        QByteArray bytes;
-        if (!readDescriptor(volume.rootPath, descriptor, bytes))
-            continue;
-        // Editors on Windows put a byte order mark in front of UTF-8 text.
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        parseCourseKey(list, QString::fromUtf8(bytes), volume.rootPath);
+        const CourseDiskDescriptor::Reading descriptor = CourseDiskDescriptor::read(volume.rootPath);
+        if (descriptor.found == CourseDiskDescriptor::Found::Refused && refused)
+            refused->insert(volume.rootPath, CourseDiskDescriptor::refusedText(volume.rootPath, descriptor.cause));
+        if (descriptor.found == CourseDiskDescriptor::Found::Text)
+            parseCourseKey(list, descriptor.text, volume.rootPath);
     }
 }
 

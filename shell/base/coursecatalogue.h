@@ -3,14 +3,17 @@
 #include "courseinfo.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // The courses that play without a download: programs on course disks (USB sticks and
 // CDs whose root holds "ActivationCourse.txt") and Flash courses in the local course
 // folder, and the JSON array text the page receives of them.
 
-// Appends the programs of every removable or optical volume that carries a descriptor.
-void scanCourseDrives(QList<CourseInfo> &list);
+// Appends the programs of every removable or optical volume that carries a descriptor
+// (CourseDiskDescriptor). refused, when given, gets the volumes whose descriptor was refused
+// (by their root) with what the teacher is told of each.
+void scanCourseDrives(QList<CourseInfo> &list, QMap<QString, QString> *refused = nullptr);
 
 // Appends the Flash courses in the sub-folders of folder (each named by its course key).
 void scanLocalCourses(QList<CourseInfo> &list, const QString &folder);

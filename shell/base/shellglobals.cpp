@@ -3,4 +3,3 @@
 QString homePageUrls[2];
 QString currentUserJson;
 QMutex g_dayLogMutex;
-const QString g_courseDiskDescriptorFileName = QStringLiteral("ActivationCourse.txt");

@@ -14,6 +14,3 @@ extern QString currentUserJson;
 
 // Serialises the writes of the day log file.
 extern QMutex g_dayLogMutex;
-
-// File at the root of a course disk that holds the course key.
-extern const QString g_courseDiskDescriptorFileName;

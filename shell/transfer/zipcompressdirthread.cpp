@@ -127,9 +127,16 @@ public:
     // -1: the file could not be opened (nothing written); 0: write error; 1: written.
     int addFile(const Node &n)
     {
-        const int fd = ::open(n.abs.constData(), O_RDONLY | O_CLOEXEC);
+        // Without waiting, and only what is still a regular file: a pipe put at the name since
+        // the folder was read would hold the packing for ever.
+        const int fd = ::open(n.abs.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return -1;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
         const int ok = addEntry(n, fd) ? 1 : 0;
         ::close(fd);
         return ok;

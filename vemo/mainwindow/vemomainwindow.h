@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 
 #include "vemoboardview.h"
@@ -164,6 +165,8 @@ private:
     static QStringList localCourseFoldersToWatch(const QString &root);
 
     void updateCourseList();
+    // The teacher hears once of each course disk whose descriptor is refused, until it is gone.
+    void tellRefusedDisks(const QMap<QString, QString> &refused);
     void onNetworkOnlineChanged(bool online);
     void onNewAppInstanceRequested();
     void refreshPageObjectProperties();
@@ -202,6 +205,7 @@ private:
     QHash<QString, int> m_droppedModalCalls;
     QFileSystemWatcher *m_localCourseWatcher = nullptr;
     QTimer *m_courseListTimer = nullptr;
+    QSet<QString> m_refusedDisksTold;   // course disks whose refused descriptor the teacher was told of
     AliMediaPlayer *m_aliMediaPlayer = nullptr;
     AliPlayerDialog *m_aliPlayerDialog = nullptr;
     QPointer<VEMOBoardView> m_boardView;

@@ -36,12 +36,35 @@
 void VEMOMainWindow::updateCourseList()
 {
     QList<CourseInfo> list;
-    scanCourseDrives(list);
+    QMap<QString, QString> refused;
+    scanCourseDrives(list, &refused);
     scanLocalCourses(list, Application::localCourseDir());
     const QString json = courseListToJson(list);
     VEMOCefViewA::setObjectProperty(QStringLiteral("cppCourseList"), json);
     callPageFunctionIfDefined(QStringLiteral("jsSetCourseList"), json);
     qDebug().noquote() << json;
+    tellRefusedDisks(refused);
+}
+
+void VEMOMainWindow::tellRefusedDisks(const QMap<QString, QString> &refused)
+{
+    const QSet<QString> told = m_refusedDisksTold;
+    for (const QString &disk : told) {
+        if (!refused.contains(disk))
+            m_refusedDisksTold.remove(disk);
+    }
+    for (auto it = refused.constBegin(); it != refused.constEnd(); ++it) {
+        if (m_refusedDisksTold.contains(it.key()))
+            continue;
+        m_refusedDisksTold.insert(it.key());
+        // After the list has reached the page, and outside whatever scan found it.
+        const QString text = it.value();
+        const QString kind = QStringLiteral("course disk message ") + it.key();
+        QTimer::singleShot(0, this, [this, kind, text]() {
+            runModal(kind,
+                     [&]() { MsgBox::showMessage(this, tr("Message"), text, {tr("Yes")}); });
+        });
+    }
 }
 
 void VEMOMainWindow::watchLocalCourses()

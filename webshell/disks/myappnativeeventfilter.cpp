@@ -2,16 +2,14 @@
 
 #include "cmethodjiexi.h"
 #include "coursecodecatalogue.h"
+#include "coursediskdescriptor.h"
 #include "volumemonitor.h"
 #include "volumes.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
-
-const char *const MyAppNativeEventFilter::descriptorName = "ActivationCourse.txt";
 
 MyAppNativeEventFilter::MyAppNativeEventFilter(QWidget *parent) : QWidget(parent) {}
 
@@ -65,6 +63,7 @@ void MyAppNativeEventFilter::volumeRemoved(const VolumeInfo &volume)
 {
     qDebug() << "sssss11111s:";
     const QString folder = driveFolder(volume);
+    m_refusedTold.remove(folder);
     g_listDiskCourse.clear();
     g_strDiskDir.clear();
     scanCourseDisks();
@@ -88,37 +87,40 @@ void MyAppNativeEventFilter::scanCourseDisks()
         emit uDiskCourseConnectJs();   // no disk left: the page gets the empty list
 }
 
-bool MyAppNativeEventFilter::readDescriptor(const QString &path, QString *text)
+namespace {
+
+// The descriptor's text as the catalogue reads it: lines ending in "\n".
+QString descriptorText(const CourseDiskDescriptor::Reading &descriptor)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "not open ActivationCourse.txt";
-        return false;
-    }
-    text->clear();
-    while (!file.atEnd())
-        text->append(QString::fromUtf8(file.readLine()));
-    return true;
+    return QString(descriptor.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
+
+} // namespace
 
 void MyAppNativeEventFilter::readCourseDescriptor(const QString &drivePath)
 {
     qDebug() << "iTempListSize:" << g_listDiskCourse.size();
     const int expected = expectedCourseCount();
     m_strDiskPath = drivePath;
-    const QString path = drivePath + QLatin1String(descriptorName);
-    if (QFile::exists(path)) {
+    const CourseDiskDescriptor::Reading descriptor = CourseDiskDescriptor::read(drivePath);
+    if (descriptor.found == CourseDiskDescriptor::Found::None) {
+        if (m_pRetryTimer && !m_pRetryTimer->isActive()) {
+            qDebug() << "isActive:";
+            CMethodJieXi::writeSystemLog(QStringLiteral("isActive"));
+            m_pRetryTimer->start(5000);
+        }
+    } else {
         if (m_pRetryTimer)
             m_pRetryTimer->stop();
-        QString text;
-        if (!readDescriptor(path, &text))
-            return;
-        qDebug() << "----:" << drivePath;
-        g_strDiskCourseTitle = parseCourseCode(text);
-    } else if (m_pRetryTimer && !m_pRetryTimer->isActive()) {
-        qDebug() << "isActive:";
-        CMethodJieXi::writeSystemLog(QStringLiteral("isActive"));
-        m_pRetryTimer->start(5000);
+        if (descriptor.found == CourseDiskDescriptor::Found::Text) {
+            m_refusedTold.remove(drivePath);
+            qDebug() << "----:" << drivePath;
+            g_strDiskCourseTitle = parseCourseCode(descriptorText(descriptor));
+        } else if (!m_refusedTold.contains(drivePath)) {
+            m_refusedTold.insert(drivePath);
+            CMethodJieXi::writeSystemLog(QStringLiteral("course disk descriptor refused: %1").arg(drivePath));
+            emit descriptorRefused(CourseDiskDescriptor::refusedText(drivePath, descriptor.cause));
+        }
     }
     qDebug() << "sender:----------------" << expected << g_listDiskCourse.size();
     if (g_listDiskCourse.size() == expected)
@@ -137,15 +139,14 @@ int MyAppNativeEventFilter::expectedCourseCount()
 
 int MyAppNativeEventFilter::subjectCountOfDisk(const QString &drivePath)
 {
-    const QString path = drivePath + QLatin1String(descriptorName);
-    if (!QFile::exists(path))
+    const CourseDiskDescriptor::Reading descriptor = CourseDiskDescriptor::read(drivePath);
+    if (descriptor.found == CourseDiskDescriptor::Found::None)
         return 0;
     if (m_pRetryTimer)
         m_pRetryTimer->stop();
-    QString text;
-    if (!readDescriptor(path, &text))
+    if (descriptor.found == CourseDiskDescriptor::Found::Refused)
         return 0;
-    const QString code = courseCodeOf(text);
+    const QString code = courseCodeOf(descriptorText(descriptor));
     if (code.startsWith(QLatin1String("140")) || code.startsWith(QLatin1String("240"))
         || code.startsWith(QLatin1String("150")))
         return 2;

@@ -16,6 +16,7 @@
 #include "downloadthread.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
+#include "myappnativeeventfilter.h"
 #include "pageresultcode.h"
 #include "processfunctions.h"
 #include "programlauncher.h"
@@ -621,6 +622,9 @@ void CMainWidgetDialog::uDiskConnectToJsSlot()
     if (!m_pMonitorUSB) {
         m_pMonitorUSB = new CMonitoUSB(nullptr);
         connect(m_pMonitorUSB, &CMonitoUSB::uDiskCourseConnectJsSignal, this, &CMainWidgetDialog::uDiskCourseConnectJsSlot);
+        // Told after the scan that found it: a box's loop must not run inside the scan.
+        connect(m_pMonitorUSB->filter(), &MyAppNativeEventFilter::descriptorRefused, this,
+                [](const QString &text) { DialogRunner::showNotice(text); }, Qt::QueuedConnection);
     }
     m_pMonitorUSB->rescanCourseDisks();
 }

@@ -4,6 +4,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "filework.h"
+#include "insidefolder.h"
 #include "pagedatafile.h"
 #include "pageconflict.h"
 #include "pagedatatexts.h"
@@ -415,14 +416,16 @@ bool CPageEditorBase::writePieces(const QMap<QString, QByteArray> &pieces, const
         const auto loaded = m_loadedRender.constFind(path);
         if (loaded != m_loadedRender.constEnd() && *loaded == it.value() && QFileInfo(path).isFile())
             continue;
-        // Only what differs from the file is written, and only then backed up.
-        QFile current(path);
-        if (QFileInfo(path).isFile() && current.open(QIODevice::ReadOnly) && current.readAll() == it.value()) {
+        // Only what differs from the file is written, and only then backed up. The file is read
+        // as a regular file of no more than the new bytes: anything else differs.
+        const QFileInfo file(path);
+        QByteArray current;
+        if (InsideFolder(file.absolutePath()).read(file.fileName(), it.value().size(), &current)
+            && current == it.value()) {
             m_loadedRender.insert(path, it.value());
             m_versions.noteWritten(path, it.value());
             continue;
         }
-        current.close();
         // The write backs the file up first; without its backup the file is not replaced. A
         // file saved by someone else since is replaced only as she says, and both are kept.
         bool theirsOnPage = false;

@@ -83,36 +83,57 @@ bool MediaFileCopy::copy(const QString &source, const QString &target, const Pro
 bool MediaFileCopy::copyInto(const QString &source, const InsideFolder &root, const QString &name,
                              const Progress &progress, QString *error, Failure *failure)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (source.startsWith(QLatin1String(":/"))) {
+        // The program's own files (a default cover): compiled in, never a pipe.
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            if (failure)
+                *failure = Failure::Other;
+            setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+            errno = 0;
+            return false;
+        }
+        return copyOpened(in, source, root, name, progress, error, failure);
+    }
+    // The chosen file as its name leads (a link she chose is followed), then opened as
+    // copyInto() below opens it.
+    const QFileInfo chosen(QFileInfo(source).canonicalFilePath());
+    if (chosen.filePath().isEmpty()) {
         if (failure)
             *failure = Failure::Other;
-        setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        setError(error, QStringLiteral("cannot read %1: no such file").arg(source));
         errno = 0;   // the chosen file, not the course
         return false;
     }
-    return copyOpened(in, source, root, name, progress, error, failure);
+    return copyFrom(InsideFolder(chosen.absolutePath()), chosen.fileName(), root, name, progress, error, failure);
 }
 
 bool MediaFileCopy::copyInto(const InsideFolder &sourceRoot, const QString &sourceName, const InsideFolder &root,
                              const QString &name, QString *error, Failure *failure)
 {
+    return copyFrom(sourceRoot, sourceName, root, name, {}, error, failure);
+}
+
+bool MediaFileCopy::copyFrom(const InsideFolder &sourceRoot, const QString &sourceName, const InsideFolder &root,
+                             const QString &name, const Progress &progress, QString *error, Failure *failure)
+{
     const QString source = sourceRoot.filePath(sourceName);
     // A regular file reached beneath its folder: never through a link, never a pipe waited on.
-    const int fd = sourceRoot.open(sourceName, O_RDONLY | O_NONBLOCK);
-    struct stat st;
+    QString why;
+    const int fd = sourceRoot.openToRead(sourceName, -1, nullptr, &why);
     QFile in;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("no regular file");
-        if (fd >= 0 && !in.isOpen())
+    if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            why = in.errorString();
             ::close(fd);
+        }
         if (failure)
             *failure = Failure::Other;
         setError(error, QStringLiteral("cannot read %1: %2").arg(source, why));
         errno = 0;   // the file to copy, not where it goes
         return false;
     }
-    return copyOpened(in, source, root, name, {}, error, failure);
+    return copyOpened(in, source, root, name, progress, error, failure);
 }
 
 bool MediaFileCopy::copyOpened(QFile &in, const QString &source, const InsideFolder &root, const QString &name,

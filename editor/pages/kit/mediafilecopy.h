@@ -70,6 +70,8 @@ public:
     static bool isBareFileName(const QString &name);
 
 private:
+    static bool copyFrom(const InsideFolder &sourceRoot, const QString &sourceName, const InsideFolder &root,
+                         const QString &name, const Progress &progress, QString *error, Failure *failure);
     static bool copyOpened(QFile &in, const QString &source, const InsideFolder &root, const QString &name,
                            const Progress &progress, QString *error, Failure *failure);
 };

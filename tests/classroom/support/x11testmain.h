@@ -29,7 +29,7 @@ int runOnPrivateDisplay(int argc, char *argv[], const QByteArray &defaultScreen 
     if (!wm.isEmpty()) {
         manager = std::make_unique<WindowManagerProcess>(wm.constData(), home.path());
         if (!manager->waitUntilRunning(20000)) {
-            qWarning("The window manager %s did not start (scripts/install-deps.sh installs openbox)", wm.constData());
+            qWarning("The window manager %s did not start (scripts/install-deps.sh --tests installs openbox)", wm.constData());
             return 1;
         }
     }

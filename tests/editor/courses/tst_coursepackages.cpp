@@ -6,11 +6,15 @@
 #include <QtTest>
 #include <QUrlQuery>
 
+#include <sys/stat.h>
+
 #include "cmethodjiexi.h"
 #include "coursepackagepaths.h"
 #include "coursetestkit.h"
 #include "endingwait.h"
 #include "failureadvice.h"
+#include "linksrefused.h"
+#include "pipereaderwatch.h"
 #include "platformfileapi.h"
 #include "projectunpacker.h"
 #include "servicesettings.h"
@@ -39,6 +43,7 @@ private slots:
 
     void replaceFolderSwapsWholeFolders();
     void replaceFolderKeepsFilesOnRequest();
+    void replaceFolderKeepsNoPipe();
     void replaceFolderFailureKeepsTarget();
     void unpackReplacesOnlyOnSuccess_data();
     void unpackReplacesOnlyOnSuccess();
@@ -224,6 +229,33 @@ void TestCoursePackages::replaceFolderKeepsFilesOnRequest()
                                                                           {"新课/vemoyw/images/bg.png", "bg"},
                                                                           {"新课/vemoyw/images/封面.png", "cover"},
                                                                           {"新课/vemoyw/index.html", "template page"}}));
+}
+
+// Where the old folder's files take no further name (a file system without hard links, or one at
+// its limit), they are copied: a pipe among them is no part of a course and is left out, never
+// opened and waited on.
+void TestCoursePackages::replaceFolderKeepsNoPipe()
+{
+    QTemporaryDir tmp;
+    QVERIFY(Kit::writeFile(tmp.filePath("p/新课/vemoyw/images/封面.png"), "cover"));
+    const QByteArray pipe = QFile::encodeName(tmp.filePath("p/新课/vemoyw/pipe"));
+    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+    QVERIFY(Kit::writeFile(tmp.filePath("p/tpl/vemoyw/index.html"), "template page"));
+    const LinksRefused coverLinks(tmp.filePath("p/新课/vemoyw/images/封面.png"), tmp.filePath("cover-names"));
+    const LinksRefused pipeLinks(tmp.filePath("p/新课/vemoyw/pipe"), tmp.filePath("pipe-names"));
+    if (!coverLinks.ok() || !pipeLinks.ok())
+        QSKIP("this file system gives a file more names than a stick's would");
+
+    // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+    PipeReaderWatch watch(tmp.filePath("p/新课/vemoyw/pipe"));
+    QString error;
+    const bool replaced = ProjectUnpacker::replaceFolder(tmp.filePath("p/tpl"), tmp.filePath("p/新课"), true, &error);
+    QVERIFY(!watch.stop());
+    QVERIFY2(replaced, qPrintable(error));
+    QCOMPARE(Kit::readFile(tmp.filePath("p/新课/vemoyw/images/封面.png")), QByteArray("cover"));
+    QCOMPARE(Kit::readFile(tmp.filePath("p/新课/vemoyw/index.html")), QByteArray("template page"));
+    struct stat st;
+    QVERIFY(::lstat(QFile::encodeName(tmp.filePath("p/新课/vemoyw/pipe")).constData(), &st) != 0);
 }
 
 void TestCoursePackages::replaceFolderFailureKeepsTarget()

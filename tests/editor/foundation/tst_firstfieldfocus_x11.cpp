@@ -236,7 +236,7 @@ int main(int argc, char *argv[])
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         g_noServer = QStringLiteral("no X server here (Xvfb is not installed: scripts/install-deps.sh installs it)");
     } else if (!wm.isEmpty() && QStandardPaths::findExecutable(QString::fromLocal8Bit(wm)).isEmpty()) {
-        g_noServer = QStringLiteral("the window manager %1 is not installed (scripts/install-deps.sh installs openbox)")
+        g_noServer = QStringLiteral("the window manager %1 is not installed (scripts/install-deps.sh --tests installs openbox)")
                          .arg(QString::fromLocal8Bit(wm));
     } else {
         display = std::make_unique<XvfbDisplay>("1280x800x24");

@@ -8,6 +8,7 @@
 #include "msgbox.h"
 #include "vemoflashplayer.h"
 #include "vemoflashplayertitlebar.h"
+#include "../../core/pipereaderwatch.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 // The player window in this process, playing movies written by tools/swf/make_movies.py.
 namespace {
@@ -255,6 +258,20 @@ private slots:
         QVERIFY(!player.loadingSign() || !player.loadingSign()->isVisible());
         box->close();
         QTRY_COMPARE_WITH_TIMEOUT(player.findChildren<MsgBox *>().size(), 0, 60000);
+    }
+
+    // A movie held whole is read from a regular file only: a pipe at its name is refused at
+    // once, never waited on.
+    void movieFromMemoryNeverWaitsOnAPipe()
+    {
+        QTemporaryDir dir;
+        const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("start.swf")));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+        PipeReaderWatch watch(QFile::decodeName(pipe));
+        VEMOFlashPlayer player;
+        player.playFromMemory(QFile::decodeName(pipe));
+        QVERIFY(!watch.stop());
     }
 
     // From the Flash window's creation the movie area shows the loading sign (not a black

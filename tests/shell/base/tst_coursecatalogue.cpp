@@ -1,5 +1,6 @@
 #include "coursecatalogue.h"
 #include "volumes.h"
+#include "../../core/pipereaderwatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 class TestCourseCatalogue : public QObject
 {
@@ -156,26 +154,29 @@ private slots:
         QCOMPARE(list.at(2).type_str, QStringLiteral("10"));
     }
 
-    // Descriptors that are no plain file of the disk are not read: a pipe would block the
-    // scan for ever, a device or a huge file would exhaust the memory, a link off the disk
-    // would hand another file's text to the page.
+    // Descriptors that are no plain file of the disk are not read, and the scan says which disk
+    // was refused: a pipe would block the scan for ever, a device or a huge file would exhaust
+    // the memory, a link would hand another file's text to the page.
     void descriptorKinds_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("listed");
-        QTest::newRow("plain file") << "file" << true;
-        QTest::newRow("link on the disk") << "inner link" << true;
-        QTest::newRow("pipe") << "fifo" << false;
-        QTest::newRow("link to a device") << "device" << false;
-        QTest::newRow("ten megabytes") << "large" << false;
-        QTest::newRow("link off the disk") << "outer link" << false;
-        QTest::newRow("folder") << "folder" << false;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain file") << "file" << true << false;
+        QTest::newRow("none: a plain stick") << "none" << false << false;
+        QTest::newRow("link on the disk") << "inner link" << true << false;
+        QTest::newRow("pipe") << "fifo" << false << true;
+        QTest::newRow("link to a device") << "device" << false << true;
+        QTest::newRow("ten megabytes") << "large" << false << true;
+        QTest::newRow("link off the disk") << "outer link" << false << true;
+        QTest::newRow("folder") << "folder" << false << true;
     }
 
     void descriptorKinds()
     {
         QFETCH(QString, kind);
         QFETCH(bool, listed);
+        QFETCH(bool, refused);
         QTemporaryDir base;
         const QString stick = base.filePath(QStringLiteral("stick"));
         const QString descriptor = stick + QStringLiteral("/ActivationCourse.txt");
@@ -199,33 +200,22 @@ private slots:
             QVERIFY(QDir().mkpath(descriptor));
         }
 
-        // Whoever opens the pipe for reading would wait for a writer: one comes if needed, and
-        // says so, so that the test ends either way.
-        // Only a pipe gets the writer: opening any other kind for writing would count as a wait.
-        std::atomic<bool> done{kind != QLatin1String("fifo")};
-        std::atomic<bool> readerWaited{false};
-        std::thread writer([&]() {
-            const QByteArray path = QFile::encodeName(descriptor);
-            while (!done) {
-                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    readerWaited = true;
-                    ::close(fd);
-                }
-                ::usleep(20000);
-            }
-        });
+        // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+        std::unique_ptr<PipeReaderWatch> watch;
+        if (kind == QLatin1String("fifo"))
+            watch.reset(new PipeReaderWatch(descriptor));
         const QList<VolumeInfo> volumes{volume(stick, true, false)};
         Volumes::setVolumeListOverride([volumes]() { return volumes; });
         QList<CourseInfo> list;
-        scanCourseDrives(list);
-        done = true;
-        writer.join();
-
-        QVERIFY(!readerWaited);
+        QMap<QString, QString> refusals;
+        scanCourseDrives(list, &refusals);
+        QVERIFY(!watch || !watch->stop());
         QCOMPARE(list.size(), listed ? 1 : 0);
         if (listed)
             QCOMPARE(list.first().original_key_str, QString::fromLatin1(key));
+        QCOMPARE(refusals.keys(), refused ? QStringList{stick} : QStringList());
+        if (refused)
+            QVERIFY2(refusals.first().contains(QStringLiteral("“stick”")), qPrintable(refusals.first()));
     }
 
     // The scan of the local course folder stays inside it.

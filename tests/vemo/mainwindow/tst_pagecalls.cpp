@@ -2,6 +2,7 @@
 // starting programs and the texts it hands back to the page.
 #include "application.h"
 #include "browserlibrary.h"
+#include "coursediskdescriptor.h"
 #include "programfiles.h"
 #include "recordingprogramlauncher.h"
 #include "shellglobals.h"
@@ -272,7 +273,7 @@ void TestPageCalls::initTestCase()
     FolderChoice::setStoreFile(m_dir.filePath(QStringLiteral("choices/course_folder.ini")));
     m_diskRoot = m_dir.filePath(QStringLiteral("course disk"));
     m_diskProgram = QDir(m_diskRoot).filePath(QStringLiteral("sorla.exe"));
-    QVERIFY(writeFile(QDir(m_diskRoot).filePath(g_courseDiskDescriptorFileName), "c1203a-1-2"));
+    QVERIFY(writeFile(QDir(m_diskRoot).filePath(CourseDiskDescriptor::fileName), "c1203a-1-2"));
     QVERIFY(writeProgram(m_diskProgram, "#!/bin/sh\n", true));
     m_windowsProgram = QDir(m_diskRoot).filePath(QStringLiteral("mentu.exe"));
     QVERIFY(writeProgram(m_windowsProgram, QByteArray("MZ\x90\0\3", 5), true));

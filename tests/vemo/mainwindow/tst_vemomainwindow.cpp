@@ -18,6 +18,7 @@
 #include "xmlsettings.h"
 #include "zipdownloadcontroller.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJSEngine>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -68,6 +70,7 @@ private slots:
     void cleanupTestCase();
     void constructionLeavesWindowHiddenAndLabelled();
     void volumeArrivalSendsOneCourseList();
+    void refusedDiskIsToldOnce();
     void secondInstanceBringsWindowForward();
     void editorContainerRefusedOnSmallScreen();
     void masksFollowTheView();
@@ -158,6 +161,65 @@ void TestVEMOMainWindow::volumeArrivalSendsOneCourseList()
     monitor.applyVolumes({});        // the stick leaves
     QCOMPARE(window.scriptsOf(QStringLiteral("jsSetCourseList")).size(), 1);
     QCOMPARE(window.scripts.size(), 1);
+}
+
+// A stick whose course descriptor is refused (a folder at its name): the teacher is told once
+// while it stays, again once it was taken out and put in; the list reaches the page each time.
+void TestVEMOMainWindow::refusedDiskIsToldOnce()
+{
+    VolumeInfo stick;
+    stick.rootPath = m_dir.filePath(QStringLiteral("STICK"));
+    stick.device = QStringLiteral("/dev/sdy1");
+    stick.fileSystemType = QStringLiteral("vfat");
+    stick.removable = true;
+    QVERIFY(QDir().mkpath(stick.rootPath + QStringLiteral("/ActivationCourse.txt")));
+    VolumeInfo other = stick;
+    other.rootPath = m_dir.filePath(QStringLiteral("OTHER"));
+    other.device = QStringLiteral("/dev/sdx1");
+    QVERIFY(QDir().mkpath(other.rootPath));
+    QList<VolumeInfo> present;
+    Volumes::setVolumeListOverride([&present]() { return present; });
+    auto restore = qScopeGuard([] { Volumes::setVolumeListOverride([]() { return QList<VolumeInfo>(); }); });
+
+    RecordingMainWindow window;
+    VolumeMonitor monitor(nullptr, m_mountTable, m_dir.path());
+    window.setVolumeMonitor(&monitor);
+    QStringList told;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&told]() {
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("label_msg")))
+                told << label->text();
+            box->reject();
+        }
+    });
+    closer.start(10);
+    // Whatever the window had queued has run and its box is closed.
+    auto settled = [this]() {
+        bool drained = false;
+        QTimer::singleShot(0, this, [&drained]() {
+            QMetaObject::invokeMethod(qApp, [&drained]() { drained = true; }, Qt::QueuedConnection);
+        });
+        QTRY_VERIFY(drained);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    };
+    auto apply = [&](const QList<VolumeInfo> &volumes) {
+        window.scripts.clear();
+        present = volumes;
+        monitor.applyVolumes(volumes);
+        QCOMPARE(window.scriptsOf(QStringLiteral("jsSetCourseList")).size(), 1);
+    };
+
+    apply({stick});
+    QTRY_COMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("“STICK”")) && told.first().contains(QStringLiteral("ActivationCourse.txt")),
+             qPrintable(told.first()));
+    apply({stick, other});
+    settled();
+    QCOMPARE(told.size(), 1);
+    apply({other});
+    apply({stick, other});
+    QTRY_COMPARE(told.size(), 2);
 }
 
 void TestVEMOMainWindow::secondInstanceBringsWindowForward()

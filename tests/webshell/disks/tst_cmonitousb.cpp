@@ -4,6 +4,7 @@
 #include "coursecodecatalogue.h"
 #include "myappnativeeventfilter.h"
 #include "volumes.h"
+#include "../../core/pipereaderwatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
+
+#include <sys/stat.h>
 
 class TestCMonitoUSB : public QObject
 {
@@ -24,6 +29,8 @@ private slots:
     void retryReadsTheLastDriveAgain();
     void arrivalAndRemoval();
     void onlyRemovableOrOpticalVolumes();
+    void refusedDescriptors_data();
+    void refusedDescriptors();
 
 private:
     // A folder standing for a disk; descriptor "" for a plain stick.
@@ -161,6 +168,70 @@ void TestCMonitoUSB::onlyRemovableOrOpticalVolumes()
     CMonitoUSB monitor;
     monitor.rescanCourseDisks();
     QCOMPARE(g_listDiskCourse.size(), 1);
+}
+
+// What a stick brings at the descriptor's name other than a small file of its own is refused at
+// once: the scan never waits on a pipe, the page still gets the other disks' courses, and the
+// teacher is told once which disk and why.
+void TestCMonitoUSB::refusedDescriptors_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");   // what the words say of it
+    QTest::newRow("pipe") << "fifo" << "不是一个普通的文件";
+    QTest::newRow("folder") << "folder" << "不是一个普通的文件";
+    QTest::newRow("ten megabytes") << "large" << "太大了";
+    QTest::newRow("link to a key file off the disk") << "link" << "指向别处的链接";
+}
+
+void TestCMonitoUSB::refusedDescriptors()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    addDisk(QStringLiteral("a_disk"), "c1605b-2019");
+    const QString stick = addDisk(QStringLiteral("b_stick"), QByteArray());
+    const QString descriptor = stick + QStringLiteral("ActivationCourse.txt");
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(descriptor).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(descriptor));
+    } else if (kind == QLatin1String("large")) {
+        QFile file(descriptor);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("c1204a-1\n" + QByteArray(10 * 1024 * 1024, ' ')) > 0);
+    } else {
+        QFile file(m_dir->filePath(QStringLiteral("key.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("c1204a-1");
+        file.close();
+        QVERIFY(QFile::link(file.fileName(), descriptor));
+    }
+
+    // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+    std::unique_ptr<PipeReaderWatch> watch;
+    if (kind == QLatin1String("fifo"))
+        watch.reset(new PipeReaderWatch(descriptor));
+    CMonitoUSB monitor;
+    QSignalSpy listed(&monitor, &CMonitoUSB::uDiskCourseConnectJsSignal);
+    QSignalSpy refused(monitor.filter(), &MyAppNativeEventFilter::descriptorRefused);
+    monitor.rescanCourseDisks();
+    monitor.rescanCourseDisks();   // asked again: told once
+
+    QVERIFY(!watch || !watch->stop());
+    QCOMPARE(g_listDiskCourse.size(), 3);   // the course disk's, none of the stick's
+    QVERIFY(listed.count() >= 1);
+    QCOMPARE(refused.count(), 1);
+    const QString text = refused.first().first().toString();
+    QVERIFY2(text.contains(QStringLiteral("“b_stick”")) && text.contains(QStringLiteral("ActivationCourse.txt"))
+                 && text.contains(told),
+             qPrintable(text));
+
+    // Taken out and put in again: told again.
+    const VolumeInfo taken = m_volumes.takeLast();
+    monitor.filter()->volumeRemoved(taken);
+    QCOMPARE(refused.count(), 1);
+    m_volumes.append(taken);
+    monitor.filter()->volumeArrived(taken);
+    QCOMPARE(refused.count(), 2);
 }
 
 int main(int argc, char *argv[])

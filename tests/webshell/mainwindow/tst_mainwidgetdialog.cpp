@@ -11,6 +11,7 @@
 #include "coursecodecatalogue.h"
 #include "coursefolders.h"
 #include "dialogrunner.h"
+#include "frmmessageboxdialog.h"
 #include "flashcontrol.h"
 #include "hostileserver.h"
 #include "qaxwidget.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -80,6 +82,7 @@ private slots:
     void updater();
     void autoLoginAnswer();
     void courseDisksReachThePage();
+    void refusedCourseDiskIsTold();
     void backOfficeOpensOnce();
     void backOfficeAnswersWithTheDatabaseSilent();
     void closingRemovesThePartlyDownloadedCourse();
@@ -468,6 +471,37 @@ void TestMainWidgetDialog::courseDisksReachThePage()
     QVERIFY2(text.contains(QStringLiteral("语文五年级下册")) && !text.contains(QStringLiteral("·精装版")), qPrintable(text));
     window->uDiskConnectToJsSlot();   // asked again: the same monitor reads again
     QCOMPARE(spy.count(), 1);         // the same text: no change to tell
+}
+
+// A disk whose descriptor is no small file of its own: the page gets the other disk's courses,
+// and the teacher a notice naming the disk, after the scan.
+void TestMainWidgetDialog::refusedCourseDiskIsTold()
+{
+    QTemporaryDir disk, stick;
+    makeFile(disk.filePath(QStringLiteral("ActivationCourse.txt")), "c1605b-1");
+    QVERIFY(QDir().mkpath(stick.filePath(QStringLiteral("ActivationCourse.txt"))));
+    VolumeInfo cd;
+    cd.rootPath = disk.path();
+    cd.optical = true;
+    VolumeInfo usb;
+    usb.rootPath = stick.path();
+    usb.removable = true;
+    m_volumes = {cd, usb};
+    QStringList notices;
+    DialogRunner::setRunner([&](QDialog *dialog) {
+        if (auto *box = qobject_cast<FrmMessageBoxDialog *>(dialog))
+            notices << box->message();
+        return 0;
+    });
+    QScopedPointer<CMainWidgetDialog> window(makeWindow());
+    QSignalSpy spy(window->mainWebPage()->connectObject(), &QConnect::strCourseDataChanged);
+    window->uDiskConnectToJsSlot();
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(window->mainWebPage()->connectObject()->strCourseData().contains(QStringLiteral("语文五年级下册")));
+    QTRY_COMPARE(notices.size(), 1);
+    const QString name = QFileInfo(stick.path()).fileName();
+    QVERIFY2(notices.first().contains(QStringLiteral("“%1”").arg(name)) && notices.first().contains(QStringLiteral("不是一个普通的文件")),
+             qPrintable(notices.first()));
 }
 
 // Opening the back office twice: one page, both views loading the local page, new bridges,

@@ -8,6 +8,9 @@
 #include "insidefolder.h"
 #include "mediafilecopy.h"
 #include "mediatargettable.h"
+#include "../../../core/pipereaderwatch.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -513,6 +516,29 @@ private slots:
         QVERIFY(!(modes & QFileDevice::ExeOwner));
         // Only the file: nothing else is left beside it.
         QCOMPARE(QDir(dir.path() + "/media").entryList(QDir::Files | QDir::Hidden), QStringList{"out.mp4"});
+    }
+
+    // The chosen file (a stick's) is read as a regular file only: a pipe is refused at once, never
+    // opened and waited on; a link she chose leads to its file, as before.
+    void chosenFileIsReadWithoutWaiting()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + "/out"));
+        const QByteArray pipe = QFile::encodeName(dir.path() + "/clip.mp4");
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        // Whoever waits on the pipe for a writer is let go, and caught when it reads (PipeReaderWatch).
+        PipeReaderWatch watch(QFile::decodeName(pipe));
+        QString error;
+        const bool copied = MediaFileCopy::copy(dir.path() + "/clip.mp4", dir.path() + "/out/clip.mp4", {}, &error);
+        QVERIFY(!watch.stop());
+        QVERIFY(!copied);
+        QVERIFY(!QFileInfo::exists(dir.path() + "/out/clip.mp4"));
+
+        QVERIFY(writeFile(dir.path() + "/real.png", "picture"));
+        QVERIFY(QFile::link(dir.path() + "/real.png", dir.path() + "/chosen.png"));
+        QVERIFY2(MediaFileCopy::copy(dir.path() + "/chosen.png", dir.path() + "/out/chosen.png", {}, &error),
+                 qPrintable(error));
+        QCOMPARE(readFile(dir.path() + "/out/chosen.png"), QByteArray("picture"));
     }
 
     void failedCopiesLeaveNothing()
