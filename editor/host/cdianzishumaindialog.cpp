@@ -247,6 +247,11 @@ bool CDianZiShuMainDialog::readShownPageAgain()
     return m_dispatch->readShownPageAgain() != PageDispatch::ReadAgain::Kept;
 }
 
+QString CDianZiShuMainDialog::workingWordText() const
+{
+    return m_word ? m_word->text() : QString();
+}
+
 CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) const
 {
     return m_dispatch->editorForKey(pageKey);
@@ -873,9 +878,4 @@ bool CDianZiShuMainDialog::eventFilter(QObject *watched, QEvent *event)
 void CDianZiShuMainDialog::onLabelPressed(QObject *watched, QMouseEvent *event)
 {
     HostPresses::press(this, watched, event);
-}
-
-QString CDianZiShuMainDialog::workingWordText() const
-{
-    return m_word ? m_word->text() : QString();
 }
