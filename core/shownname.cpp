@@ -2,6 +2,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 #include <pwd.h>
 
 namespace ShownName {
@@ -37,7 +39,11 @@ QString of(const QString &text)
 
 QString ofAccount(uid_t uid)
 {
-    if (const passwd *entry = ::getpwuid(uid))
+    // Looked up by a save's file work on its thread too: into a buffer of its own.
+    passwd record;
+    passwd *entry = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &record, buffer.data(), buffer.size(), &entry) == 0 && entry)
         return of(QString::fromLocal8Bit(entry->pw_name));
     return QString::number(uid);
 }

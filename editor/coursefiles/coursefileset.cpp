@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
@@ -198,6 +199,9 @@ OnDisk onDisk(const InsideFolder &course, const QString &name)
 
 // Each course file as this process last read or wrote it (SHA-256, "" when there was none):
 // what another writer may not have changed when it saves again.
+// Noted and looked at by the GUI thread and by a save's or an opening's file work (FileWork):
+// under one lock.
+QMutex g_readHashesMutex;
 QHash<QString, QString> &readHashes()
 {
     static QHash<QString, QString> hashes;
@@ -206,7 +210,19 @@ QHash<QString, QString> &readHashes()
 
 void noteDigest(const QString &projectPath, const QString &name, const QString &sha256)
 {
-    readHashes().insert(QDir::cleanPath(listedPath(projectPath, name)), sha256);
+    const QString path = QDir::cleanPath(listedPath(projectPath, name));
+    QMutexLocker locker(&g_readHashesMutex);
+    readHashes().insert(path, sha256);
+}
+
+// The digest noted of a course file ("" where there was none); null where none was noted.
+QString notedDigest(const QString &path)
+{
+    QMutexLocker locker(&g_readHashesMutex);
+    const auto found = readHashes().constFind(QDir::cleanPath(path));
+    if (found == readHashes().constEnd())
+        return QString();
+    return found->isEmpty() ? QStringLiteral("") : *found;
 }
 
 // Removes the new files of a save that wrote no journal; true when there was one. A folder
@@ -401,8 +417,8 @@ QStringList changedSinceRead(const QString &projectPath, const QHash<QString, On
 {
     QStringList changed;
     for (const QString &name : listedNames()) {
-        const auto read = readHashes().constFind(QDir::cleanPath(listedPath(projectPath, name)));
-        if (read != readHashes().constEnd() && old.value(name).file && *read != old.value(name).sha256)
+        const QString read = notedDigest(listedPath(projectPath, name));
+        if (!read.isNull() && old.value(name).file && read != old.value(name).sha256)
             changed << name;
     }
     return changed;
@@ -717,10 +733,7 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
 
 QString CourseFileSet::digestRead(const QString &path)
 {
-    const auto found = readHashes().constFind(QDir::cleanPath(path));
-    if (found == readHashes().constEnd())
-        return QString();
-    return found->isEmpty() ? QStringLiteral("") : *found;
+    return notedDigest(path);
 }
 
 CourseFileSet::Repair CourseFileSet::repair(const QString &projectPath, QString *error, FileLock::Holder *blockedBy,

@@ -17,6 +17,7 @@
 #include "dialogrunner.h"
 #include "cuploadprocessdialog.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "projectcourserecord.h"
 #include "requestdeadline.h"
 #include "webviewdialog.h"
@@ -281,10 +282,16 @@ void CDzsWebPageDialog::openKeptCopy(const QString &folder)
 bool CDzsWebPageDialog::copyMayOpen()
 {
     const QString folder = strCurProjectPath;
+    // Looked at off the GUI thread, the window answering (on a share each look is a round trip).
     // A folder that is gone altogether is the editor's to tell.
-    if (!QFileInfo(folder).isDir())
+    const std::optional<CourseFileAccess::Result> looked = FileWork::run([&folder]() -> std::optional<CourseFileAccess::Result> {
+        if (!QFileInfo(folder).isDir())
+            return std::nullopt;
+        return CourseFileAccess::check(folder);
+    });
+    if (!looked)
         return true;
-    const CourseFileAccess::Result found = CourseFileAccess::check(folder);
+    const CourseFileAccess::Result found = *looked;
     if (found.trouble == CourseFileAccess::Trouble::None)
         return true;
     CMethodJieXi::writeSystemLog(

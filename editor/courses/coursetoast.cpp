@@ -42,6 +42,16 @@ void CourseToast::show(CTipsDialog *&member, QObject *owner, const QString &text
     });
 }
 
+void CourseToast::hide(CTipsDialog *&member)
+{
+    if (!member)
+        return;
+    // Its timer finds it gone.
+    member->hide();
+    member->deleteLater();
+    member = nullptr;
+}
+
 QString CourseToast::text(const CTipsDialog *member)
 {
     if (!member || !member->isVisible())

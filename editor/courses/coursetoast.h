@@ -19,6 +19,8 @@ public:
     // window's tool bar, where it covers none of the fields she types in).
     static void show(CTipsDialog *&member, QObject *owner, const QString &text, int ms = 3000,
                      const QWidget *atTopOf = nullptr);
+    // Takes the member's toast down before its time (a word said while something lasts).
+    static void hide(CTipsDialog *&member);
     // The text the member's toast shows; "" when there is none or it is hidden.
     static QString text(const CTipsDialog *member);
 };

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "endingboxes.h"
 #include "endingwait.h"
+#include "filework.h"
 #include "frmmessageboxdialog.h"
 
 #include <QDialog>
@@ -56,10 +57,13 @@ int DialogRunner::exec(QDialog *dialog)
 
 void DialogRunner::showNotice(const QString &text)
 {
-    auto *box = new FrmMessageBoxDialog();
-    box->setMessage(text, 1);
-    exec(box);
-    delete box;
+    // Told from a save's file work too: the box is the window's, shown on its thread.
+    FileWork::onWindow([&text] {
+        auto *box = new FrmMessageBoxDialog();
+        box->setMessage(text, 1);
+        exec(box);
+        delete box;
+    });
 }
 
 void DialogRunner::execMenu(QMenu *menu, const QPoint &globalPos)

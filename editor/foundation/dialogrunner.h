@@ -23,7 +23,8 @@ public:
     using MenuRunner = std::function<void(QMenu *, const QPoint &)>;
 
     static int exec(QDialog *dialog);
-    // A notice box (type 1, OK only) with the text, run and deleted.
+    // A notice box (type 1, OK only) with the text, run and deleted; on the GUI thread, also when
+    // told from a work off it (FileWork).
     static void showNotice(const QString &text);
     static void execMenu(QMenu *menu, const QPoint &globalPos);
 

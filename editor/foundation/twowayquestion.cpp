@@ -2,6 +2,7 @@
 
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "frmmessageboxdialog.h"
 
 #include <QCursor>
@@ -41,6 +42,12 @@ private:
 } // namespace
 
 bool TwoWayQuestion::ask(const QString &text, const QString &act, const QString &keep, Place place)
+{
+    // Asked from a save's file work too: she answers in the window while the work waits.
+    return FileWork::onWindow([&] { return askHere(text, act, keep, place); });
+}
+
+bool TwoWayQuestion::askHere(const QString &text, const QString &act, const QString &keep, Place place)
 {
     g_messageBoxCode = -1;   // no action of its own: the answer is read below
     FrmMessageBoxDialog box;

@@ -25,6 +25,7 @@
 #include "dialogrunner.h"
 #include "dictionarylookup.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "flowlayout.h"
 #include "folderbrowser.h"
 #include "frmmessageboxdialog.h"
@@ -43,6 +44,7 @@
 #include "stripediting.h"
 #include "texttools.h"
 #include "webviewdialog.h"
+#include "workingword.h"
 #include "picturelabel.h"
 
 #include <QDateTime>
@@ -71,6 +73,7 @@ CDianZiShuMainDialog::CDianZiShuMainDialog(QWidget *parent)
     initHostImages();
     ui->setupUi(this);
     buildWindow();
+    m_word = new WorkingWord(this);
 }
 
 CDianZiShuMainDialog::~CDianZiShuMainDialog()
@@ -87,23 +90,48 @@ void CDianZiShuMainDialog::buildWindow()
 
 // ---- saving and opening
 
-// Every save of the window is counted: the course is not read again in the middle of one.
+// Every save of the window is counted: the course is not read again in the middle of one. The
+// window says that it saves while its file work lasts. A save asked for while another's file work
+// runs (a download answered meanwhile) is made once that is done.
 bool CDianZiShuMainDialog::savePageContent(struKeWenNeiRongInfo page)
 {
+    if (putOffSave([this, page] { savePageContent(page); }))
+        return true;
     const CourseReload::Saving saving(m_reload);
+    const WorkingWord::During word(m_word, WorkingWord::What::Saving);
     return m_saver->savePageContent(page);
 }
 
 bool CDianZiShuMainDialog::saveFunctionContent(bool force)
 {
+    if (putOffSave([this, force] { saveFunctionContent(force); }))
+        return true;
     const CourseReload::Saving saving(m_reload);
+    const WorkingWord::During word(m_word, WorkingWord::What::Saving);
     return m_saver->saveFunctionContent(force);
 }
 
 bool CDianZiShuMainDialog::saveJsonFile()
 {
+    if (putOffSave([this] { saveJsonFile(); }))
+        return true;
     const CourseReload::Saving saving(m_reload);
+    const WorkingWord::During word(m_word, WorkingWord::What::Saving);
     return m_saver->saveJsonFile();
+}
+
+bool CDianZiShuMainDialog::putOffSave(const std::function<void()> &save)
+{
+    if (!FileWork::busy())
+        return false;
+    CMethodJieXi::writeSystemLog(QStringLiteral("a save asked for while another's file work runs: made once it is done"));
+    const QString project = strCurProjectPath;
+    FileWork::afterWork(this, [save, project] {
+        // Not into another course opened meanwhile.
+        if (strCurProjectPath == project)
+            save();
+    });
+    return true;
 }
 
 bool CDianZiShuMainDialog::saveFrameJson(const QString &path)
@@ -123,6 +151,7 @@ bool CDianZiShuMainDialog::saveMinFrameJson(const QString &path)
 
 bool CDianZiShuMainDialog::openCurrentOpenFileInfoSlot()
 {
+    const WorkingWord::During word(m_word, WorkingWord::What::Opening);
     return CourseOpener::openCurrentOpenFileInfo([this] { initCurrentCourse(); });
 }
 
@@ -144,16 +173,19 @@ void CDianZiShuMainDialog::initCurrentCourse()
     const QString project = strCurProjectPath;
     QPointer<CDianZiShuMainDialog> self(this);
     CoursePlace::setNamesSource([self, project] {
-        CoursePlace::Names names;
-        if (!self)
+        // Asked by a save's file work too: the names are read on the window's thread.
+        return FileWork::onWindow([&self, &project] {
+            CoursePlace::Names names;
+            if (!self)
+                return names;
+            names.project = project;
+            names.lessons = keWenNeiRongList;
+            for (const CourseOutline::Unit &unit : self->ui->treeWidget->courseOutline().units) {
+                for (const CourseOutline::Lesson &lesson : unit.lessons)
+                    names.lessonTitles.insert(lesson.id(), lesson.title);
+            }
             return names;
-        names.project = project;
-        names.lessons = keWenNeiRongList;
-        for (const CourseOutline::Unit &unit : self->ui->treeWidget->courseOutline().units) {
-            for (const CourseOutline::Lesson &lesson : unit.lessons)
-                names.lessonTitles.insert(lesson.id(), lesson.title);
-        }
-        return names;
+        });
     });
     // Pages of the course shown before are no longer there to be saved, and no page is open:
     // an editor's copy of a page read before would replace the file now on disk.
@@ -177,6 +209,7 @@ bool CDianZiShuMainDialog::saveOpenCourse()
 
 bool CDianZiShuMainDialog::createCourseFromTemplate()
 {
+    const WorkingWord::During word(m_word, WorkingWord::What::Opening);
     ui->frame_shengzi->hide();
     return m_templateCopy->createCourseFromTemplate([this] { initCurrentCourse(); });
 }
@@ -209,6 +242,11 @@ bool CDianZiShuMainDialog::showPageEditor(const QString &strObjName)
     return m_dispatch->showPageEditor(strObjName);
 }
 
+
+QString CDianZiShuMainDialog::workingWordText() const
+{
+    return m_word ? m_word->text() : QString();
+}
 
 CPageEditorBase *CDianZiShuMainDialog::editorForKey(const QString &pageKey) const
 {
@@ -706,6 +744,12 @@ void CDianZiShuMainDialog::openProjectFolder()
 
 bool CDianZiShuMainDialog::leave(Leaving what)
 {
+    // Asked for from within a save's or an opening's file work (nothing she does comes in
+    // then): she stays, nothing is lost, and what asked may ask again once it is done.
+    if (FileWork::busy()) {
+        CMethodJieXi::writeSystemLog(QStringLiteral("leaving asked for while file work runs: stayed"));
+        return false;
+    }
     if (what == Leaving::Course)
         m_media->waitForDownloads();
     // The page on screen is the one opened last from the page strip.

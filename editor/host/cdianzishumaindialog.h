@@ -42,6 +42,7 @@ class QStackedLayout;
 class StripEditing;
 class TextTools;
 class WebViewDialog;
+class WorkingWord;
 
 // The courseware editor's main window: tool bar, course tree, column strip, page strip,
 // character strip and the page area that stacks the page editors. Every button is a label
@@ -127,6 +128,8 @@ public:
     void downloadProgressHandler(qlonglong value, qlonglong total);
 
     // ---- what tests and the helpers reach
+    // The word the window says while its save or opening waits for the file work ("" when none).
+    QString workingWordText() const;
     CPageEditorBase *editorForKey(const QString &pageKey) const;
     // Every page editor the window made.
     QList<CPageEditorBase *> madeEditors() const;
@@ -245,6 +248,8 @@ private:
     void buildWindow();
     void onLabelPressed(QObject *watched, QMouseEvent *event);
     void saveToDisk();
+    // A save asked for while another's file work runs: made once that is done (true).
+    bool putOffSave(const std::function<void()> &save);
     void previewCourse();
     void openProjectFolder();
     void assignTask();
@@ -269,6 +274,8 @@ private:
     PageOnDisk *m_pageOnDisk = nullptr;
     // Reads the course again once the saves are done (a save met another program's).
     CourseReload *m_reload = nullptr;
+    // Says that the window saves or opens while its file work lasts.
+    WorkingWord *m_word = nullptr;
 
     friend class CharacterStrip;
     friend class HostFrame;

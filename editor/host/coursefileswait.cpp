@@ -2,6 +2,7 @@
 
 #include "coursefileaccess.h"
 #include "endingwait.h"
+#include "filework.h"
 #include "frmmessageboxdialog.h"
 
 #include <QApplication>
@@ -42,7 +43,10 @@ CourseFilesWait::~CourseFilesWait()
 
 FileLock::Told CourseFilesWait::told()
 {
-    return [this](const FileLock::Holder &holder, qint64 waitedMs) { return round(holder, waitedMs); };
+    // Asked by the repair's file work: the box and its rounds are the window's.
+    return [this](const FileLock::Holder &holder, qint64 waitedMs) {
+        return FileWork::onWindow([&] { return round(holder, waitedMs); });
+    };
 }
 
 bool CourseFilesWait::round(const FileLock::Holder &holder, qint64 waitedMs)

@@ -9,6 +9,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
+#include "filework.h"
 #include "navigationfiles.h"
 #include "pageaddress.h"
 #include "pagekeytable.h"
@@ -29,8 +30,9 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     // Each course file is read once for all the opening's looks at it (its checks, the note of
     // what was read, its backup, its reader): on a share each read is a round trip.
     const CourseFilesRead::Scope readOnce(project);
+    // The opening's file work goes on off the GUI thread, the window answering.
     // A course she may not read is told as such before a repair tries to read it.
-    const CourseFileAccess::Result shut = CourseFileAccess::check(project);
+    const CourseFileAccess::Result shut = FileWork::run([&project] { return CourseFileAccess::check(project); });
     if (shut.trouble == CourseFileAccess::Trouble::NoRights || shut.trouble == CourseFileAccess::Trouble::Other)
         return refuse(project, shut);
     // Files of two saves are never read, nor files another save is changing now: the teacher has
@@ -39,13 +41,15 @@ bool CourseOpener::openCurrentOpenFileInfo(const std::function<void()> &initCour
     if (repairAndTell(project, &saving) == CourseFileSet::NotRepaired || saving)
         return false;
 
-    const CourseFileAccess::Result tree = CourseFileAccess::checkFile(NavigationFiles::treeFilePath(project));
+    const CourseFileAccess::Result tree =
+        FileWork::run([&project] { return CourseFileAccess::checkFile(NavigationFiles::treeFilePath(project)); });
     if (tree.trouble != CourseFileAccess::Trouble::None)
         return refuse(project, tree);
     if (initCourse)
         initCourse();
 
-    const CourseFileAccess::Result frame = CourseFileAccess::checkFile(NavigationFiles::frameFilePath(project));
+    const CourseFileAccess::Result frame =
+        FileWork::run([&project] { return CourseFileAccess::checkFile(NavigationFiles::frameFilePath(project)); });
     if (frame.trouble != CourseFileAccess::Trouble::None)
         return refuse(project, frame);
     return true;
@@ -82,7 +86,8 @@ CourseFileSet::Repair CourseOpener::repairAndTell(const QString &project, bool *
     {
         // A colleague's save is waited for with the window answering; its box goes before any other.
         CourseFilesWait wait(project);
-        repaired = CourseFileSet::repair(project, &error, &blockedBy, &cause, wait.told());
+        const FileLock::Told told = wait.told();
+        repaired = FileWork::run([&] { return CourseFileSet::repair(project, &error, &blockedBy, &cause, told); });
         waitEndedByHer = wait.endedByHer();
     }
     const QString course = CourseFileAccess::courseName(QDir::cleanPath(project));

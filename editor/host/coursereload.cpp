@@ -2,6 +2,7 @@
 
 #include "cmethodjiexi.h"
 #include "editorglobals.h"
+#include "filework.h"
 
 #include <QTimer>
 
@@ -56,6 +57,12 @@ void CourseReload::run()
     // A save that began meanwhile (its box is up now) schedules it again when it is done.
     if (!m_due || m_saves > 0 || m_running)
         return;
+    // Not inside the file work of an opening (or of a save of someone else's): once it is done.
+    if (FileWork::waiting()) {
+        m_scheduled = true;
+        FileWork::afterWork(this, [this] { run(); });
+        return;
+    }
     // Not once the course was left meanwhile.
     if (strCurProjectPath != m_project || !m_window->isShown()) {
         m_due = false;

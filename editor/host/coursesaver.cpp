@@ -13,6 +13,7 @@
 #include "dialogrunner.h"
 #include "editorglobals.h"
 #include "failureadvice.h"
+#include "filework.h"
 #include "coursefileaccess.h"
 #include "courseplace.h"
 #include "coursefileset.h"
@@ -64,7 +65,7 @@ QString CourseSaver::pageDataFile(const struKeWenNeiRongInfo &page)
 bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
 {
     struct stat st;
-    const int looked = LocalCause::look(project + QStringLiteral("/vemoyw"), &st);
+    const int looked = FileWork::run([&project, &st] { return LocalCause::look(project + QStringLiteral("/vemoyw"), &st); });
     if (looked == 0 && S_ISDIR(st.st_mode))
         return true;
     // Gone only where a look that worked says so: a share whose server does not answer is told as
@@ -248,9 +249,11 @@ void CourseSaver::settleFolders(const QString &project, const std::optional<Cour
 {
     const QSet<QString> shown = CourseFolderActs::foldersOf(shownCourse().lessons);
     const QSet<QString> writtenFolders = written ? CourseFolderActs::foldersOf(written->lessons) : QSet<QString>();
-    const CourseFolderActs::Owed owed =
-        written ? CourseFolderActs::settle(project, writtenFolders, writtenFolders + shown)
-                : CourseFolderActs::settle(project, m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>(), shown);
+    const QSet<QString> base = m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>();
+    const CourseFolderActs::Owed owed = FileWork::run([&] {
+        return written ? CourseFolderActs::settle(project, writtenFolders, writtenFolders + shown)
+                       : CourseFolderActs::settle(project, base, shown);
+    });
     if (!owed.isEmpty())
         CMethodJieXi::writeSystemLog(QStringLiteral("folders of acts left for the next save or opening: %1")
                                          .arg((owed.notBack + owed.notGone).join(QStringLiteral(", "))));
@@ -276,15 +279,17 @@ bool CourseSaver::writeCourseFilesOnce(const QString &project, std::optional<Cou
         round.what = Round::Nothing;
         QString error;
         FileLock::Holder blockedBy;
-        const bool ok = CourseFileSet::rewrite(
-            project,
-            [&](const QList<CourseFileSet::File> &onDisk, QList<CourseFileSet::File> *write) {
-                round.cut = false;
-                if (decide(project, files, known, onDisk, &round, write))
-                    return CourseFileSet::Decision::Write;
-                return round.cut ? CourseFileSet::Decision::ReadAgain : CourseFileSet::Decision::Leave;
-            },
-            &error, &blockedBy, &cause);
+        const bool ok = FileWork::run([&] {
+            return CourseFileSet::rewrite(
+                project,
+                [&](const QList<CourseFileSet::File> &onDisk, QList<CourseFileSet::File> *write) {
+                    round.cut = false;
+                    if (decide(project, files, known, onDisk, &round, write))
+                        return CourseFileSet::Decision::Write;
+                    return round.cut ? CourseFileSet::Decision::ReadAgain : CourseFileSet::Decision::Leave;
+                },
+                &error, &blockedBy, &cause);
+        });
         if (!ok) {
             if (ended(project, ok, error, blockedBy) == SetWrite::Failed)
                 DialogRunner::showNotice(courseFilesNotSavedText(project, cause));

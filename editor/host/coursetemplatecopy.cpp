@@ -6,6 +6,7 @@
 #include "coursefoldername.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "insidefolder.h"
 #include "navigationfiles.h"
 #include "pagetemplates.h"
@@ -64,19 +65,21 @@ bool CourseTemplateCopy::createCourseFromTemplate(const std::function<void()> &o
         return false;
     }
 
-    PageTemplates::copyTree(root, project, true);
-
-    // The template's own lesson goes, beneath the course folder (a link there goes itself).
-    const QString leftover = QStringLiteral("vemoyw/html/1");
-    const InsideFolder made(project);
-    if (made.exists(leftover)) {
-        CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name2:%1").arg(made.filePath(leftover)));
-        QString reason;
-        if (!made.removeTree(leftover, &reason))
-            CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(reason));
-    }
-    // The new course's files are this editor's own: its saves may replace them.
-    CourseFileSet::noteRead(NavigationFiles::treeFilePath(project));
+    // The copy is file work: off the GUI thread, the window answering.
+    FileWork::run([&root, &project] {
+        PageTemplates::copyTree(root, project, true);
+        // The template's own lesson goes, beneath the course folder (a link there goes itself).
+        const QString leftover = QStringLiteral("vemoyw/html/1");
+        const InsideFolder made(project);
+        if (made.exists(leftover)) {
+            CMethodJieXi::writeSystemLog(QStringLiteral("delete empty name2:%1").arg(made.filePath(leftover)));
+            QString reason;
+            if (!made.removeTree(leftover, &reason))
+                CMethodJieXi::writeSystemLog(QStringLiteral("folder not removed: %1").arg(reason));
+        }
+        // The new course's files are this editor's own: its saves may replace them.
+        CourseFileSet::noteRead(NavigationFiles::treeFilePath(project));
+    });
     if (openCourse)
         openCourse();
     return true;

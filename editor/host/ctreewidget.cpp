@@ -14,6 +14,7 @@
 #include "crenameitemdialog.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "frmmessageboxdialog.h"
 #include "lessoncopy.h"
 #include "minframefile.h"
@@ -184,15 +185,20 @@ void CTreeWidget::addAboutUsItem()
 void CTreeWidget::importMinFrameJson()
 {
     const QString path = NavigationFiles::minFrameFilePath(strCurProjectPath);
-    NavigationFiles::backUp(path);
-    m_minFrameLanMuList = MinFrameFile::readFile(path);
+    // Read off the GUI thread, the window answering (on a share each step is a round trip).
+    m_minFrameLanMuList = FileWork::run([&path] {
+        NavigationFiles::backUp(path);
+        return MinFrameFile::readFile(path);
+    });
 }
 
 void CTreeWidget::importFrameJson()
 {
     const QString path = NavigationFiles::frameFilePath(strCurProjectPath);
-    NavigationFiles::backUp(path);
-    m_keWenNeiRongList = FrameFile::readFile(FrameFile::Pc, path, nullptr);
+    m_keWenNeiRongList = FileWork::run([&path] {
+        NavigationFiles::backUp(path);
+        return FrameFile::readFile(FrameFile::Pc, path, nullptr);
+    });
     fillColumnStatuses(m_keWenNeiRongList);
     FrameFile::mergeMinFrame(FrameFile::Pc, m_keWenNeiRongList, m_minFrameLanMuList);
 }
@@ -200,8 +206,10 @@ void CTreeWidget::importFrameJson()
 void CTreeWidget::importYdFrameJson()
 {
     const QString path = NavigationFiles::frameFilePath(strCurProjectPath);
-    NavigationFiles::backUp(path);
-    m_keWenNeiRongList = FrameFile::readFile(FrameFile::Mobile, path, nullptr);
+    m_keWenNeiRongList = FileWork::run([&path] {
+        NavigationFiles::backUp(path);
+        return FrameFile::readFile(FrameFile::Mobile, path, nullptr);
+    });
     fillColumnStatuses(m_keWenNeiRongList);
     FrameFile::mergeMinFrame(FrameFile::Mobile, m_keWenNeiRongList, m_minFrameLanMuList);
 }
@@ -209,8 +217,10 @@ void CTreeWidget::importYdFrameJson()
 void CTreeWidget::importTreeJson()
 {
     const QString path = NavigationFiles::treeFilePath(strCurProjectPath);
-    NavigationFiles::backUp(path);
-    const CourseTreeFile::Content content = CourseTreeFile::readFile(path);
+    const CourseTreeFile::Content content = FileWork::run([&path] {
+        NavigationFiles::backUp(path);
+        return CourseTreeFile::readFile(path);
+    });
     strBackgroundImg = content.bg;
     g_aboutUsPicName = content.aboutUs;
 

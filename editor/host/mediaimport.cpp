@@ -10,6 +10,7 @@
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "mediaanswer.h"
 #include "mediaboxfolder.h"
 #include "mediafilecopy.h"
@@ -538,8 +539,13 @@ void MediaImport::takeAnswer(Late &late)
     late.taken = true;
     late.written = a.editor->writtenPage();
     late.without = a.editor->builtPage();
-    for (auto it = late.without.constBegin(); it != late.without.constEnd(); ++it)
-        late.onDisk.insert(it.key(), PageDataFile::read(it.key()).bytes);
+    // The page's files as they are now, read off the GUI thread.
+    late.onDisk = FileWork::run([&late] {
+        QMap<QString, QByteArray> onDisk;
+        for (auto it = late.without.constBegin(); it != late.without.constEnd(); ++it)
+            onDisk.insert(it.key(), PageDataFile::read(it.key()).bytes);
+        return onDisk;
+    });
     answerWith(a);
     late.with = a.editor->builtPage();
 }
@@ -581,8 +587,9 @@ void MediaImport::writeLate(const Late &late)
         const QByteArray onDisk = late.onDisk.value(it.key());
         const bool fileKept = onDisk == late.written.value(it.key())
                               || (it.key() == a.dataFile && onDisk == a.fileAtRequest);
+        const QString path = it.key();
         const bool asLeft = late.written.value(it.key()) == without && fileKept
-                            && PageDataFile::read(it.key()).bytes == onDisk
+                            && FileWork::run([&path] { return PageDataFile::read(path).bytes; }) == onDisk
                             && (!onScreen || shown.value(it.key()) == without);
         if (!asLeft) {
             tellNotPlaced(a, QStringLiteral("%1 changed since its page was left: %2 not named").arg(it.key(), a.path),
@@ -595,7 +602,8 @@ void MediaImport::writeLate(const Late &late)
         versions.noteWritten(it.key(), onDisk);
         QString error;
         PageDataFile::Failure failure = PageDataFile::Failure::None;
-        if (!versions.write(it.key(), it.value(), &error, &failure)) {
+        const QByteArray bytes = it.value();
+        if (!FileWork::run([&] { return versions.write(path, bytes, &error, &failure); })) {
             if (failure == PageDataFile::Failure::Changed)
                 tellNotPlaced(a, QStringLiteral("%1 changed since its page was left: %2 not named").arg(it.key(), a.path),
                               changedMeanwhileText());

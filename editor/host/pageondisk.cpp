@@ -7,6 +7,7 @@
 #include "cpageeditorbase.h"
 #include "ctipsdialog.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "hoststrips.h"
 #include "inputclock.h"
 #include "pageconflict.h"
@@ -21,22 +22,31 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 PageOnDisk::PageOnDisk(CDianZiShuMainDialog *host)
     : QObject(host)
     , m_host(host)
 {
     QPointer<CDianZiShuMainDialog> window(host);
     PageConflict::Copies copies;
+    // Asked by a save's file work: the copy's folder and file are made there, on the save's
+    // thread (the window waits, touching no course record meanwhile); its tile and the course
+    // files are the window's.
     copies.nextTitle = [window](const QString &file) { return window ? PageCopy::nextTitle(file) : QString(); };
     copies.make = [window](const QString &file, const QByteArray &bytes, const QString &title, QString *error, int *cause) {
         PageCopy::Made made;
         if (!window || !PageCopy::make(file, bytes, title, &made, error, cause))
             return QString();
-        window->stripsForCopies()->pageCopied(made.page, made.lessonId, made.columnId, made.after);
-        // The copy is a page of the course from now on: in its files at once.
-        window->strCurrentPath = strCurProjectPath;
-        window->saveJsonFile();
-        return CoursePlace::of(made.file);
+        return FileWork::onWindow([&window, &made] {
+            if (!window)
+                return QString();
+            window->stripsForCopies()->pageCopied(made.page, made.lessonId, made.columnId, made.after);
+            // The copy is a page of the course from now on: in its files at once.
+            window->strCurrentPath = strCurProjectPath;
+            window->saveJsonFile();
+            return CoursePlace::of(made.file);
+        });
     };
     PageConflict::setCopies(copies);
 
@@ -69,6 +79,16 @@ void PageOnDisk::pageLoaded(CPageEditorBase *editor)
 
 void PageOnDisk::windowActivated()
 {
+    // Not in the middle of a save's or an opening's file work (the page is being written or not
+    // there yet): once it is done.
+    if (FileWork::waiting()) {
+        if (!std::exchange(m_putOff, true))
+            FileWork::afterWork(this, [this] {
+                m_putOff = false;
+                windowActivated();
+            });
+        return;
+    }
     // Not while a box is up or another look runs (a page read again may ask nothing, but its
     // save of the page left may).
     if (m_looking || QApplication::activeModalWidget() || !m_host->isVisible())
@@ -76,14 +96,18 @@ void PageOnDisk::windowActivated()
     auto *editor = qobject_cast<CPageEditorBase *>(m_host->currentPage());
     if (!editor || editor->loadedDataFile().isEmpty() || m_host->m_strPreObjName.isEmpty())
         return;
-    if (!editor->changedOnDisk())
+    m_looking = true;
+    // A look at the page's files, on a share a few round trips to the server.
+    if (!FileWork::run([editor] { return editor->changedOnDisk(); })) {
+        m_looking = false;
         return;
+    }
     // Not while her click goes in: once she let the button go.
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
         m_afterRelease = true;
+        m_looking = false;
         return;
     }
-    m_looking = true;
     PageDispatch::storeShownSubPage(editor);
     // Her edit stays on screen, and so does what she is putting in (an input method's text, a
     // paste): her next save asks. Read again, the page keeps her place: keys she typed while

@@ -53,4 +53,5 @@ private:
     bool m_afterRelease = false;   // a reading waits until her click went in
     bool m_watching = false;       // the page was read again at m_readAt (the input clock)
     ulong m_readAt = 0;
+    bool m_putOff = false;   // a look waits for a save's or an opening's file work
 };

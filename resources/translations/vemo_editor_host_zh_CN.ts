@@ -918,4 +918,15 @@ The record was put aside and nothing in the course was changed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>WorkingWord</name>
+    <message>
+        <source>正在保存……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在打开课程……</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -3,10 +3,12 @@
 #include "application.h"
 #include "endingboxes.h"
 #include "endingwait.h"
+#include "filework.h"
 #include "progressmark.h"
 
 #include <QCoreApplication>
 #include <QDrag>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -104,6 +106,19 @@ bool EndingSteps::commitData(const std::function<bool()> &mayAsk)
     logLine(QStringLiteral("the session ends: the window closes as by its ×"));
     // A drag ends before anything is settled or saved; its loop unwinds once this returns.
     endDrag();
+    // A save's file work going in finishes first (it may come to a box of its own).
+    if (FileWork::busy()) {
+        logLine(QStringLiteral("a save's file work is going in: it finishes first"));
+        QEventLoop loop;
+        QTimer look;
+        connect(&look, &QTimer::timeout, &loop, [&loop] {
+            if (!FileWork::busy())
+                loop.quit();
+        });
+        look.start(unwindPollMs);
+        while (FileWork::busy())
+            EndingWait::runToTheEnd(loop, QEventLoop::ExcludeUserInputEvents);
+    }
     EndingBoxes::setAnswer(EndingBoxes::Answer::AskFirst, mayAsk);
     bool stays = false;
     // The loops of the boxes settled here, which unwind only once this returns.
@@ -121,6 +136,14 @@ bool EndingSteps::commitData(const std::function<bool()> &mayAsk)
         stays = !EndingBoxes::settle(box);
         if (!stays && innermost)
             ++quitting;
+    }
+    if (!stays && FileWork::waiting()) {
+        // Beneath this request the save's own steps still end (its wait unwinds once this
+        // returns): the window closes after them, as by its ×.
+        logLine(QStringLiteral("the window closes once the save going in is done"));
+        FileWork::afterWork(this, [this] { closeWindow(); });
+        EndingBoxes::setAnswer(EndingBoxes::Answer::Teacher);
+        return true;
     }
     const bool closed = !stays && closeWindow();
     const bool asked = EndingBoxes::answer() == EndingBoxes::Answer::Teacher;

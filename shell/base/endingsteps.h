@@ -15,6 +15,7 @@ class QWidget;
 // outermost loop, so the open page is saved as the × saves it; then the program quits. A logout
 // ends a drag, settles the boxes and closes the window at once, asking the teacher where the
 // session manager lets her be asked; a box whose OK runs beneath the logout is left to finish.
+// A save's file work going in (FileWork) is never cut off: the ending goes on once it is done.
 class EndingSteps : public QObject
 {
     Q_OBJECT

@@ -19,6 +19,7 @@
 #include "dialogrunner.h"
 #include "editorbench.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "navigationfiles.h"
 #include "stallclock.h"
 
@@ -252,10 +253,11 @@ int main(int argc, char **argv)
     };
     const auto shownEditor = [&window] { return qobject_cast<CPageEditorBase *>(window->currentPage()); };
 
-    // Opening: the course, then its first lesson once the tree shows it.
+    // Opening: the course, then its first lesson once the tree shows it and the window takes her
+    // click (a click never comes inside a wait of the window for its files).
     bool lessonPressed = false;
     const auto pressLesson = [&] {
-        if (!lessonPressed && firstLesson()) {
+        if (!lessonPressed && firstLesson() && !FileWork::waiting()) {
             lessonPressed = true;
             tree->itemPressedSlot(firstLesson(), 0);
         }

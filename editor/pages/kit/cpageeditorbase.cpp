@@ -3,6 +3,7 @@
 #include "cmethodjiexi.h"
 #include "dialogrunner.h"
 #include "editorglobals.h"
+#include "filework.h"
 #include "insidefolder.h"
 #include "pagedatafile.h"
 #include "pageconflict.h"
@@ -239,11 +240,19 @@ void CPageEditorBase::takeLoadedPage()
     m_reading = true;
     m_loadedRender = render(pageKey, dataFile);
     m_reading = false;
-    // Files of the page it did not read are held as they are now (a save replaces only those).
-    for (auto it = m_loadedRender.constBegin(); it != m_loadedRender.constEnd(); ++it) {
-        if (!m_readThisLoad.contains(it.key()))
-            m_versions.noteOnDisk(it.key());
-    }
+    // Files of the page it did not read are held as they are now (a save replaces only those);
+    // which of its files are there. Looked at off the GUI thread.
+    const QStringList paths = m_loadedRender.keys();
+    const QStringList there = FileWork::run([this, &paths] {
+        QStringList files;
+        for (const QString &path : paths) {
+            if (!m_readThisLoad.contains(path))
+                m_versions.noteOnDisk(path);
+            if (QFileInfo(path).isFile())
+                files << path;
+        }
+        return files;
+    });
     m_lastSaveOk = true;
     m_lastSaveError.clear();
     m_lastSaveFailure = PageDataFile::Failure::None;
@@ -266,7 +275,7 @@ void CPageEditorBase::takeLoadedPage()
     // as the notice said. A page that changed before all its items were in place was changed
     // by the teacher: it is written where it differs.
     for (auto it = m_loadedRender.begin(); it != m_loadedRender.end();) {
-        if (!QFileInfo(it.key()).isFile() || m_changedBeforePlacing.contains(it.key()))
+        if (!there.contains(it.key()) || m_changedBeforePlacing.contains(it.key()))
             it = m_loadedRender.erase(it);
         else
             ++it;
@@ -377,6 +386,32 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     const QMap<QString, QByteArray> pieces = render(pageKey, dataFile);
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
+    // The file work goes on off the GUI thread, the window answering: her keys and clicks wait
+    // for it (the page was built above: what she does meanwhile is the next save's).
+    const bool reload = FileWork::run([&] { return writePieces(pieces, dataFile); });
+    if (m_dataDamaged || m_dataUnshown)
+        CMethodJieXi::writeSystemLog(QStringLiteral("page not changed, its file kept: %1").arg(dataFile));
+    if (!reload)
+        return m_lastSaveOk;
+    // The page on screen shows what its file holds: the other's save she kept on the page.
+    const bool ok = m_lastSaveOk;
+    const QString error = m_lastSaveError;
+    const PageDataFile::Failure failure = m_lastSaveFailure;
+    const int cause = m_lastSaveCause;
+    if (!m_readAgain || !m_readAgain()) {
+        const PagePlace place = PagePlace::of(this);
+        load(pageKey, dataFile);
+        restorePlace(place, PagePlace::Fit::Nearest);
+    }
+    m_lastSaveOk = ok;
+    m_lastSaveError = error;
+    m_lastSaveFailure = failure;
+    m_lastSaveCause = cause;
+    return ok;
+}
+
+bool CPageEditorBase::writePieces(const QMap<QString, QByteArray> &pieces, const QString &dataFile)
+{
     // The page on screen is what the file holds now: shown again as she had it, it shows that.
     const auto shownAs = [this](const QString &path, const QByteArray &bytes) {
         if (m_readContents.contains(path))
@@ -419,25 +454,7 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
             tellSetAside();
         }
     }
-    if (m_dataDamaged || m_dataUnshown)
-        CMethodJieXi::writeSystemLog(QStringLiteral("page not changed, its file kept: %1").arg(dataFile));
-    if (!reload)
-        return m_lastSaveOk;
-    // The page on screen shows what its file holds: the other's save she kept on the page.
-    const bool ok = m_lastSaveOk;
-    const QString error = m_lastSaveError;
-    const PageDataFile::Failure failure = m_lastSaveFailure;
-    const int cause = m_lastSaveCause;
-    if (!m_readAgain || !m_readAgain()) {
-        const PagePlace place = PagePlace::of(this);
-        load(pageKey, dataFile);
-        restorePlace(place, PagePlace::Fit::Nearest);
-    }
-    m_lastSaveOk = ok;
-    m_lastSaveError = error;
-    m_lastSaveFailure = failure;
-    m_lastSaveCause = cause;
-    return ok;
+    return reload;
 }
 
 bool CPageEditorBase::writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage)
@@ -594,7 +611,8 @@ void CPageEditorBase::resetPage()
 DataValue CPageEditorBase::readPageData(const QString &dataFile)
 {
     const auto replayed = m_replay.constFind(dataFile);
-    const PageDataFile::Content content = replayed != m_replay.constEnd() ? *replayed : PageDataFile::read(dataFile);
+    const PageDataFile::Content content =
+        replayed != m_replay.constEnd() ? *replayed : FileWork::run([&dataFile] { return PageDataFile::read(dataFile); });
     m_readContents.insert(dataFile, content);
     // The version shown: a save replaces only it. Another than the one this editor held of
     // the file before was saved by someone else meanwhile.

@@ -298,6 +298,10 @@ private:
     void takeLoadedPage();
     void recordWrite(bool ok, const QString &error, PageDataFile::Failure failure = PageDataFile::Failure::Write,
                      int cause = 0);
+    // The pieces of the page save() built, each written where it differs from its file (the
+    // save's file work, off the GUI thread); true when the page's file holds another's version
+    // she kept on the page.
+    bool writePieces(const QMap<QString, QByteArray> &pieces, const QString &dataFile);
     // One file of the page written over the version held; where someone else saved it since,
     // the teacher is asked (PageConflict). True when her version is kept (in the page or as a
     // copy); *theirsOnPage when the page's file holds the other one then.

@@ -2,6 +2,7 @@
 
 #include "coursefoldername.h"
 #include "editorglobals.h"
+#include "filework.h"
 
 namespace {
 
@@ -252,9 +253,12 @@ MediaTargetTable::Target MediaTargetTable::resolve(const QString &key, int kind,
     if (plainPage || key == QLatin1String("backgroundImg") || r->kindOfRecord)
         target.folder = r->folder(place, key, kind);
     // Into the folder the page reads: one that is there already, whatever its case.
-    // What a link reaches is no part of the course: no file goes there.
-    if (!target.folder.isEmpty() && !place.project.isEmpty() && target.folder.startsWith(place.project))
-        target.folder =
-            CourseFolderName::spelledAsOnDisk(place.project, target.folder.mid(place.project.size()), &target.throughLink);
+    // What a link reaches is no part of the course: no file goes there. Looked at off the GUI
+    // thread (a page opening asks it for each of its items; a share answers each look late).
+    if (!target.folder.isEmpty() && !place.project.isEmpty() && target.folder.startsWith(place.project)) {
+        const QString below = target.folder.mid(place.project.size());
+        target.folder = FileWork::run(
+            [&place, &below, &target] { return CourseFolderName::spelledAsOnDisk(place.project, below, &target.throughLink); });
+    }
     return target;
 }

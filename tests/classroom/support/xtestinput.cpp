@@ -133,6 +133,28 @@ void XTestInput::key(const char *keysymName)
     flush();
 }
 
+unsigned long XTestInput::mark(unsigned long winId, const char *name)
+{
+    const Atom atom = XInternAtom(m_display, name, False);
+    const unsigned char value = '1';
+    XChangeProperty(m_display, winId, atom, XA_STRING, 8, PropModeReplace, &value, 1);
+    flush();
+    return atom;
+}
+
+void XTestInput::askToClose(unsigned long winId)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = winId;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, winId, False, NoEventMask, &event);
+    flush();
+}
+
 OtherProgramWindow::OtherProgramWindow(const QRect &geometry)
     : m_display(XOpenDisplay(nullptr))
 {

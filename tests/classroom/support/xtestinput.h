@@ -43,6 +43,14 @@ public:
     // first) has reached the program, with its release.
     bool pointerFree();
 
+    // Sets the property name on the window winId: the X server tells its program (a
+    // PropertyNotify, no input) after every input made before, so that once the program was told,
+    // that input is in its queue. The property's atom.
+    unsigned long mark(unsigned long winId, const char *name);
+    // The window manager's close (WM_DELETE_WINDOW) sent to the top-level window winId, as its
+    // × sends it.
+    void askToClose(unsigned long winId);
+
 private:
     void flush();
 

@@ -20,6 +20,7 @@
 #include "coursesaver.h"
 #include "coursetreefile.h"
 #include "coursetreefolders.h"
+#include "filework.h"
 #include "editorglobals.h"
 #include "framefile.h"
 #include "hostfixture.h"
@@ -918,9 +919,10 @@ private slots:
             if (round % 2 == 0)
                 otherSaves();
             else
+                // The hook runs in the save's file work: the child is the window's to talk to.
                 CourseFileSet::setStepHook([&](int step) {
                     if (step == 0)
-                        otherSaves();
+                        FileWork::onWindow(otherSaves);
                 });
             const bool saved = teacher.save(false);
             CourseFileSet::setStepHook({});

@@ -6,9 +6,11 @@
 // A colleague's save of the page on screen while she was in another program never takes what she
 // types as the window comes back, however often: her keys, an input method's text, a paste and a
 // click land where she aimed, in the page as read again or kept as her edit (her save then asks),
-// and her keyboard stays in her field.
+// and her keyboard stays in her field. What she does while a save waits for the file server (her
+// keys, the window's ×) waits for the save and comes after it.
 
 #include <QtTest>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDirIterator>
@@ -18,11 +20,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
+#include "backupfolder.h"
 #include "cdianzishumaindialog.h"
 #include "characterstrip.h"
 #include "cdzscourselayoutdialog.h"
@@ -39,6 +43,8 @@
 #include "x11testmain.h"
 
 #include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -91,6 +97,48 @@ QStringList pageFilesHolding(const QString &project, const QByteArray &text)
     }
     return files;
 }
+
+// The page's backup before its write held until the test lets it go (a slow file server): only
+// the first one. A hold nobody lets go gives up after a while.
+class HeldPageBackup
+{
+public:
+    HeldPageBackup()
+    {
+        BackupFolder::setBeforeNamingForTests([this] {
+            if (m_reached.fetchAndAddOrdered(1) == 0 && !m_go.tryAcquire(1, 20000))
+                m_gaveUp.storeRelease(1);
+        });
+    }
+    ~HeldPageBackup() { BackupFolder::setBeforeNamingForTests({}); }
+    bool reached() const { return m_reached.loadAcquire() > 0; }
+    void letGo() { m_go.release(); }
+    bool gaveUp() const { return m_gaveUp.loadAcquire() != 0; }
+
+private:
+    QSemaphore m_go;
+    QAtomicInt m_reached;
+    QAtomicInt m_gaveUp;
+};
+
+// Sees the program told of a property set on one of its windows (XTestInput::mark).
+class MarkSeen : public QAbstractNativeEventFilter
+{
+public:
+    unsigned long atom = 0;
+    bool seen = false;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *) override
+    {
+        if (atom == 0 || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+            && reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom == atom)
+            seen = true;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -1040,6 +1088,81 @@ private slots:
             QVERIFY2(!word.intersects(place), qPrintable(field->objectName()));
         }
         QVERIFY(fields > 5);
+    }
+
+    // She goes on while her save waits for the file server (a step of its file work held, as a
+    // slow server holds it): her keys and a click on the window's × wait in the program's queue,
+    // the save writes the page as she had it when she saved, and they come after it: the keys
+    // where she aimed, after what she typed before (her next 保存 keeps them), and the window
+    // closes.
+    void whatSheDoesWhileASaveWaitsComesAfterIt_data()
+    {
+        QTest::addColumn<QString>("does");
+        QTest::newRow("types on") << "keys";
+        QTest::newRow("closes the window") << "close";
+    }
+    void whatSheDoesWhileASaveWaitsComesAfterIt()
+    {
+        QFETCH(QString, does);
+        QWidget *page = openTextPage();
+        QVERIFY(page);
+        auto *title = page->findChild<PageTextEdit *>("textEdit_dabiaoti");
+        QVERIFY(title && title->isVisible());
+        QVERIFY(homeActive());
+        const QRect line = title->cursorRect(QTextCursor(title->document()));
+        m_input.click(title->viewport()->mapToGlobal(QPoint(title->viewport()->width() - 4, line.center().y())));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(title));
+        m_input.type("abc");
+        QTRY_COMPARE(title->toPlainText(), QStringLiteral("一去二三里abc"));
+        const QString file = CourseSaver::pageDataFile(curKeWenNeiRongInfo);
+        // The save's platform record goes to a course the demo teacher's list does not hold.
+        MainWindowFixture::setCourse(QFileInfo(strCurProjectPath).fileName(), 4242);
+
+        HeldPageBackup held;
+        MarkSeen mark;
+        qApp->installNativeEventFilter(&mark);
+        QString shownWhileHeld;
+        bool openWhileHeld = false;
+        QTimer turn;
+        turn.setInterval(5);
+        connect(&turn, &QTimer::timeout, this, [&] {
+            if (!held.reached())
+                return;
+            if (mark.atom == 0) {
+                if (does == "keys")
+                    m_input.type("xyz");
+                else
+                    m_input.askToClose(m_home->winId());
+                mark.atom = m_input.mark(m_home->winId(), "VEMO_TEST_AFTER_INPUT");
+                return;
+            }
+            if (!mark.seen)
+                return;
+            // What she did is in the program's queue now, behind the save.
+            turn.stop();
+            shownWhileHeld = title->toPlainText();
+            openWhileHeld = m_home->isVisible();
+            held.letGo();
+        });
+        turn.start();
+        m_input.click(centreOf(m_window.child<QLabel>("label_baocun")));
+        QTRY_VERIFY(!m_boxes.messages.isEmpty());
+        qApp->removeNativeEventFilter(&mark);
+        QVERIFY2(!held.gaveUp(), "the window did not answer while the save waited");
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QCOMPARE(shownWhileHeld, QStringLiteral("一去二三里abc"));
+        QVERIFY(openWhileHeld);
+        QVERIFY2(CommonFixture::readFile(file).contains("content:\"一去二三里abc\""), CommonFixture::readFile(file).left(200).constData());
+        if (does == "close") {
+            QTRY_VERIFY(!m_home->isVisible());
+            return;
+        }
+        QTRY_COMPARE(title->toPlainText(), QStringLiteral("一去二三里abcxyz"));
+        m_boxes.messages.clear();
+        // (A second click there at once would be a double click.)
+        MainWindowFixture::sendPress(m_window.child<QLabel>("label_baocun"));
+        QCOMPARE(m_boxes.messages, QStringList{"保存成功"});
+        QVERIFY2(CommonFixture::readFile(file).contains("content:\"一去二三里abcxyz\""), CommonFixture::readFile(file).left(200).constData());
     }
 
     void stripMenusOpenAndAct_data()

@@ -16,6 +16,7 @@
 #include "coursesaver.h"
 #include "cpageeditorbase.h"
 #include "dialogrunner.h"
+#include "filework.h"
 #include "editorglobals.h"
 #include "frmmessageboxdialog.h"
 #include "minframefile.h"
@@ -317,9 +318,10 @@ private slots:
         if (atOnce) {
             std::swap(saved, asked);
             bool landed = false;
+            // The hook runs in a's file work: b's save comes from the window, a's waiting.
             AtomicFile::setBeforeRenameForTests([&] {
                 if (!std::exchange(landed, true))
-                    QVERIFY(b->save(key, file));
+                    FileWork::onWindow([&] { QVERIFY(b->save(key, file)); });
             });
             QVERIFY(a->save(key, file));
             AtomicFile::setBeforeRenameForTests({});

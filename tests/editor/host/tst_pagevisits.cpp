@@ -1,18 +1,30 @@
 // Visits and edits through the real editor window and the real page editors, on a course laid
 // out as the platform's demo courses are (page folders such as "spoken3000005/kewen/", data
 // files of the generic form {title:"页面N",content:[]}): looking at pages and saving changes no
-// file, folder or page address; what a teacher typed is in the page's own file.
+// file, folder or page address; what a teacher typed is in the page's own file. While a save or
+// an opening waits for its files (a step of it held, as a slow file server holds it), the window
+// answers, says so, and what comes meanwhile waits for the save.
 
+#include "backupfolder.h"
+#include "coursefileset.h"
 #include "editorwindowfixture.h"
 #include "mainwindowfixture.h"
+#include "navigationfiles.h"
+#include "pageondisk.h"
 #include "pagetemplates.h"
 #include "treeeditfixture.h"
 
 #include <QDirIterator>
+#include <QAtomicInt>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSemaphore>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -107,6 +119,80 @@ QStringList differences(const QMap<QString, QByteArray> &before, const QMap<QStr
     return out;
 }
 
+// A step of a save's or an opening's file work held until the test lets it go, from a timer of
+// the window's thread: a window that does not answer while it waits never lets it go (the hold
+// gives up after a while, and the test fails on what it saw). Only the first time it is reached.
+class HeldStep
+{
+public:
+    enum Seam { PageBackup, CourseFiles };
+    explicit HeldStep(Seam seam)
+        : m_seam(seam)
+    {
+        if (seam == PageBackup)
+            BackupFolder::setBeforeNamingForTests([this] { held(); });
+        else
+            CourseFileSet::setStepHook([this](int) { held(); });
+    }
+    ~HeldStep()
+    {
+        BackupFolder::setBeforeNamingForTests({});
+        CourseFileSet::setStepHook({});
+    }
+    bool reached() const { return m_reached.loadAcquire() > 0; }
+    void letGo() { m_go.release(); }
+    bool gaveUp() const { return m_gaveUp.loadAcquire() != 0; }
+
+private:
+    void held()
+    {
+        if (m_reached.fetchAndAddOrdered(1) > 0)
+            return;
+        if (!m_go.tryAcquire(1, 20000))
+            m_gaveUp.storeRelease(1);
+    }
+
+    Seam m_seam;
+    QSemaphore m_go;
+    QAtomicInt m_reached;
+    QAtomicInt m_gaveUp;
+};
+
+// Runs then at each turn of the window's timers until it answers true.
+class EachTurn : public QObject
+{
+public:
+    explicit EachTurn(std::function<bool()> then)
+        : m_then(std::move(then))
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_then())
+                m_timer.stop();
+        });
+        m_timer.start();
+    }
+
+private:
+    std::function<bool()> m_then;
+    QTimer m_timer;
+};
+
+// Counts the paints of a widget.
+class Paints : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TstPageVisits : public QObject
@@ -134,6 +220,24 @@ class TstPageVisits : public QObject
         MainWindowFixture::sendPress(m_window.columnLabel(column));
     }
     void openPage(const QString &key) { MainWindowFixture::sendPress(m_window.pageLabel(key)); }
+    // The matching page of the second column on screen, its title typed (as Chinese is).
+    QLineEdit *typeIntoMatching(const QString &text)
+    {
+        openColumn(2000002);
+        openPage("lianyilian");
+        auto *title = editor("lianyilian") ? editor("lianyilian")->findChild<QLineEdit *>("lineEdit") : nullptr;
+        if (!title)
+            return nullptr;
+        title->setFocus();
+        title->clear();
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QCoreApplication::sendEvent(title, &typed);
+        return title;
+    }
+    // What the window told, but the notices of the demo's pages that show none of their files.
+    QStringList told() const { return m_dialogs.messages.filter(QRegularExpression("^(?!这一页显示不出)")); }
+    QString matchingFile() const { return pageFolder(m_window.project, demoPages().at(9)) + "js/json.js"; }
     void save() { MainWindowFixture::sendPress(m_window.child("label_baocun")); }
     CPageEditorBase *editor(const QString &key) const { return m_window.window->editorForKey(key); }
 
@@ -263,6 +367,160 @@ private slots:
                                                              : static_cast<QTextEdit *>(box)->toPlainText();
         QCOMPARE(shown, text);
         CommonFixture::shoot(m_window.window, "pagevisits-" + name);
+    }
+
+    // A save or an opening whose file work is held (a slow file server): meanwhile the window's
+    // timers run, it repaints and says quietly what it does; let go, the save or the opening ends
+    // as it does at once (the text in the page's file, 保存成功, the page left, the course files
+    // written, the course open).
+    void theWindowAnswersWhileItWaitsForTheFiles_data()
+    {
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<int>("seam");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("保存") << "save" << int(HeldStep::PageBackup) << "正在保存……";
+        QTest::newRow("a page left") << "leave" << int(HeldStep::PageBackup) << "正在保存……";
+        QTest::newRow("the course files saved") << "course files" << int(HeldStep::CourseFiles) << "正在保存……";
+        QTest::newRow("the course opened") << "open" << int(HeldStep::PageBackup) << "正在打开课程……";
+    }
+    void theWindowAnswersWhileItWaitsForTheFiles()
+    {
+        QFETCH(QString, act);
+        QFETCH(int, seam);
+        QFETCH(QString, word);
+        const QString name = "answers_" + QString(QTest::currentDataTag()).replace(' ', '_');
+        if (act == "open") {
+            QVERIFY(writeDemoCourse(m_dir.path() + "/" + name));
+        } else {
+            QVERIFY(open(name));
+            QVERIFY(typeIntoMatching("慢慢保存"));
+        }
+        if (act == "course files")
+            strBackgroundImg = "bg2.png";
+        HeldStep held{HeldStep::Seam(seam)};
+        Paints paints;
+        QWidget *window = m_window.window;
+        int paintsWhenHeld = -1;
+        QString said;
+        EachTurn turn([&] {
+            if (!held.reached())
+                return false;
+            if (!window)
+                window = m_window.window;
+            if (paintsWhenHeld < 0) {
+                window->installEventFilter(&paints);
+                paintsWhenHeld = paints.count;
+                window->update();
+                return false;
+            }
+            said = m_window.window->workingWordText();
+            if (paints.count == paintsWhenHeld || said != word)
+                return false;
+            held.letGo();
+            return true;
+        });
+        if (act == "save")
+            save();
+        else if (act == "leave")
+            openPage("lianxi");
+        else if (act == "course files")
+            QVERIFY(m_window.window->saveJsonFile());
+        else
+            QVERIFY(open(name, false));
+        QVERIFY2(!held.gaveUp(), "the window did not answer while the file work waited");
+        QVERIFY(held.reached());
+        QVERIFY(paints.count > paintsWhenHeld);
+        QCOMPARE(said, word);
+        // Said while it lasts only.
+        QCOMPARE(m_window.window->workingWordText(), QString());
+        if (act == "save")
+            QCOMPARE(told(), QStringList{"保存成功"});
+        else
+            QCOMPARE(told(), QStringList());
+        if (act == "save" || act == "leave")
+            QVERIFY(QString::fromUtf8(HostFixture::readFile(matchingFile())).contains("慢慢保存"));
+        if (act == "leave")
+            QCOMPARE(m_window.window->currentPage(), static_cast<QWidget *>(editor("lianxi")));
+        if (act == "course files")
+            QVERIFY(HostFixture::readFile(NavigationFiles::treeFilePath(m_window.project)).contains("bg2.png"));
+        if (act == "open")
+            QCOMPARE(keWenNeiRongList.value(0).lanMuList.size(), 2);
+    }
+
+    // What comes while a save waits for its files waits for it in turn: a save asked for
+    // meanwhile (a download's answer saves the course) is made once it is done, the page on
+    // screen that a colleague saved is read again once the save is done (not in the middle of
+    // it), and a close of the window (it leaves the course) keeps the window while the save runs.
+    void whatComesDuringASaveWaitsForIt_data()
+    {
+        QTest::addColumn<QString>("coming");
+        QTest::newRow("a save asked for") << "save";
+        QTest::newRow("the window comes back") << "back";
+        QTest::newRow("the window closed") << "close";
+    }
+    void whatComesDuringASaveWaitsForIt()
+    {
+        QFETCH(QString, coming);
+        const QString name = "meanwhile_" + QString(QTest::currentDataTag()).replace(' ', '_');
+        QVERIFY(open(name));
+        QLineEdit *title = nullptr;
+        const QString tree = NavigationFiles::treeFilePath(m_window.project);
+        if (coming == "back") {
+            // The page on screen without an edit of hers; the course files are saved.
+            openColumn(2000002);
+            openPage("lianyilian");
+            title = editor("lianyilian")->findChild<QLineEdit *>("lineEdit");
+            QVERIFY(title);
+            strBackgroundImg = "bg2.png";
+        } else {
+            title = typeIntoMatching("先保存的");
+            QVERIFY(title);
+        }
+        const QString before = title->text();
+        HeldStep held(coming == "back" ? HeldStep::CourseFiles : HeldStep::PageBackup);
+        bool cameWhileHeld = false;
+        bool answered = false;
+        QString shownWhileHeld;
+        QByteArray treeWhileHeld;
+        EachTurn turn([&] {
+            if (!held.reached())
+                return false;
+            if (coming == "save") {
+                strBackgroundImg = "bg3.png";
+                answered = m_window.window->saveFunctionContent(true);
+            } else if (coming == "back") {
+                // A colleague saved the page meanwhile; the window is activated.
+                QByteArray saved = HostFixture::readFile(matchingFile());
+                answered = HostFixture::writeFile(matchingFile(), saved.replace("页面10", "同事改的"));
+                m_window.window->pageOnDisk()->windowActivated();
+            } else {
+                answered = !m_window.window->leaveCourse();
+            }
+            cameWhileHeld = true;
+            shownWhileHeld = title->text();
+            treeWhileHeld = HostFixture::readFile(tree);
+            held.letGo();
+            return true;
+        });
+        if (coming == "back")
+            QVERIFY(m_window.window->saveJsonFile());
+        else
+            save();
+        QVERIFY(!held.gaveUp());
+        QVERIFY(cameWhileHeld && answered);
+        QCOMPARE(shownWhileHeld, before);
+        if (coming == "save") {
+            // Made once the first was done.
+            QVERIFY(!treeWhileHeld.contains("bg3.png"));
+            QTRY_VERIFY(HostFixture::readFile(tree).contains("bg3.png"));
+        } else if (coming == "back") {
+            QTRY_COMPARE(title->text(), QStringLiteral("同事改的"));
+        } else {
+            QVERIFY(m_window.window->isVisible());
+            QVERIFY(m_window.window->leaveCourse());
+        }
+        QVERIFY(QString::fromUtf8(HostFixture::readFile(matchingFile())).contains(coming == "back" ? "同事改的" : "先保存的"));
+        QCOMPARE(told(), coming == "back" ? QStringList() : QStringList{"保存成功"});
     }
 };
 

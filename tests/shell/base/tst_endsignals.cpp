@@ -2,13 +2,15 @@
 // again as a small program with the application object, the ending and a window whose close
 // writes a file (as the main window's close saves the open page). The ending does not run inside
 // a wait, a long ending that goes on is not cut off by the deadline, a box shown while the
-// program ends is settled, a box whose OK is still waiting is not answered a second time, and a
-// stderr nobody reads any longer loses nothing.
+// program ends is settled, a box whose OK is still waiting is not answered a second time, a
+// save's file work going in is finished before the window closes, and a stderr nobody reads any
+// longer loses nothing.
 
 #include "application.h"
 #include "atomicfile.h"
 #include "endingwait.h"
 #include "endsignals.h"
+#include "filework.h"
 #include "typedbox.h"
 #include "typedfields.h"
 
@@ -63,6 +65,12 @@ protected:
         }
         if (m_mode == QLatin1String("box"))
             QMessageBox(QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("保存失败"), QMessageBox::Ok, this).exec();
+        // After a save's file work: only once it is in.
+        if (m_mode.startsWith(QLatin1String("file work")) && readFile(m_file + QStringLiteral(".work")) != "written") {
+            AtomicFile::writeBytes(m_file, "closed before the work was in");
+            QWidget::closeEvent(event);
+            return;
+        }
         AtomicFile::writeBytes(m_file, "saved");
         QWidget::closeEvent(event);
     }
@@ -163,6 +171,26 @@ int runChild(int argc, char **argv)
         });
         if (logout)
             say("ready");
+    } else if (mode.startsWith(QLatin1String("file work"))) {
+        // A save's file work (a second and more) going in when the program ends: "ready" once it
+        // runs. In "file work logout" the logout's request comes while it runs; the session ends
+        // the program once the request was answered.
+        const bool logout = mode == QLatin1String("file work logout");
+        QTimer::singleShot(0, [file, logout, &ending, &app] {
+            FileWork::run([file, logout, &ending, &app] {
+                FileWork::onWindow([] { say("ready"); });
+                if (logout)
+                    QTimer::singleShot(0, &app, [&ending, &app] {
+                        ending.commitData([] { return false; });
+                        QTimer::singleShot(0, &app, [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
+                    });
+                for (int i = 0; i < 5; ++i) {
+                    QThread::msleep(250);
+                    AtomicFile::writeBytes(file + QStringLiteral(".work"), QByteArray::number(i));
+                }
+                AtomicFile::writeBytes(file + QStringLiteral(".work"), "written");
+            });
+        });
     } else {
         QTimer::singleShot(0, [] { say("ready"); });
     }
@@ -292,6 +320,29 @@ private slots:
         QVERIFY2(child.exitCode() == 0, seen.right(2000).constData());
         QCOMPARE(readFile(file), QByteArray("saved"));
         QCOMPARE(QString::fromUtf8(readFile(file + ".handed")), QStringLiteral("新课文\n"));
+    }
+
+    // A save's file work is going in (off the GUI thread) when the program ends: the ending
+    // leaves it running, and the window closes (saving) once it is in.
+    void aSaveGoingInIsFinishedFirst_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("signal") << "file work";
+        QTest::newRow("logout, nobody to ask") << "file work logout";
+    }
+    void aSaveGoingInIsFinishedFirst()
+    {
+        QFETCH(QString, mode);
+        Child child;
+        QString file;
+        start(child, mode, 60000, &file);
+        if (mode == QLatin1String("file work"))
+            QVERIFY(::kill(pid_t(child.processId()), SIGTERM) == 0);
+        const QByteArray seen = endOf(child);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, seen.right(2000).constData());
+        QCOMPARE(readFile(file + ".work"), QByteArray("written"));
+        QCOMPARE(readFile(file), QByteArray("saved"));
     }
 
     // stderr a pipe nobody reads any longer (a closed terminal, a pager that quit): the signal's

@@ -4,6 +4,7 @@
 #include "cmethodjiexi.h"
 #include "damagedpage.h"
 #include "dialogrunner.h"
+#include "filework.h"
 #include "lessontextfile.h"
 #include "newchardictionary.h"
 #include "newchartext.h"
@@ -307,11 +308,12 @@ bool CLessonShiZiDialog::setKeWenShiZiValue(QString strJsonDir)
     PageDataFile::Failure failure = PageDataFile::Failure::None;
     int cause = 0;
     const QByteArray bytes = writer.text().toUtf8();
-    if (m_versions.write(strJsonDir, bytes, &error, &failure, &cause))
+    // The file work off the GUI thread, the window answering.
+    if (FileWork::run([&] { return m_versions.write(strJsonDir, bytes, &error, &failure, &cause); }))
         return true;
     // Saved by someone else since it was opened here: she is asked, and both are kept.
     if (failure == PageDataFile::Failure::Changed) {
-        const PageConflict::Outcome outcome = PageConflict::resolve(strJsonDir, bytes, m_versions);
+        const PageConflict::Outcome outcome = FileWork::run([&] { return PageConflict::resolve(strJsonDir, bytes, m_versions); });
         if (outcome.kept) {
             // The box shows what the file holds now.
             if (!outcome.mineOnPage)

@@ -1,0 +1,167 @@
+#include "filework.h"
+
+#include "endingwait.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEventLoop>
+#include <QMutex>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// One wait of the GUI thread for a work on its thread.
+struct Wait
+{
+    std::atomic<bool> done{false};
+    bool asking = false;   // the work waits for the window (GUI thread only)
+};
+
+// GUI thread only: the waits running, the innermost last.
+QVector<Wait *> g_waits;
+
+struct PutOff
+{
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+// GUI thread only: what waits for no work to be waited for.
+QVector<PutOff> g_putOff;
+
+// On a work's thread: the wait for it.
+thread_local Wait *t_wait = nullptr;
+
+QMutex g_stepMutex;
+std::function<void()> g_step;
+
+// How often a work that came while another runs looks whether it may go.
+constexpr int kBehindMs = 10;
+
+// Her keys and clicks wait for the work; the window repaints and its timers run.
+constexpr QEventLoop::ProcessEventsFlags kAnswering = QEventLoop::ExcludeUserInputEvents;
+
+bool onGuiThread(const QCoreApplication *app)
+{
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Runs loop until done says so. A loop quit by the application's quitting runs no more: its
+// events are served one turn at a time then.
+void waitUntil(QEventLoop &loop, const std::function<bool()> &done)
+{
+    while (!done()) {
+        if (EndingWait::runToTheEnd(loop, kAnswering) < 0 && !done())
+            QCoreApplication::processEvents(kAnswering | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void step()
+{
+    std::function<void()> held;
+    {
+        QMutexLocker locker(&g_stepMutex);
+        held = g_step;
+    }
+    if (held)
+        held();
+}
+
+} // namespace
+
+bool FileWork::busy()
+{
+    for (const Wait *wait : qAsConst(g_waits)) {
+        if (!wait->done.load() && !wait->asking)
+            return true;
+    }
+    return false;
+}
+
+bool FileWork::waiting()
+{
+    return !g_waits.isEmpty();
+}
+
+void FileWork::afterWork(QObject *context, const std::function<void()> &then)
+{
+    if (g_waits.isEmpty()) {
+        if (context)
+            then();
+        return;
+    }
+    g_putOff.append({context, then});
+}
+
+void FileWork::setStepForTests(const std::function<void()> &held)
+{
+    QMutexLocker locker(&g_stepMutex);
+    g_step = held;
+}
+
+void FileWork::runOff(const std::function<void()> &work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!onGuiThread(app)) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    if (busy()) {
+        // Came from within another's wait, unasked (nothing should): behind it.
+        qWarning() << "FileWork: a work came while another runs; it runs once that one is done";
+        QTimer behind;
+        QObject::connect(&behind, &QTimer::timeout, &loop, [&loop] {
+            if (!busy())
+                loop.quit();
+        });
+        behind.start(kBehindMs);
+        waitUntil(loop, [] { return !busy(); });
+    }
+    Wait wait;
+    g_waits.append(&wait);
+    std::unique_ptr<QThread> thread(QThread::create([&wait, &work, &loop] {
+        t_wait = &wait;
+        step();
+        work();
+        wait.done.store(true);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    }));
+    thread->setObjectName(QStringLiteral("FileWork"));
+    thread->start();
+    waitUntil(loop, [&wait] { return wait.done.load(); });
+    thread->wait();
+    g_waits.removeOne(&wait);
+    if (!g_waits.isEmpty() || g_putOff.isEmpty())
+        return;
+    // Out of the caller's turn: it may go on with more work of its own.
+    for (const PutOff &putOff : std::exchange(g_putOff, {})) {
+        if (putOff.context)
+            QTimer::singleShot(0, putOff.context.data(), putOff.then);
+    }
+}
+
+void FileWork::askOn(const std::function<void()> &ask)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || onGuiThread(app)) {
+        ask();
+        return;
+    }
+    Wait *wait = t_wait;
+    QMetaObject::invokeMethod(
+        app,
+        [wait, &ask] {
+            const bool was = wait && std::exchange(wait->asking, true);
+            ask();
+            if (wait)
+                wait->asking = was;
+        },
+        Qt::BlockingQueuedConnection);
+}
