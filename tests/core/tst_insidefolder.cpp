@@ -627,6 +627,8 @@ void TestInsideFolder::aFileInUseOnAShareIsWaitedFor()
     QTRY_COMPARE(QFile::exists(mount.below() + QStringLiteral("/held")), replace);
     if (replace)
         QCOMPARE(content(mount.below() + QStringLiteral("/held")), QByteArray("new"));
+}
+
 void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile_data()
 {
     QTest::addColumn<int>("kind");
