@@ -21,7 +21,6 @@
 #include "framefile.h"
 #include "minframefile.h"
 #include "insidefolder.h"
-#include "localcause.h"
 #include "navigationfiles.h"
 #include "pagedatafile.h"
 #include "pagekeytable.h"
@@ -65,7 +64,9 @@ QString CourseSaver::pageDataFile(const struKeWenNeiRongInfo &page)
 bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
 {
     struct stat st;
-    const int looked = FileWork::run([&project, &st] { return LocalCause::look(project + QStringLiteral("/vemoyw"), &st); });
+    // Followed where it is a link: the save's own steps refuse one, and tell it as such.
+    const QByteArray folder = QFile::encodeName(project + QStringLiteral("/vemoyw"));
+    const int looked = FileWork::run([&folder, &st] { return ::stat(folder.constData(), &st) == 0 ? 0 : errno; });
     if (looked == 0 && S_ISDIR(st.st_mode))
         return true;
     // Gone only where a look that worked says so: a share whose server does not answer is told as

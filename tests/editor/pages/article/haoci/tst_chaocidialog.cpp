@@ -7,6 +7,7 @@
 #include "chaocijiexidialog.h"
 #include "flowlayout.h"
 #include "haocipagefile.h"
+#include "pagedatafile.h"
 #include "pageeditorcontract.h"
 
 #include <QLabel>
@@ -81,6 +82,8 @@ private slots:
         QVERIFY(m_editor->identities().at(1) != m_editor->identities().at(2));
         QCOMPARE(wordBox(2)->placeholderText(), QString("请输入词语"));
         QCOMPARE(g_haoCiJieXiList.size(), 2);
+        // Backed up as the window's opening does, then gone: written anew, no colleague's save to ask about.
+        QVERIFY(!PageDataFile::backUp(m_file).isEmpty());
         QFile::remove(m_file);
         QVERIFY(m_editor->save("nice", m_file));
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));

@@ -6,6 +6,7 @@
 #include "cwenzhangdialog.h"
 #include "cwenzhangtankuangdialog.h"
 #include "fieldcutandpaste.h"
+#include "pagedatafile.h"
 #include "pageeditorcontract.h"
 #include "pagetextedit.h"
 #include "scriptdatareader.h"
@@ -176,6 +177,8 @@ private slots:
         QCOMPARE(iWeiZhiIndex, 2);
         QCOMPARE(m_editor->backgroundName(), QString("bg1.png"));
         QCOMPARE(m_editor->findChild<QLineEdit *>("lineEdit")->text(), QString("选自《唐诗三百首》"));
+        // Backed up as the window's opening does, then gone: written anew, no colleague's save to ask about.
+        QVERIFY(!PageDataFile::backUp(m_file).isEmpty());
         QFile::remove(m_file);
         QVERIFY(m_editor->save("wenzhang", m_file));
         QCOMPARE(QString::fromUtf8(readBytes(m_file)), QString::fromUtf8(fixture));
