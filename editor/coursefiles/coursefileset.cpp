@@ -395,12 +395,12 @@ bool courseNames(const QString &projectPath, const QList<CourseFileSet::File> &f
     return true;
 }
 
-// The course folder of a save, made for a new course (an existing one has its folders: nothing
-// is looked at); never reached through a link.
-bool openCourse(const QString &projectPath, const QStringList &names, RenameSet *set, const Why &why)
+// The course folder of a save, made for a new course where make says so (an existing one has its
+// folders: nothing is looked at); never reached through a link.
+bool openCourse(const QString &projectPath, const QStringList &names, RenameSet *set, const Why &why, bool make)
 {
     *set = renameSet(projectPath);
-    if (!set->inside().isOpen()) {
+    if (!set->inside().isOpen() && make) {
         QString reason;
         if (!makeFolders(projectPath, names, &reason))
             return why(reason, errno);
@@ -463,15 +463,15 @@ bool stage(RenameSet &set, const QString &projectPath, const QString &name, cons
 
 namespace {
 
-// The course folder opened (made for a new course; a course folder that is not reached beneath
-// the project, a link, gets not even a lock), its lock taken, an earlier save made whole first so
-// that this one starts from one set; then body, the lock held and each folder of the course
-// files reached once.
+// The course folder opened (made for a new course where make says so; a course folder that is not
+// reached beneath the project, a link, gets not even a lock), its lock taken, an earlier save made
+// whole first so that this one starts from one set; then body, the lock held and each folder of
+// the course files reached once.
 bool underLock(const QString &projectPath, const QStringList &names, const Why &why, FileLock::Holder *blockedBy,
-               const std::function<bool(RenameSet &)> &body, const QStringList &leftovers)
+               const std::function<bool(RenameSet &)> &body, const QStringList &leftovers, bool make)
 {
     RenameSet set(InsideFolder(), kJournalName);
-    if (!openCourse(projectPath, names, &set, why))
+    if (!openCourse(projectPath, names, &set, why, make))
         return false;
     FileLock lock(CourseFileSet::lockPath(projectPath));
     if (!takeLock(lock, why, blockedBy))
@@ -644,7 +644,7 @@ bool CourseFileSet::write(const QString &projectPath, const QList<File> &files, 
                        0);
         }
         return writeHeld(set, projectPath, files, names, old, newDigests.result(), why);
-    }, names);
+    }, names, true);
 }
 
 namespace {
@@ -728,7 +728,7 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
         for (const File &file : qAsConst(files))
             digests << QString::fromLatin1(Sha256::hex(file.bytes));
         return writeHeld(set, projectPath, files, names, old, digests, why);
-    }, {});
+    }, {}, false);
 }
 
 QString CourseFileSet::digestRead(const QString &path)

@@ -63,7 +63,8 @@ public:
     // an older version's length for a moment), and the files are read again a little later, the
     // lock still held, for a while; after that nothing is written. A file to be written that its
     // owner may not write, or whose folder he may not (a read-only course, whoever saves), writes
-    // nothing (cause EACCES). False as write() is.
+    // nothing (cause EACCES). A course folder that is not there is not made: the course was
+    // removed or moved away, and nothing is written. False as write() is.
     enum class Decision { Write, Leave, ReadAgain };
     using Decide = std::function<Decision(const QList<File> &onDisk, QList<File> *write)>;
     static bool rewrite(const QString &projectPath, const Decide &decide, QString *error = nullptr,

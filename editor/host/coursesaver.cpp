@@ -139,14 +139,18 @@ bool CourseSaver::saveFunctionContent(bool force)
     const qint64 t = now();
     CMethodJieXi::writeSystemLog(QStringLiteral("saveFunctionContent save all %1").arg(t - *m_lastSaveTime));
     m_debounced = !force && t - *m_lastSaveTime <= 5;
-    // A course folder that is gone is not made again, and the teacher is told once.
-    if (!courseFolderThere(*m_currentPath, true))
-        return false;
+    // A course folder that is gone is not made again, and the teacher is told once: the course
+    // files' write opens the folder anyway, and is the look where it writes.
     bool filesWritten = true;
     if (m_debounced) {
+        if (!courseFolderThere(*m_currentPath, true))
+            return false;
         qDebug() << "not save" << t << *m_lastSaveTime;
     } else {
-        filesWritten = writeCourseFiles(false);
+        bool gone = false;
+        filesWritten = writeCourseFiles(&gone);
+        if (gone)
+            return false;
         CMethodJieXi::writeSystemLog(QStringLiteral("saveFunctionContent"));
     }
     const bool pageWritten = savePage(curKeWenNeiRongInfo, false, QDir::cleanPath(*m_currentPath) == QDir::cleanPath(strCurProjectPath));
@@ -156,7 +160,7 @@ bool CourseSaver::saveFunctionContent(bool force)
 
 bool CourseSaver::saveJsonFile()
 {
-    return writeCourseFiles(true);
+    return writeCourseFiles(nullptr);
 }
 
 QList<CourseFileSet::File> CourseSaver::filesOf(const QString &project, const CourseMerge::Course &course)
@@ -235,13 +239,17 @@ struct CourseSaver::Round
     bool cut = false;                             // they did not come whole: read again before she is asked
 };
 
-bool CourseSaver::writeCourseFiles(bool checkFolder)
+bool CourseSaver::writeCourseFiles(bool *folderGone)
 {
     const QString project = *m_currentPath;
-    if (checkFolder && !courseFolderThere(project, true))
-        return false;
     std::optional<CourseMerge::Course> written;
-    const bool ok = writeCourseFilesOnce(project, &written);
+    bool there = true;
+    const bool ok = writeCourseFilesOnce(project, &written, &there);
+    if (!there) {
+        if (folderGone)
+            *folderGone = true;
+        return false;
+    }
     settleFolders(project, written);
     return ok;
 }
@@ -266,7 +274,7 @@ void CourseSaver::courseLeft()
     CourseFolderActs::settle(project, m_base ? CourseFolderActs::foldersOf(m_base->lessons) : QSet<QString>(), {});
 }
 
-bool CourseSaver::writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written)
+bool CourseSaver::writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written, bool *folderThere)
 {
     const QList<CourseFileSet::File> files = filesOf(project, shownCourse());
     // A read-only course keeps its course files as it keeps its pages, whoever runs the editor:
@@ -292,6 +300,12 @@ bool CourseSaver::writeCourseFilesOnce(const QString &project, std::optional<Cou
                 &error, &blockedBy, &cause);
         });
         if (!ok) {
+            // The set's write never makes the course folder: where it could not be opened, it is
+            // looked at to tell her whether it is gone or not reached.
+            if (!courseFolderThere(project, true)) {
+                *folderThere = false;
+                return false;
+            }
             if (ended(project, ok, error, blockedBy) == SetWrite::Failed)
                 DialogRunner::showNotice(courseFilesNotSavedText(project, cause));
             return false;

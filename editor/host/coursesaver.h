@@ -93,9 +93,12 @@ private:
     bool courseFolderThere(const QString &project, bool tell) const;
     // folderLooked: the course folder was looked at just now by the same save.
     bool savePage(const struKeWenNeiRongInfo &page, bool tell, bool folderLooked = false);
-    bool writeCourseFiles(bool checkFolder);
-    // written: what a save that went through wrote; null where it did not.
-    bool writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written);
+    // The course files written; *folderGone (where given) set when the course folder is gone or
+    // not reached (the teacher was told), and nothing was written.
+    bool writeCourseFiles(bool *folderGone);
+    // written: what a save that went through wrote; null where it did not. *folderThere false:
+    // the course folder is gone or not reached (told).
+    bool writeCourseFilesOnce(const QString &project, std::optional<CourseMerge::Course> *written, bool *folderThere);
     // The folders the window's acts made or moved agree with the course files: as written, or
     // where a save did not go through, as they were before it began (CourseFolderActs).
     void settleFolders(const QString &project, const std::optional<CourseMerge::Course> &written) const;
