@@ -511,9 +511,12 @@ bool writeOne(const InsideFolder &course, const QString &projectPath, const QByt
     QString reason;
     int fd = -1;
     bool written = course.writeFile(staged, bytes, 0666, &reason, &fd);
-    if (!written && errno == EEXIST)
-        written = course.remove(staged, &reason) && course.writeFile(staged, bytes, 0666, &reason, &fd);
-    else if (!written && errno == ENOENT)
+    // What a save cut off left at the new file's name (a folder there is set aside) is met here,
+    // not looked for first.
+    if (!written && errno == EEXIST) {
+        removeNewFiles(course, {name});
+        written = course.writeFile(staged, bytes, 0666, &reason, &fd);
+    } else if (!written && errno == ENOENT)
         written = makeFolders(projectPath, {name}, &reason) && course.writeFile(staged, bytes, 0666, &reason, &fd);
     if (!written)
         return why(reason, errno);
@@ -723,7 +726,10 @@ bool CourseFileSet::rewrite(const QString &projectPath, const Decide &decide, QS
                     && !(folder.st_mode & S_IWUSR)))
                 return why(QStringLiteral("course files are read-only: %1").arg(listedPath(projectPath, name)), EACCES);
         }
-        clearLeftovers(course, names);
+        // One file replaced alone meets a new file left at its name as it writes its own, and
+        // touches no old file's second name (the next opening sweeps one).
+        if (names.size() > 1)
+            clearLeftovers(course, names);
         QStringList digests;
         for (const File &file : qAsConst(files))
             digests << QString::fromLatin1(Sha256::hex(file.bytes));
