@@ -22,7 +22,7 @@ namespace {
 // The most calls each act may make: what the files it needs take, with room for a client's own
 // looks (the kernel asks a name's attributes before most calls).
 const int kOpeningCalls = 650;
-const int kCourseSaveCalls = 215;
+const int kCourseSaveCalls = 116;
 
 const QStringList kCourseFiles = {QStringLiteral("course/vemoyw/js/json.js"), QStringLiteral("course/vemoyw/frame/js/json.js"),
                                   QStringLiteral("course/vemoyw/minFrame/js/json.js")};
@@ -117,6 +117,9 @@ private slots:
         for (const QString &file : kCourseFiles)
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
         QCOMPARE(counts.of(QStringLiteral("course/vemoyw/coursefiles.commit"), QStringLiteral("create")), 0);
+        // The write's own opening of the course folder is its look, and leftovers of a save cut off
+        // are met where they lie, not looked for.
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw/js/json.js.old")) == 0, qPrintable(counts.dump()));
         QVERIFY(QString::fromUtf8(HostFixture::readFile(NavigationFiles::treeFilePath(m_view.below() + QStringLiteral("/course"))))
                     .contains(QStringLiteral("改了名的一课")));
     }

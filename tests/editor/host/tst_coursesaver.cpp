@@ -854,6 +854,71 @@ private slots:
         QCOMPARE(m_reloads, 1);
     }
 
+    // A course folder removed while the course is open: neither save makes it again, nor says it
+    // saved; the teacher is told it is gone.
+    void courseFolderGoneIsNotMadeAgain_data()
+    {
+        QTest::addColumn<bool>("saveAll");
+        QTest::newRow("course files") << false;
+        QTest::newRow("save all") << true;
+    }
+    void courseFolderGoneIsNotMadeAgain()
+    {
+        QFETCH(bool, saveAll);
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        QVERIFY(m_saver->saveJsonFile());
+        QVERIFY(QDir(m_currentPath).removeRecursively());
+        QVERIFY(!(saveAll ? m_saver->saveFunctionContent(true) : m_saver->saveJsonFile()));
+        QVERIFY(!QFileInfo::exists(m_currentPath));
+        QCOMPARE(m_boxes.messages.size(), 1);
+        QVERIFY2(m_boxes.messages.first().contains(QStringLiteral("课程文件夹已经不在了")), qPrintable(m_boxes.messages.first()));
+    }
+
+    // What a save cut off left at the new file's name of the one course file a save replaces
+    // stops no save: a file or a link there goes (what the link leads to is not written), a folder
+    // is set aside with what it holds.
+    void leftoverAtTheNewFilesNameStopsNoSave_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("file") << "file";
+        QTest::newRow("link") << "link";
+        QTest::newRow("folder") << "folder";
+    }
+    void leftoverAtTheNewFilesNameStopsNoSave()
+    {
+        QFETCH(QString, left);
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw"));
+        QVERIFY(m_saver->saveJsonFile());
+        const QString tree = NavigationFiles::treeFilePath(m_currentPath);
+        const QString frame = NavigationFiles::frameFilePath(m_currentPath);
+        const QByteArray frameBefore = readFile(frame);
+        const QString staged = CourseFileSet::newFilePath(tree);
+        const QString outside = m_currentPath + "/outside.txt";
+        QVERIFY(writeFile(outside, "outside"));
+        if (left == "file")
+            QVERIFY(writeFile(staged, "mlData = {option:\"half"));
+        else if (left == "link")
+            QVERIFY(QFile::link(outside, staged));
+        else
+            QVERIFY(writeFile(staged + "/kept.txt", "kept"));
+        // Only the tree file names the about-us picture.
+        const QString aboutUs = g_aboutUsPicName;
+        g_aboutUsPicName = QStringLiteral("about.png");
+        const bool saved = m_saver->saveJsonFile();
+        g_aboutUsPicName = aboutUs;
+        QVERIFY(saved);
+        QVERIFY(readFile(tree).contains("about.png"));
+        QCOMPARE(readFile(frame), frameBefore);
+        QVERIFY(!QFileInfo(staged).exists() && !QFileInfo(staged).isSymLink());
+        QCOMPARE(readFile(outside), QByteArray("outside"));
+        if (left == "folder") {
+            const QStringList aside = QDir(QFileInfo(tree).path()).entryList({"json.js.new*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(readFile(QFileInfo(tree).path() + "/" + aside.first() + "/kept.txt"), QByteArray("kept"));
+        }
+        QCOMPARE(m_boxes.messages, QStringList());
+    }
+
     void navigationFileThatCannotBeWrittenIsTold()
     {
         QVERIFY(QDir().mkpath(NavigationFiles::treeFilePath(m_currentPath)));   // a folder in its place
