@@ -293,10 +293,10 @@ MediaTargetTable::Target MediaTargetTable::resolve(const QString &key, int kind,
         const QString below = target.folder.mid(place.project.size());
         const bool once = g_oneLooks > 0 && onGuiThread();
         const QString asked = place.project + QLatin1Char('\n') + below;
-        const auto spelled = once ? g_spelled.constFind(asked) : g_spelled.constEnd();
-        if (spelled != g_spelled.constEnd()) {
-            target.folder = spelled->folder;
-            target.throughLink = spelled->throughLink;
+        if (once && g_spelled.contains(asked)) {
+            const Spelled spelled = g_spelled.value(asked);
+            target.folder = spelled.folder;
+            target.throughLink = spelled.throughLink;
         } else {
             target.folder = FileWork::run([&place, &below, &target] {
                 return CourseFolderName::spelledAsOnDisk(place.project, below, &target.throughLink);
