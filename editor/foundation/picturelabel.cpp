@@ -3,8 +3,13 @@
 #include "editorglobals.h"
 #include "picturecache.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QRunnable>
+#include <QThreadPool>
 #include <QFileInfo>
 #include <QEvent>
 #include <QWidget>
@@ -131,7 +136,7 @@ PictureLabel *PictureLabel::of(const QWidget *label)
     return label ? label->findChild<PictureLabel *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet, const QString &folder)
+void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet, const QString &folder, Look look)
 {
     if (!label)
         return;
@@ -170,6 +175,9 @@ void PictureLabel::setStyleSheet(QWidget *label, const QString &styleSheet, cons
     picture->m_error.clear();
     picture->m_teacherText.clear();
     picture->m_coming = QSize();
+    picture->m_lookOff = look == LookedAtOff;
+    picture->m_seenValid = false;
+    ++picture->m_looks;
     picture->stopWaiting();
     label->setStyleSheet(applied);
     label->update();
@@ -217,6 +225,8 @@ bool PictureLabel::event(QEvent *event)
         m_image = QImage();
         m_teacherText.clear();
         m_coming = QSize();
+        m_seenValid = false;
+        ++m_looks;
         stopWaiting();
     }
     return QWidget::event(event);
@@ -268,14 +278,47 @@ void PictureLabel::stopWaiting()
     m_waiting = nullptr;
 }
 
+void PictureLabel::lookOff()
+{
+    const quint64 look = ++m_looks;
+    const QString path = m_path;
+    QPointer<PictureLabel> self(this);
+    QThreadPool::globalInstance()->start(QRunnable::create([self, look, path] {
+        struct stat seen {};
+        if (::stat(QFile::encodeName(path).constData(), &seen) != 0)
+            seen = {};
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, look, seen] {
+                if (!self || self->m_looks != look)
+                    return;
+                self->m_seen = seen;
+                self->m_seenValid = true;
+                self->m_coming = QSize();
+                self->update();
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
 void PictureLabel::ask(const QSize &size)
 {
+    if (m_lookOff && !m_seenValid) {
+        // Asked again with what the look finds.
+        m_coming = size;
+        lookOff();
+        return;
+    }
     // Waiting for this size from now on: the one asked before is no longer waited for (asked
     // first, so that the same one asked again is not dropped in between).
     auto *waiting = new QObject(this);
     const PictureCache::Picture picture = PictureCache::instance()->picture(
         m_path, size, m_stretch ? PictureCache::Covering : PictureCache::Within, PictureFile::NoOptions, folder(),
-        waiting);
+        waiting, m_lookOff ? PictureCache::OffThisThread : PictureCache::SmallAtOnce, PictureCache::Limits(),
+        m_lookOff ? &m_seen : nullptr);
+    // The look served this picture's answer; a later ask looks again.
+    if (!picture.coming)
+        m_seenValid = false;
     stopWaiting();
     if (picture.coming)
         m_waiting = waiting;

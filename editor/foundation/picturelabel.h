@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <sys/stat.h>
+
 class QPainter;
 
 // Shows a picture that a page, a course or the server names on a label whose look is a style
@@ -23,6 +25,10 @@ class QPainter;
 // the open course's folder (strCurProjectPath) for a picture in it, else the folder the picture
 // lies in; ".." in a name is taken by the name alone (a page names its other folders so).
 //
+// A label whose picture lies where each file call may be a round trip (a course on a share) has
+// its file looked at off the GUI thread too (LookedAtOff): the GUI thread makes no file call for
+// it, and the label shows its picture a moment later.
+//
 // "border-image" stretches the picture over the whole label, "image" fits it into the label's
 // contents where "image-position" says (centred by default), as the style sheet would.
 // styleSheet() gives back the sheet as it was set, so that the file name can still be read
@@ -36,9 +42,12 @@ class PictureLabel : public QWidget
     Q_OBJECT
 
 public:
+    enum Look { LookedAtOnce, LookedAtOff };
+
     // Sets the label's look. A sheet without a file picture is set as it stands. folder: the
     // folder the picture must lie in ("": as said above).
-    static void setStyleSheet(QWidget *label, const QString &styleSheet, const QString &folder = QString());
+    static void setStyleSheet(QWidget *label, const QString &styleSheet, const QString &folder = QString(),
+                              Look look = LookedAtOnce);
     // The sheet last set through setStyleSheet, while the label still wears it; otherwise the
     // label's own style sheet.
     static QString styleSheet(const QWidget *label);
@@ -58,6 +67,7 @@ private:
     static PictureLabel *of(const QWidget *label);
     bool wearing() const;
     void ask(const QSize &size);
+    void lookOff();
     QString folder() const;
     void stopWaiting();
     void paintRefusal(QPainter &painter, const QRect &area);
@@ -76,4 +86,8 @@ private:
     QString m_teacherText;
     QSize m_coming;   // the size a picture is being decoded for
     QObject *m_waiting = nullptr;   // waits for it in the picture cache while it lives
+    bool m_lookOff = false;
+    bool m_seenValid = false;   // m_seen holds the look made off the GUI thread for the next ask
+    struct stat m_seen {};
+    quint64 m_looks = 0;        // the look whose answer is waited for
 };

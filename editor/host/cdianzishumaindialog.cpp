@@ -193,7 +193,10 @@ void CDianZiShuMainDialog::initCurrentCourse()
     m_strPreObjName.clear();
     curKeWenNeiRongInfo = struKeWenNeiRongInfo();
 
-    PictureLabel::setStyleSheet(ui->label_ce_tupian, CourseOpener::backgroundStyleSheet());
+    // The course's background lies in the course: on a share, its look would wait on the GUI
+    // thread behind the opening's file work.
+    PictureLabel::setStyleSheet(ui->label_ce_tupian, CourseOpener::backgroundStyleSheet(), QString(),
+                                PictureLabel::LookedAtOff);
     const bool leader = CourseOpener::signedInUserLeadsCourse();
     ui->label_manager_tijiao->setStyleSheet(CourseOpener::managerUploadStyleSheet(leader));
     ui->label_import_data->setCursor(leader ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -500,8 +503,9 @@ void CDianZiShuMainDialog::addBlockTuPianToEdit(const QString &strResourceMuBan)
 
 void CDianZiShuMainDialog::setBackgroundLabel()
 {
-    PictureLabel::setStyleSheet(ui->label_ce_tupian, QStringLiteral("#label_ce_tupian{image: url(") + m_strImportFilePath
-                                       + QStringLiteral(")}"));
+    PictureLabel::setStyleSheet(ui->label_ce_tupian,
+                                QStringLiteral("#label_ce_tupian{image: url(") + m_strImportFilePath + QStringLiteral(")}"),
+                                QString(), PictureLabel::LookedAtOff);
     ui->label_ce_tupian->setText(QString());
 }
 

@@ -13,6 +13,7 @@
 #include "cpageeditorbase.h"
 #include "editorglobals.h"
 #include "mediaimport.h"
+#include "mediatargettable.h"
 #include "pageeditortable.h"
 #include "pageondisk.h"
 #include "pagetemplates.h"
@@ -211,6 +212,8 @@ bool PageDispatch::present(const QString &strObjName, bool opened, bool told)
     // Files still on their way to the page the editor holds are answered before it loads another.
     if (editor)
         host->mediaImport()->editorLoading(editor);
+    // Each of the page's items asks for its media folder: the folders are walked once.
+    const MediaTargetTable::OneLook oneLook;
     curKeWenNeiRongInfo = record;
     host->ui->frame_shengzi->hide();
     if (noBianJi) {

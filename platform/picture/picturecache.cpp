@@ -143,10 +143,12 @@ void PictureCache::waiterGone(const QObject *waiter)
 
 PictureCache::Picture PictureCache::picture(const QString &path, const QSize &box, Fit fit, int options,
                                             const QString &folder, const QObject *waiter, Where where,
-                                            const Limits &limits)
+                                            const Limits &limits, const struct stat *seen)
 {
     struct stat info {};
-    const bool there = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    const bool there = seen ? seen->st_mode != 0 : ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    if (seen)
+        info = *seen;
     if (!there)
         info = {};
     const QString name = keyOf(path, info, box, int(fit), options, folder, limits.fileBytes);

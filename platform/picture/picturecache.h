@@ -13,6 +13,8 @@
 
 #include <memory>
 
+struct stat;
+
 // The pictures the programs show, each decoded once for the size it is shown at and kept at that
 // size. A file is opened and its header read once for each picture asked, by the thread that
 // decodes it (or the asking thread, for a small file, which then hands the open file on): what
@@ -77,10 +79,12 @@ public:
 
     // The picture of path for a box (in device pixels; empty: the picture's own size).
     // options, folder: PictureFile's for opening path. waiter: who waits for a picture that is
-    // coming; none: the picture is decoded in any case.
+    // coming; none: the picture is decoded in any case. seen: what a look at path made off this
+    // thread just before found (st_mode 0: nothing there); with OffThisThread, this thread then
+    // makes no file call at all (a file on a share: each is a round trip).
     Picture picture(const QString &path, const QSize &box, Fit fit = Within, int options = PictureFile::NoLink,
                     const QString &folder = QString(), const QObject *waiter = nullptr, Where where = SmallAtOnce,
-                    const Limits &limits = Limits());
+                    const Limits &limits = Limits(), const struct stat *seen = nullptr);
 
     // Decodings not finished yet.
     int coming() const { return m_coming.size(); }

@@ -2,7 +2,9 @@
 
 #include "endingwait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDebug>
 #include <QEventLoop>
 #include <QMutex>
@@ -12,7 +14,10 @@
 #include <QVector>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -22,6 +27,29 @@ struct Wait
 {
     std::atomic<bool> done{false};
     bool asking = false;   // the work waits for the window (GUI thread only)
+
+    // The work is done or asks the window: a wait without the window's turns ends.
+    void over()
+    {
+        {
+            std::lock_guard<std::mutex> locker(mutex);
+            ended = true;
+        }
+        changed.notify_all();
+    }
+    // Waits for over() at most ms; whether the work is done.
+    bool quietly(int ms)
+    {
+        if (ms > 0) {
+            std::unique_lock<std::mutex> locker(mutex);
+            changed.wait_for(locker, std::chrono::milliseconds(ms), [this] { return ended; });
+        }
+        return done.load();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false;
 };
 
 // GUI thread only: the waits running, the innermost last.
@@ -44,6 +72,14 @@ std::function<void()> g_step;
 // How often a work that came while another runs looks whether it may go.
 constexpr int kBehindMs = 10;
 
+// How long after the window's last idle turn works are waited for without a turn of it: the
+// window is held no longer than that by works in a row.
+constexpr qint64 kQuietMs = 30;
+int g_quietForTests = -1;
+// GUI thread only: since its event loop last had nothing to do, as its dispatcher tells.
+QElapsedTimer g_idle;
+QPointer<QAbstractEventDispatcher> g_watched;
+
 // Her keys and clicks wait for the work; the window repaints and its timers run.
 constexpr QEventLoop::ProcessEventsFlags kAnswering = QEventLoop::ExcludeUserInputEvents;
 
@@ -60,6 +96,21 @@ void waitUntil(QEventLoop &loop, const std::function<bool()> &done)
         if (EndingWait::runToTheEnd(loop, kAnswering) < 0 && !done())
             QCoreApplication::processEvents(kAnswering | QEventLoop::WaitForMoreEvents);
     }
+}
+
+int quietMs()
+{
+    if (g_quietForTests >= 0)
+        return g_quietForTests;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return 0;
+    if (g_watched != dispatcher) {
+        g_watched = dispatcher;
+        g_idle.start();
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { g_idle.restart(); });
+    }
+    return int(qMax<qint64>(0, kQuietMs - g_idle.elapsed()));
 }
 
 void step()
@@ -105,6 +156,11 @@ void FileWork::setStepForTests(const std::function<void()> &held)
     g_step = held;
 }
 
+void FileWork::setQuietForTests(int ms)
+{
+    g_quietForTests = ms;
+}
+
 void FileWork::runOff(const std::function<void()> &work)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -131,11 +187,13 @@ void FileWork::runOff(const std::function<void()> &work)
         step();
         work();
         wait.done.store(true);
+        wait.over();
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     }));
     thread->setObjectName(QStringLiteral("FileWork"));
     thread->start();
-    waitUntil(loop, [&wait] { return wait.done.load(); });
+    if (!wait.quietly(quietMs()))
+        waitUntil(loop, [&wait] { return wait.done.load(); });
     thread->wait();
     g_waits.removeOne(&wait);
     if (!g_waits.isEmpty() || g_putOff.isEmpty())
@@ -155,6 +213,8 @@ void FileWork::askOn(const std::function<void()> &ask)
         return;
     }
     Wait *wait = t_wait;
+    if (wait)
+        wait->over();
     QMetaObject::invokeMethod(
         app,
         [wait, &ask] {

@@ -16,6 +16,11 @@ class QObject;
 // onWindow(): that runs on the GUI thread while the work waits. The program's ending does not
 // leave such a wait: the work going in finishes, and the ending goes on after it.
 //
+// A work done within a few milliseconds of the window's last idle turn (a local disk's, a share's
+// answer that comes at once) is waited for without a turn of the window: a repaint or a layout
+// between two such works would cost more than the work. A work that asks the window, or takes
+// longer, is waited for answering.
+//
 // The wait lets in what the window does by itself (a timer, the window coming back, a download
 // answered): whatever would start file work of its own then looks at busy() and puts itself off
 // with afterWork(). A work started all the same runs once the one running is done or waits for
@@ -66,6 +71,9 @@ public:
     // For tests: called on the work's thread before each work handed to it (a test holds the
     // work there until it lets it go). Empty: no call.
     static void setStepForTests(const std::function<void()> &step);
+    // For tests: how long a work is waited for without a turn of the window (ms; -1: as the
+    // program does).
+    static void setQuietForTests(int ms);
 
 private:
     static void runOff(const std::function<void()> &work);

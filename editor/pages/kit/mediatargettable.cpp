@@ -4,6 +4,9 @@
 #include "editorglobals.h"
 #include "filework.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace {
 
 using Place = MediaTargetTable::Place;
@@ -235,6 +238,37 @@ const MediaTargetTable::Row *MediaTargetTable::row(const QString &key)
     return nullptr;
 }
 
+namespace {
+
+// GUI thread only: the scopes open, and the folders walked within them.
+int g_oneLooks = 0;
+struct Spelled
+{
+    QString folder;
+    QString throughLink;
+};
+QHash<QString, Spelled> g_spelled;
+
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+MediaTargetTable::OneLook::OneLook()
+{
+    if (onGuiThread())
+        ++g_oneLooks;
+}
+
+MediaTargetTable::OneLook::~OneLook()
+{
+    if (onGuiThread() && --g_oneLooks == 0)
+        g_spelled.clear();
+}
+
 MediaTargetTable::Target MediaTargetTable::resolve(const QString &key, int kind, const Place &place)
 {
     Target target;
@@ -257,8 +291,19 @@ MediaTargetTable::Target MediaTargetTable::resolve(const QString &key, int kind,
     // thread (a page opening asks it for each of its items; a share answers each look late).
     if (!target.folder.isEmpty() && !place.project.isEmpty() && target.folder.startsWith(place.project)) {
         const QString below = target.folder.mid(place.project.size());
-        target.folder = FileWork::run(
-            [&place, &below, &target] { return CourseFolderName::spelledAsOnDisk(place.project, below, &target.throughLink); });
+        const bool once = g_oneLooks > 0 && onGuiThread();
+        const QString asked = place.project + QLatin1Char('\n') + below;
+        if (once && g_spelled.contains(asked)) {
+            const Spelled spelled = g_spelled.value(asked);
+            target.folder = spelled.folder;
+            target.throughLink = spelled.throughLink;
+        } else {
+            target.folder = FileWork::run([&place, &below, &target] {
+                return CourseFolderName::spelledAsOnDisk(place.project, below, &target.throughLink);
+            });
+            if (once)
+                g_spelled.insert(asked, {target.folder, target.throughLink});
+        }
     }
     return target;
 }

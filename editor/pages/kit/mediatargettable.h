@@ -77,4 +77,16 @@ public:
         Answer answer = AnswerPathAndName;
     };
     static Target resolve(const QString &key, int kind, const Place &place);
+
+    // While one lives (on the GUI thread), resolve() walks each folder on disk once: a page's
+    // load asks for each of its items, and on a share each look is a round trip. Made where
+    // nothing makes or moves a folder of the page meanwhile (a page's load).
+    class OneLook
+    {
+    public:
+        OneLook();
+        ~OneLook();
+        OneLook(const OneLook &) = delete;
+        OneLook &operator=(const OneLook &) = delete;
+    };
 };

@@ -419,10 +419,14 @@ void TstPictureLabel::aPictureIsOpenedOnce_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("lookedHere");   // small enough to be looked at on the GUI thread
+    QTest::addColumn<int>("look");
     const QByteArray plain = CraftedPictures::plain(40, 30, Qt::blue, "JPEG");
-    QTest::newRow("small picture") << plain << true;
+    QTest::newRow("small picture") << plain << true << int(PictureLabel::LookedAtOnce);
     const QByteArray exif = CraftedPictures::jpegSegment(0xE1, QByteArray("Exif\0\0", 6) + QByteArray(0xFFFF - 8, 'e'));
-    QTest::newRow("small picture behind 3 MB of Exif") << plain.left(2) + exif.repeated(48) + plain.mid(2) << false;
+    QTest::newRow("small picture behind 3 MB of Exif") << plain.left(2) + exif.repeated(48) + plain.mid(2) << false
+                                                        << int(PictureLabel::LookedAtOnce);
+    // A course's picture on a share: not even a small one is read on the GUI thread.
+    QTest::newRow("small picture looked at off") << plain << false << int(PictureLabel::LookedAtOff);
 }
 
 // A label's picture is opened and its header read once; a file of more than a few kilobytes is
@@ -431,6 +435,7 @@ void TstPictureLabel::aPictureIsOpenedOnce()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, lookedHere);
+    QFETCH(int, look);
     const QString path = m_pictures.page(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".jpg"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -441,10 +446,13 @@ void TstPictureLabel::aPictureIsOpenedOnce()
     const qint64 read = PictureFile::readerBytesHere();
     QLabel label;
     label.resize(120, 90);
-    PictureLabel::setStyleSheet(&label, QStringLiteral("border-image: url(%1);").arg(path));
+    PictureLabel::setStyleSheet(&label, QStringLiteral("border-image: url(%1);").arg(path), QString(),
+                                PictureLabel::Look(look));
     label.grab();
     if (!lookedHere)
         QCOMPARE(PictureFile::readerBytesHere(), read);
+    // Blue, not the label's grey: the picture came.
+    QTRY_VERIFY_WITH_TIMEOUT(QColor(label.grab().toImage().pixel(60, 45)).red() < 100, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(PictureCache::instance()->coming(), 0, 60000);
     const QImage shown = label.grab().toImage();
     QVERIFY(PictureLabel::error(&label).isEmpty());

@@ -3,7 +3,8 @@
 // call to a school's file server is a round trip over the network: opening the course to its first
 // lesson's page, and a course-file save (a lesson renamed, then 保存). Each course file is read once
 // for each, and a save that changes one file writes it alone; each act's calls are bound well below
-// what the build before made (the opening 851 here, the save 282).
+// what the build before made (the opening 851 here, the save 282); the opening's page walks its media
+// folders once for all its items (474 calls before, about 300 after).
 
 #include "pagewindowfixture.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 // The most calls each act may make: what the files it needs take, with room for a client's own
 // looks (the kernel asks a name's attributes before most calls).
-const int kOpeningCalls = 650;
+const int kOpeningCalls = 400;
 const int kCourseSaveCalls = 116;
 
 const QStringList kCourseFiles = {QStringLiteral("course/vemoyw/js/json.js"), QStringLiteral("course/vemoyw/frame/js/json.js"),

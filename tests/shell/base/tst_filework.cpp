@@ -89,6 +89,7 @@ private slots:
     void cleanup()
     {
         FileWork::setStepForTests({});
+        FileWork::setQuietForTests(-1);
         EndingWait::setEnding(false);
     }
 
@@ -152,6 +153,28 @@ private slots:
         QCOMPARE(innerOn, workOn);
         // On the GUI thread it runs right there.
         QCOMPARE(FileWork::onWindow([] { return QThread::currentThread(); }), QThread::currentThread());
+    }
+
+    // A work done within its quiet time takes no turn of the window (a local disk's works in a
+    // row repaint nothing between them); one that asks the window within it gets its answer.
+    void aWorkDoneAtOnceTakesNoTurnOfTheWindow_data()
+    {
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("done at once") << false;
+        QTest::newRow("asks the window") << true;
+    }
+    void aWorkDoneAtOnceTakesNoTurnOfTheWindow()
+    {
+        QFETCH(bool, asks);
+        // Long enough for any machine: a work that asks and is not answered hangs the test.
+        FileWork::setQuietForTests(24 * 3600 * 1000);
+        bool turned = false;
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        const int answer = FileWork::run([asks] { return asks ? FileWork::onWindow([] { return 5; }) : 5; });
+        QCOMPARE(answer, 5);
+        // The window's turns come with the ask, not before it.
+        QCOMPARE(turned, asks);
+        QTRY_VERIFY(turned);
     }
 
     // A second work that comes from within the first's wait unasked (a timer) runs once the first
