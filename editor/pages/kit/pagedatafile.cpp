@@ -418,6 +418,12 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         looked = dir.in->read(dir.leaf, kMostBackedUp, &old, &reason, &st) ? 0 : errno;
     }
     bool there = looked == 0;
+    // What the file holds already is not written again, backed up or replaced, whoever saved it.
+    if (there && old == bytes) {
+        if (check)
+            check->held = true;
+        return true;
+    }
     // Not answered (a share's server): nothing is known of it, nothing is made for it.
     if (looked == EIO || LocalCause::of(looked) == LocalCause::Kind::NoAnswer) {
         if (error)
