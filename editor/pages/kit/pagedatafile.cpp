@@ -481,8 +481,10 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
     BackupFolder::Pending made;
     if (there) {
         // A locked backup folder of a writable page is a backup that failed.
-        made = BackupFolder::makeCopyOf(*dir.in, dir.leaf, old, st.st_mode & 07777, QStringLiteral("backUp"),
-                                        QDateTime::currentDateTime(), &reason);
+        BackupFolder::Known known{st, old};
+        known.lockedFolderFails = true;
+        made = BackupFolder::makeCopy(*dir.in, dir.leaf, QStringLiteral("backUp"), BackupFolder::How::Copy,
+                                      QDateTime::currentDateTime(), &reason, &known);
         if (!reason.isEmpty()) {
             const int why = errno;
             if (error)
