@@ -257,8 +257,10 @@ Put putLocked(const InsideFolder &folder, const QString &temp, const QString &na
 // the file's lock held from the look to the rename: in any view of the folder, also the folder
 // below a FUSE view (whose file system exchanges names where the view does not), no other
 // checked write comes in between. dir is the file's folder.
+// listed: the folder's entries as the write listed them a moment before (the lock is looked at
+// by them where it is not among them, and its leftovers swept from them).
 Put putChecked(const InsideFolder &folder, const InsideFolder &dir, const QString &temp, const QString &name,
-               AtomicFile::Check &check, const QByteArray &ours, QString *error)
+               AtomicFile::Check &check, const QByteArray &ours, const QStringList *listed, QString *error)
 {
     const QString leaf = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     Put put;
@@ -266,6 +268,8 @@ Put putChecked(const InsideFolder &folder, const InsideFolder &dir, const QStrin
     {
         FileLock lock(lockPath(dir, leaf));
         lock.setStaleAge(AtomicFile::kLockStaleAgeMs);
+        if (listed)
+            lock.setListed(*listed);
         if (!lock.tryLock(kLockWaitMs))
             return notLocked(lock, dir, leaf, check, error);
         put = putLocked(folder, temp, name, check, ours, error);
@@ -403,7 +407,14 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     const QString parent = slash > 0 ? name.left(slash) : QString();
     if (!parent.isEmpty() && !folder.isFolder(parent) && !folder.makeFolder(parent, 0777, error) && errno != EEXIST)
         return false;
-    sweepTemporaries(folder, name);
+    // One listing of the file's folder: what a killed write left there, and the lock of a checked
+    // write (on a share each look is a round trip).
+    const InsideFolder below = parent.isEmpty() ? InsideFolder() : InsideFolder(folder, parent);
+    const InsideFolder &dir = parent.isEmpty() ? folder : below;
+    QStringList names;
+    const bool listed = dir.isOpen() && dir.list(&names);
+    if (listed)
+        sweepTemporaries(dir, name.mid(slash + 1), names);
     // A new file of its own, written whole and synced, then renamed over the name; its name names
     // this process, so that another writer's sweep, in any view of the folder, leaves it alone.
     const QString prefix = parent.isEmpty() ? QString() : parent + QLatin1Char('/');
@@ -414,8 +425,6 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
     };
     bool taken = false;
     const QByteArray ours = Sha256::hex(bytes);
-    const InsideFolder below = parent.isEmpty() ? InsideFolder() : InsideFolder(folder, parent);
-    const InsideFolder &dir = parent.isEmpty() ? folder : below;
     for (int tries = 0; tries < kTries; ++tries) {
         const QString temp = prefix + OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, name.mid(slash + 1));
         int fd = -1;
@@ -437,7 +446,8 @@ bool writeBytesInside(const InsideFolder &folder, const QString &name, const QBy
         }
         if (beforeRename())
             beforeRename()();
-        const Put put = check ? putChecked(folder, dir, temp, name, *check, ours, error)
+        // The listing serves the first try alone: a later one comes after a temporary was taken away.
+        const Put put = check ? putChecked(folder, dir, temp, name, *check, ours, listed && tries == 0 ? &names : nullptr, error)
                             : folder.rename(temp, name, InsideFolder::Rename::NoLook, error) ? Put::Done
                                                                                               : settleCut(folder, temp, name, ours, nullptr, errno, error);
         // What was set aside stays, whatever name it has.

@@ -65,6 +65,8 @@ struct Check
     QString setAside;       // out: where a version saved at the same moment lies, set aside (beneath the folder)
     bool unsettled = false; // out: the share stopped answering in the middle of the rename: what the name holds
                             // is not known (the temporary stays beside it)
+    bool held = false;      // out: the name held these very bytes already, nothing was written (a caller that
+                            // reads the file before it writes it tells so)
 };
 // seen: the file at name as the caller has just looked at it (its mode is kept), where known.
 bool writeBytesInside(const InsideFolder &folder, const QString &name, const QByteArray &bytes,

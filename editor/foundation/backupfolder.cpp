@@ -218,18 +218,17 @@ bool sameBytes(const InsideFolder &root, const QString &a, const QString &b, qin
     return root.read(a, size + 1, &one) && root.read(b, size + 1, &two) && one == two;
 }
 
-// Whether the copy (a name beneath root) holds what the file (st) holds: bytes, where given, are
-// the file's as just read.
-bool holds(const InsideFolder &root, const QString &file, const struct stat &st, const QString &copy,
-           const QByteArray *bytes)
+// Whether the copy (a name in the backup folder) holds what the file (st) holds: bytes, where
+// given, are the file's as just read.
+bool holds(const InsideFolder &root, const QString &file, const struct stat &st, const InsideFolder &backups,
+           const QString &folder, const QString &copy, const QByteArray *bytes)
 {
+    if (bytes)
+        return holdsBytes(backups, copy, *bytes);
     struct stat copied;
-    if (!root.stat(copy, &copied) || !S_ISREG(copied.st_mode) || copied.st_size != st.st_size)
+    if (!backups.stat(copy, &copied) || !S_ISREG(copied.st_mode) || copied.st_size != st.st_size)
         return false;
-    if (!bytes)
-        return sameBytes(root, file, copy, st.st_size);
-    QByteArray kept;
-    return root.read(copy, st.st_size + 1, &kept) && kept == *bytes;
+    return sameBytes(root, file, inFolder(folder, copy), st.st_size);
 }
 
 } // namespace
@@ -368,8 +367,10 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         return Pending();
     };
     const QString shownFile = QDir::toNativeSeparators(root.filePath(file));
-    if (!root.isOpen())
+    if (!root.isOpen()) {
+        errno = root.openCause() ? root.openCause() : EBADF;
         return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, root.openError()));
+    }
     struct stat st;
     if (known)
         st = known->st;
@@ -377,10 +378,24 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         return Pending();   // nothing to copy
     if (!S_ISREG(st.st_mode))
         return Pending();
+    // Reached first: only where that fails is its name looked at (made, or what lies there set
+    // aside), unless the caller looked at it just now.
     bool madeFolder = false;
-    if (!folderReady(root, folder, &madeFolder, error, known && known->folderLooked ? &known->folderSt : nullptr))
-        return Pending();
-    const InsideFolder backups(root, folder);
+    InsideFolder backups;
+    if (!known || !known->folderLooked)
+        backups = InsideFolder(root, folder);
+    if (!backups.isOpen()) {
+        if (!folderReady(root, folder, &madeFolder, error, known && known->folderLooked ? &known->folderSt : nullptr))
+            return Pending();
+        backups = InsideFolder(root, folder);
+    }
+    // A backup folder marked read-only is a copy that failed, whoever runs the program.
+    struct stat self;
+    if (known && known->lockedFolderFails && backups.lookAtSelf(&self) && !(self.st_mode & S_IWUSR)) {
+        errno = EACCES;
+        return failed(QStringLiteral("no backup of %1: the backup folder %2 is read-only")
+                          .arg(shownFile, QDir::toNativeSeparators(root.filePath(folder))));
+    }
     if (st.st_nlink > 1)
         dropSecondNames(backups, st);
     const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
@@ -390,7 +405,7 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         backups.list(&names);
     AtomicFile::sweepTemporaries(backups, leaf, names);
     const QList<Copy> all = copiesAmong(backups, names, now);
-    if (!all.isEmpty() && holds(root, file, st, inFolder(folder, all.last().name), known ? &known->bytes : nullptr))
+    if (!all.isEmpty() && holds(root, file, st, backups, folder, all.last().name, known ? &known->bytes : nullptr))
         return Pending();   // kept already
     // Never named before the newest copy: after a clock was put back (daylight saving, a
     // correction) each copy would otherwise sort before the one made while it ran ahead, which
@@ -450,80 +465,6 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         root.removeTree(folder);
     errno = cause;
     return failed(QStringLiteral("no backup of %1: %2").arg(shownFile, reason));
-}
-
-BackupFolder::Pending BackupFolder::makeCopyOf(const InsideFolder &root, const QString &file, const QByteArray &bytes,
-                                               mode_t mode, const QString &folder, const QDateTime &now, QString *error)
-{
-    const QString shownFile = QDir::toNativeSeparators(root.filePath(file));
-    if (!root.isOpen()) {
-        if (error)
-            *error = QStringLiteral("no backup of %1: %2").arg(shownFile, root.openError());
-        errno = root.openCause() ? root.openCause() : EBADF;
-        return Pending();
-    }
-    // Reached first: only where that fails is its name looked at (made, or what lies there set aside).
-    InsideFolder backups(root, folder);
-    bool madeFolder = false;
-    if (!backups.isOpen()) {
-        if (!folderReady(root, folder, &madeFolder, error))
-            return Pending();
-        backups = InsideFolder(root, folder);
-    }
-    // A backup folder marked read-only is a copy that failed, whoever runs the editor.
-    struct stat self;
-    if (backups.lookAtSelf(&self) && !(self.st_mode & S_IWUSR)) {
-        if (error)
-            *error = QStringLiteral("no backup of %1: the backup folder %2 is read-only")
-                         .arg(shownFile, QDir::toNativeSeparators(root.filePath(folder)));
-        errno = EACCES;
-        return Pending();
-    }
-    const QString leaf = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
-    QStringList names;
-    if (!madeFolder)
-        backups.list(&names);
-    AtomicFile::sweepTemporaries(backups, leaf, names);
-    const QList<Copy> all = copiesAmong(backups, names, now);
-    if (!all.isEmpty() && holdsBytes(backups, all.last().name, bytes))
-        return Pending();   // kept already
-    QString stamp = now.toString(QLatin1String(kStampFormat));
-    int first = 0;
-    if (!all.isEmpty() && all.last().rank == Copy::Stamped && all.last().stamp >= stamp) {
-        stamp = all.last().stamp;
-        first = all.last().n + 1;
-    }
-    const auto name = [&](int n) {
-        n += first;
-        return stamp + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".js");
-    };
-    QString reason;
-    struct stat copied;
-    const QString named = writeCopy(root, backups, folder, leaf, bytes, mode, name, &copied, &reason);
-    if (named.isEmpty()) {
-        const int cause = errno;
-        if (madeFolder)
-            root.removeTree(folder);
-        if (error)
-            *error = QStringLiteral("no backup of %1: %2").arg(shownFile, reason);
-        errno = cause;
-        return Pending();
-    }
-    Pending made;
-    made.m_root = &root;
-    made.m_file = file;
-    made.m_folder = folder;
-    made.m_copy = named;
-    made.m_path = root.filePath(inFolder(folder, named));
-    made.m_device = quint64(copied.st_dev);
-    made.m_inode = quint64(copied.st_ino);
-    made.m_madeFolder = madeFolder;
-    made.m_now = now;
-    made.m_listed = true;
-    for (const Copy &copy : all)
-        made.m_copies << copy.name;
-    made.m_copies << named;
-    return made;
 }
 
 QString BackupFolder::copyInto(const InsideFolder &root, const QString &file, const QString &folder,

@@ -79,22 +79,20 @@ public:
     // save cut off before it could take its copy back) go first: they hold nothing but the file
     // itself, and a write into it in place would change them too.
     // known: what the caller holds of the file from the look it has just made (its attributes and
-    // bytes, read under its lock), not asked of the disk again.
+    // bytes, read under its lock), not asked of the disk again; the folder is then listed once,
+    // for the copies it holds, what a killed copy left there, and the copies its keep() prunes (on
+    // a share each look is a round trip).
     struct Known
     {
         struct stat st;
         QByteArray bytes;
         bool folderLooked = false;   // folderSt is the backup folder's, looked at just now
         struct stat folderSt = {};
+        bool lockedFolderFails = false;   // a backup folder marked read-only fails the copy (EACCES),
+                                          // whoever runs the program
     };
     static Pending makeCopy(const InsideFolder &root, const QString &file, const QString &folder, How how,
                             const QDateTime &now, QString *error = nullptr, const Known *known = nullptr);
-    // The same where the caller has just read the file (bytes, with its mode): nothing of the file is
-    // looked at again, and the folder is listed once, for the copies it holds, what a killed copy
-    // left there, and the copies its keep() prunes (on a share each look is a round trip). A
-    // backup folder marked read-only fails the copy (EACCES), whoever runs the program.
-    static Pending makeCopyOf(const InsideFolder &root, const QString &file, const QByteArray &bytes, mode_t mode,
-                              const QString &folder, const QDateTime &now, QString *error = nullptr);
     // A copy that counts at once (an opening's): made and kept. Its name in the folder, or "".
     static QString copyInto(const InsideFolder &root, const QString &file, const QString &folder,
                             const QDateTime &now = QDateTime::currentDateTime(), QString *error = nullptr,

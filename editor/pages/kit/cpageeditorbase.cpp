@@ -426,21 +426,13 @@ bool CPageEditorBase::writePieces(const QMap<QString, QByteArray> &pieces, const
         const auto loaded = m_loadedRender.constFind(path);
         if (loaded != m_loadedRender.constEnd() && *loaded == it.value() && QFileInfo(path).isFile())
             continue;
-        // Only what differs from the file is written, and only then backed up. The file is read
-        // as a regular file of no more than the new bytes: anything else differs.
-        const QFileInfo file(path);
-        QByteArray current;
-        if (InsideFolder(file.absolutePath()).read(file.fileName(), it.value().size(), &current)
-            && current == it.value()) {
-            m_loadedRender.insert(path, it.value());
-            m_versions.noteWritten(path, it.value());
-            shownAs(path, it.value());
-            continue;
-        }
-        // The write backs the file up first; without its backup the file is not replaced. A
-        // file saved by someone else since is replaced only as she says, and both are kept.
+        // Only what differs from the file is written, and only then backed up (the write reads
+        // the file once, and leaves one that holds the new bytes already as it is). The write
+        // backs the file up first; without its backup the file is not replaced. A file saved by
+        // someone else since is replaced only as she says, and both are kept.
         bool theirsOnPage = false;
-        if (!writePiece(path, it.value(), &theirsOnPage))
+        bool held = false;
+        if (!writePiece(path, it.value(), &theirsOnPage, &held))
             continue;
         if (theirsOnPage) {
             reload = true;
@@ -448,7 +440,7 @@ bool CPageEditorBase::writePieces(const QMap<QString, QByteArray> &pieces, const
         }
         m_loadedRender.insert(path, it.value());
         shownAs(path, it.value());
-        if (path == dataFile) {
+        if (path == dataFile && !held) {
             m_dataDamaged = false;
             m_dataUnshown = false;
             tellSetAside();
@@ -457,14 +449,14 @@ bool CPageEditorBase::writePieces(const QMap<QString, QByteArray> &pieces, const
     return reload;
 }
 
-bool CPageEditorBase::writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage)
+bool CPageEditorBase::writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage, bool *held)
 {
     if (theirsOnPage)
         *theirsOnPage = false;
     QString error;
     PageDataFile::Failure failure = PageDataFile::Failure::None;
     int cause = 0;
-    if (m_versions.write(path, bytes, &error, &failure, &cause))
+    if (m_versions.write(path, bytes, &error, &failure, &cause, held))
         return true;
     if (failure != PageDataFile::Failure::Changed) {
         recordWrite(false, error, failure, cause);

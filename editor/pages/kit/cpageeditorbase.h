@@ -305,7 +305,7 @@ private:
     // One file of the page written over the version held; where someone else saved it since,
     // the teacher is asked (PageConflict). True when her version is kept (in the page or as a
     // copy); *theirsOnPage when the page's file holds the other one then.
-    bool writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage = nullptr);
+    bool writePiece(const QString &path, const QByteArray &bytes, bool *theirsOnPage = nullptr, bool *held = nullptr);
     // Why a file that was read as data is not what the page shows ("" when the page shows it).
     static QString unshownReason(const PageDataFile::Content &file, const QByteArray &rendered);
     // What savePage() writes, by file, without writing it; with placeFirst false, of the items

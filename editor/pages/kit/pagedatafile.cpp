@@ -418,6 +418,12 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
         looked = dir.in->read(dir.leaf, kMostBackedUp, &old, &reason, &st) ? 0 : errno;
     }
     bool there = looked == 0;
+    // What the file holds already is not written again, backed up or replaced, whoever saved it.
+    if (there && old == bytes) {
+        if (check)
+            check->held = true;
+        return true;
+    }
     // Not answered (a share's server): nothing is known of it, nothing is made for it.
     if (looked == EIO || LocalCause::of(looked) == LocalCause::Kind::NoAnswer) {
         if (error)
@@ -475,8 +481,10 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
     BackupFolder::Pending made;
     if (there) {
         // A locked backup folder of a writable page is a backup that failed.
-        made = BackupFolder::makeCopyOf(*dir.in, dir.leaf, old, st.st_mode & 07777, QStringLiteral("backUp"),
-                                        QDateTime::currentDateTime(), &reason);
+        BackupFolder::Known known{st, old};
+        known.lockedFolderFails = true;
+        made = BackupFolder::makeCopy(*dir.in, dir.leaf, QStringLiteral("backUp"), BackupFolder::How::Copy,
+                                      QDateTime::currentDateTime(), &reason, &known);
         if (!reason.isEmpty()) {
             const int why = errno;
             if (error)

@@ -53,7 +53,7 @@ bool PageFileVersions::changedOnDisk(const QString &path) const
 }
 
 bool PageFileVersions::write(const QString &path, const QByteArray &bytes, QString *error,
-                             PageDataFile::Failure *failure, int *cause)
+                             PageDataFile::Failure *failure, int *cause, bool *held)
 {
     if (!knows(path))
         noteOnDisk(path);
@@ -62,6 +62,8 @@ bool PageFileVersions::write(const QString &path, const QByteArray &bytes, QStri
     const bool written = PageDataFile::writeBytes(path, bytes, error, failure, cause, &check);
     if (written)
         noteWritten(path, bytes);
+    if (held)
+        *held = written && check.held;
     if (!check.setAside.isEmpty()) {
         SetAside aside;
         aside.file = path;

@@ -30,9 +30,10 @@ public:
 
     // Writes bytes over the version held (a file not held is taken as it is now); as
     // PageDataFile::writeBytes, with Failure::Changed where someone else saved it since. The
-    // version written is held from then on.
+    // version written is held from then on. *held: the file held these bytes already, nothing
+    // was written.
     bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-               PageDataFile::Failure *failure = nullptr, int *cause = nullptr);
+               PageDataFile::Failure *failure = nullptr, int *cause = nullptr, bool *held = nullptr);
 
     // A version of a file saved at the same moment as two others, that a write found and set
     // aside beside the file (the file's name holds one of them: AtomicFile::Check::setAside).

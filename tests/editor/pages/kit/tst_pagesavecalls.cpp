@@ -80,8 +80,44 @@ private slots:
         for (int i = 0; i + 2 < copies.size(); ++i)
             touched += counts.of(backups + QLatin1Char('/') + copies.at(i));
         QVERIFY2(touched == 0, qPrintable(told));
+        // The page's folder is listed once for the write (what a killed save left, and its lock),
+        // and once after each file this process closed a moment before is removed (a share's
+        // client may keep a hidden copy of it): the lock's, and the version the exchange took off.
+        QVERIFY2(counts.of(js, QStringLiteral("readdir")) <= 3, qPrintable(told));
         // The whole save, its lock included.
-        QVERIFY2(counts.total() <= 150, qPrintable(told));
+        QVERIFY2(counts.total() <= 105, qPrintable(told));
+    }
+
+    // A page whose file holds what the save writes already: read once, nothing made, written or
+    // replaced (no backup of it either), and the version held is the file's.
+    void fileHoldsTheBytes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString course = dir.filePath(QStringLiteral("course"));
+        const QString below = course + QLatin1Char('/') + QLatin1String(kPage);
+        QVERIFY(write(below, pageText(1)));
+        QVERIFY(write(PageDataFile::backupFolder(below) + QStringLiteral("/20260101080000000.js"), pageText(0)));
+        CountingView view;
+        if (!view.mount(course))
+            QSKIP(qPrintable(view.why()));
+        strCurProjectPath = view.path();
+        auto cleared = qScopeGuard([] { strCurProjectPath.clear(); });
+        const QString page = view.filePath(QLatin1String(kPage));
+        PageFileVersions versions;
+        versions.noteRead(page, PageDataFile::read(page));
+        view.reset();
+        QString error;
+        bool held = false;
+        QVERIFY2(versions.write(page, pageText(1), &error, nullptr, nullptr, &held), qPrintable(error));
+        const CountingView::Counts counts = view.counts();
+        const QString told = counts.dump();
+        for (const char *kind : {"create", "mkdir", "rename", "unlink", "write"})
+            QVERIFY2(counts.ofKind(QLatin1String(kind)) == 0, qPrintable(QLatin1String(kind) + QLatin1Char('\n') + told));
+        QCOMPARE(counts.of(QLatin1String(kPage), QStringLiteral("open")), 1);
+        QVERIFY(held);
+        QCOMPARE(versions.of(page), PageDataFile::fromBytes(pageText(1)).sha256);
+        QCOMPARE(PageDataFile::backups(page).size(), 1);
     }
 };
 
