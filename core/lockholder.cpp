@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include <fcntl.h>
@@ -150,6 +151,9 @@ private:
                              Freshener &self = instance();
                              self.m_kept.clear();
                              self.m_running = false;
+                             // The parent's thread may have been waiting on it: the child has no
+                             // such thread, and a condition that counts it would wait for it for ever.
+                             new (&self.m_changed) std::condition_variable;
                              self.m_mutex.unlock();
                          });
     }

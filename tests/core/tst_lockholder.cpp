@@ -103,6 +103,7 @@ private slots:
     void aHolderElsewhereIsJudgedByNoClock();
     void aWaitOutlastsOnlyAHolderThatStopped_data();
     void aWaitOutlastsOnlyAHolderThatStopped();
+    void aChildMadeWhileALockIsHeldTakesItsOwn();
 };
 
 void TestLockHolder::freeFlockJudgedByTheHoldersText_data()
@@ -403,6 +404,32 @@ void TestLockHolder::aWaitOutlastsOnlyAHolderThatStopped()
     QVERIFY(!sawItStopped || holder == QLatin1String("stopped"));
     if (roundsTold > 0)
         QCOMPARE(rounds, roundsTold);
+}
+
+// A child made by fork() while this process holds a lock takes and lets go a lock of its own: it
+// never waits for the parent's freshener, which it does not have (a child forked while that thread
+// was being woken hung for good in its first letting go; the moment is rare, hence the rounds).
+void TestLockHolder::aChildMadeWhileALockIsHeldTakesItsOwn()
+{
+    QTemporaryDir dir;
+    FileLock held(dir.filePath(QStringLiteral("held.lock")));
+    QVERIFY(held.tryLock(0));
+    FileLock brief(dir.filePath(QStringLiteral("brief.lock")));
+    for (int round = 0; round < 200; ++round) {
+        // Let go right before the fork: the freshener is woken, and may not have left its wait.
+        QVERIFY(brief.tryLock(0));
+        brief.unlock();
+        const QString own = dir.filePath(QStringLiteral("own-%1.lock").arg(round));
+        const int result = LockFileCases::runAsUser(0, 0, {}, LockFileCases::currentUmask(), [&own] {
+            FileLock lock(own);
+            if (!lock.tryLock(0))
+                return 2;
+            lock.unlock();
+            return 1;
+        }, 10000);
+        QCOMPARE(result, 1);
+    }
+    held.unlock();
 }
 
 int main(int argc, char *argv[])
