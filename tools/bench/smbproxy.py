@@ -12,12 +12,15 @@ Commands on the control socket (a Unix socket, one line each, one line answered)
   count      the requests counted so far
   commands   the requests counted by SMB2 command, "NAME=N ..."
   reset      counts from zero again ("ok")
+With SMBPROXY_TRACE=FILE in its environment, the proxy also writes each request there as it comes:
+its time, its command and, for a CREATE, the name it opens (what a client looks at, by name).
 """
 import asyncio
 import os
 import socket
 import struct
 import sys
+import time
 
 # SMB2 command codes, for the "commands" answer.
 COMMANDS = ['NEGOTIATE', 'SESSION_SETUP', 'LOGOFF', 'TREE_CONNECT', 'TREE_DISCONNECT', 'CREATE', 'CLOSE', 'FLUSH',
@@ -30,6 +33,8 @@ class State:
         self.delay = 0.0
         self.count = 0
         self.commands = {}
+        trace = os.environ.get('SMBPROXY_TRACE')
+        self.trace = open(trace, 'a', encoding='utf-8', buffering=1) if trace else None
 
     def counted(self, name):
         self.count += 1
@@ -58,7 +63,10 @@ class Requests:
             while offset + 64 <= len(message):
                 command, = struct.unpack_from('<H', message, offset + 12)
                 following, = struct.unpack_from('<I', message, offset + 20)
-                self.state.counted(COMMANDS[command] if command < len(COMMANDS) else 'CMD%d' % command)
+                name = COMMANDS[command] if command < len(COMMANDS) else 'CMD%d' % command
+                self.state.counted(name)
+                if self.state.trace:
+                    self.traced(message, offset, name)
                 if following == 0:
                     break
                 offset += following
@@ -68,6 +76,15 @@ class Requests:
             self.state.counted('SMB1')
         elif message:
             self.state.counted('OTHER')
+
+
+    def traced(self, message, offset, command):
+        opened = ''
+        if command == 'CREATE' and offset + 64 + 48 <= len(message):
+            # The name's offset counts from the request's header; its length is in bytes (UTF-16).
+            at, length = struct.unpack_from('<HH', message, offset + 64 + 44)
+            opened = message[offset + at:offset + at + length].decode('utf-16-le', 'replace')
+        self.state.trace.write('%.6f %s %s\n' % (time.monotonic(), command, opened))
 
 
 async def pump(reader, writer, state, requests=None):
