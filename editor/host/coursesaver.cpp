@@ -1,5 +1,7 @@
 #include "coursesaver.h"
 
+#include "coursefilesread.h"
+
 #include "cmethodjiexi.h"
 #include "coursefolderacts.h"
 #include "coursefoldername.h"
@@ -17,6 +19,7 @@
 #include "coursefileaccess.h"
 #include "courseplace.h"
 #include "coursefileset.h"
+#include "coursefilesread.h"
 #include "coursetreefile.h"
 #include "framefile.h"
 #include "minframefile.h"
@@ -146,6 +149,9 @@ bool CourseSaver::saveFunctionContent(bool force)
         if (!courseFolderThere(*m_currentPath, true))
             return false;
         qDebug() << "not save" << t << *m_lastSaveTime;
+    } else if (courseFilesAsKnown(*m_currentPath)) {
+        // Nothing to write or to merge: the save takes no lock of them (on a share a lock and
+        // its reads are a hundred round trips).
     } else {
         bool gone = false;
         filesWritten = writeCourseFiles(&gone);
@@ -208,6 +214,26 @@ QStringList CourseSaver::knownDigests(const QString &project) const
                                 NavigationFiles::minFrameFilePath(project)})
         digests << CourseFileSet::digestRead(path);
     return digests;
+}
+
+bool CourseSaver::courseFilesAsKnown(const QString &project) const
+{
+    if (m_mergedUnread || !m_base || m_known.isEmpty() || QDir::cleanPath(project) != m_knownProject)
+        return false;
+    if (digestsOf(filesOf(project, shownCourse())) != m_known || !CourseFolderActs::noted(project).isEmpty())
+        return false;
+    // Read without the lock: a colleague's save replaces a file whole, and one read while it is
+    // being saved differs from what is known, which the save under the lock then decides.
+    const QStringList paths = {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
+                               NavigationFiles::minFrameFilePath(project)};
+    return FileWork::run([&] {
+        for (int i = 0; i < paths.size(); ++i) {
+            const CourseFilesRead::File file = CourseFilesRead::of(paths.at(i));
+            if (!file.opened || !file.regular || QString::fromLatin1(Sha256::hex(file.bytes)) != m_known.value(i))
+                return false;
+        }
+        return true;
+    });
 }
 
 void CourseSaver::noteCourseRead()

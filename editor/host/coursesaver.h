@@ -111,6 +111,9 @@ private:
     void merged(const QString &project, const Round &round);
     // The digests of the three course files as this window read or wrote them last.
     QStringList knownDigests(const QString &project) const;
+    // Her course is what the course files hold as this window read or wrote them last, they hold
+    // it still, and no act's folder is owed: a save has nothing of them to write or to merge.
+    bool courseFilesAsKnown(const QString &project) const;
     enum class SetWrite { Written, Failed, Told };
     SetWrite ended(const QString &project, bool ok, const QString &error, const FileLock::Holder &blockedBy);
     // The teacher's answer when another program saved the course files since they were read and

@@ -124,6 +124,22 @@ private slots:
         QVERIFY(QString::fromUtf8(HostFixture::readFile(NavigationFiles::treeFilePath(m_view.below() + QStringLiteral("/course"))))
                     .contains(QStringLiteral("改了名的一课")));
     }
+
+    // 保存 again with nothing of the course changed since: each course file read once, their lock
+    // not taken.
+    void aSaveWithTheCourseAsWritten()
+    {
+        if (!f.window)
+            QVERIFY(f.show(1, QSize(1230, 672)));
+        f.dialogs.messages.clear();
+        m_view.reset();
+        Window::press(f.child("label_baocun"));
+        QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("保存成功")});
+        const CountingView::Counts counts = m_view.counts();
+        for (const QString &file : kCourseFiles)
+            QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw/coursefiles.lock")) == 0, qPrintable(counts.dump()));
+    }
 };
 
 QTEST_MAIN(TstCourseFileCalls)

@@ -722,6 +722,58 @@ private slots:
         QCOMPARE(m_boxes.messages.size(), 1);
     }
 
+    // 保存 with the course files as this window read them, and her course as they hold it, takes
+    // no lock of them (its page is saved); once another program saved them, the save merges them
+    // under the lock and the course is read again.
+    void aSaveWithTheCourseAsReadTakesNoLock()
+    {
+        CourseOutline::Unit unit;
+        unit.title = QStringLiteral("第一单元");
+        unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
+        m_outline.units = {unit};
+        struKeWenNeiRong autumn;
+        autumn.iKeWenId = 10;
+        struKeWenLanMu column;
+        column.iKeWenId = 10;
+        column.iLanMuId = 20;
+        column.strLanMuText = QStringLiteral("课文");
+        const struKeWenNeiRongInfo a = page(2000, "lianyilian", "line1", "/line/");
+        column.neiRongList << a;
+        autumn.lanMuList << column;
+        struKeWenNeiRong winter;
+        winter.iKeWenId = 11;
+        keWenNeiRongList = {autumn, winter};
+        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/11"));
+        QVERIFY(writeFile(dataFile(a), "lineData = {title:\"old\"}"));
+        QVERIFY(m_saver->saveJsonFile());
+        m_saver->noteCourseRead();
+
+        // A lock of the course files that a running program holds: a save that took it would wait
+        // and fail.
+        const QString guard = m_currentPath + "/vemoyw/coursefiles.lock.taking";
+        QVERIFY(QDir().mkpath(guard));
+        auto removed = qScopeGuard([&] { QDir(guard).removeRecursively(); });
+        curKeWenNeiRongInfo = a;
+        m_editor->load("lianyilian", dataFile(a));
+        m_editor->title = "saved";
+        QVERIFY(m_saver->saveFunctionContent(true));
+        QCOMPARE(readFile(dataFile(a)), QByteArray("lineData = {title:\"saved\"}"));
+        QVERIFY2(m_boxes.messages.isEmpty(), qPrintable(m_boxes.messages.join('\n')));
+        removed.dismiss();
+        QVERIFY(QDir(guard).removeRecursively());
+
+        // Another program renames lesson 11 and saves the course files.
+        CourseOutline theirOutline = m_outline;
+        theirOutline.units[0].lessons[1].title = QStringLiteral("冬日");
+        const QString tree = NavigationFiles::treeFilePath(m_currentPath);
+        QVERIFY(writeFile(tree, CourseTreeFile::write(theirOutline, projectCourse.name, strBackgroundImg, g_aboutUsPicName).toUtf8()));
+        m_now += 10;
+        QVERIFY(m_saver->saveFunctionContent(true));
+        QVERIFY2(QString::fromUtf8(readFile(tree)).contains(QStringLiteral("冬日")), qPrintable(readFile(tree)));
+        QCOMPARE(m_reloads, 1);
+        QCOMPARE(m_boxes.messages.filter(QStringLiteral("另一个程序也保存了它的课程文件")).size(), 1);
+    }
+
     // A lesson another program removed with its folders gone for good (no removal of this program
     // kept them), while she renamed a page in it and added a column: she is asked, and either what
     // is still there stays (her new column) or the lesson goes with it; no entry is left without
