@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QPainter>
+
 #include <functional>
 
 namespace {
@@ -416,6 +418,19 @@ private slots:
             said = m_window.window->workingWordText();
             if (paints.count == paintsWhenHeld || said != word)
                 return false;
+            // What she sees meanwhile, written into VEMO_SCREENSHOT_DIR when it is set.
+            const QString shots = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+            if (!shots.isEmpty() && QDir().mkpath(shots)) {
+                // The word is a window of its own over hers.
+                QPixmap shot = window->grab();
+                QPainter painter(&shot);
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (top != window && top->isVisible())
+                        painter.drawPixmap(top->geometry().topLeft() - window->geometry().topLeft(), top->grab());
+                }
+                painter.end();
+                shot.save(shots + "/waiting-" + QString(QTest::currentDataTag()).replace(' ', '_') + ".png");
+            }
             held.letGo();
             return true;
         });
