@@ -166,29 +166,6 @@ QString systemError(int cause)
     return QString::fromLocal8Bit(std::strerror(cause));
 }
 
-// A file of a share that another computer holds open for a moment is refused by the server (SMB: a
-// sharing violation, EBUSY): it is neither renamed nor removed while that one reads it, nor opened
-// while that one's save removes or replaces it. The step (act: 0 or a descriptor, else -1 with
-// errno) is tried again for a little while. A rename over it is refused so with EEXIST
-// (smbnetfs), where the caller asked to replace it.
-int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false)
-{
-    const int kTries = 30;
-    for (int tries = 1;; ++tries) {
-        const int result = act();
-        const int cause = errno;
-        if (result >= 0 || !(LocalCause::of(cause) == LocalCause::Kind::InUse || (replacing && cause == EEXIST))
-            || tries == kTries || !MountAbilities::mayBeShared(folderFd)) {
-            errno = cause;
-            return result;
-        }
-        if (inUseForTests())
-            inUseForTests()();
-        ::usleep(10000);
-        errno = cause;
-    }
-}
-
 } // namespace
 
 // The folders held for an operation, by their names beneath; the digests of a set run on
@@ -308,6 +285,28 @@ void InsideFolder::setWalkOnlyForTests(bool enabled)
 void InsideFolder::setInUseForTests(std::function<void()> step)
 {
     inUseForTests() = std::move(step);
+}
+
+// A file of a share that another computer holds open for a moment is refused by the server (SMB: a
+// sharing violation, EBUSY): it is neither renamed nor removed while that one reads it, nor opened
+// while that one's save removes or replaces it. A rename over it is refused so with EEXIST
+// (smbnetfs), where the caller asked to replace it.
+int InsideFolder::whileInUse(int folderFd, const std::function<int()> &act, bool replacing)
+{
+    const int kTries = 30;
+    for (int tries = 1;; ++tries) {
+        const int result = act();
+        const int cause = errno;
+        if (result >= 0 || !(LocalCause::of(cause) == LocalCause::Kind::InUse || (replacing && cause == EEXIST))
+            || tries == kTries || !MountAbilities::mayBeShared(folderFd)) {
+            errno = cause;
+            return result;
+        }
+        if (inUseForTests())
+            inUseForTests()();
+        ::usleep(10000);
+        errno = cause;
+    }
 }
 
 bool InsideFolder::lookAtSelf(struct stat *st) const
@@ -786,7 +785,7 @@ int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const ch
         && S_ISDIR(now.st_mode) == folder && now.st_mtim.tv_sec == claimed.st_mtim.tv_sec
         && now.st_mtim.tv_nsec == claimed.st_mtim.tv_nsec
         && (MountAbilities::mayBeShared(toParent) || now.st_ino == claimed.st_ino))
-        whileInUse(toParent, [&] { return ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0); });
+        InsideFolder::whileInUse(toParent, [&] { return ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0); });
     // Refused as a folder over the file claimed, or a file over the folder claimed: what lies at
     // from now is not what was looked at (another computer put another kind there, or a share's
     // client told the kind wrong while it did). Gone as it was looked at. A folder still there may
@@ -842,7 +841,7 @@ void removeHiddenCopy(int folder, const struct stat &was)
         if (copy.isEmpty() || waited.elapsed() >= kGiveUpMs)
             return;
         if (waited.elapsed() >= kLetClientMs)
-            whileInUse(folder, [&] { return ::unlinkat(folder, copy.constData(), 0); });
+            InsideFolder::whileInUse(folder, [&] { return ::unlinkat(folder, copy.constData(), 0); });
         ::usleep(10000);
     }
 }

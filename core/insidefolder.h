@@ -81,6 +81,11 @@ public:
     // for as a rename or a removal of it is; one held all the wait fails with EBUSY.
     int openToRead(const QString &name, qint64 maxBytes = -1, struct stat *st = nullptr,
                    QString *error = nullptr) const;
+    // Tries a step on a file of a share again (act: 0 or a descriptor, else -1 with errno) while
+    // its server refuses it for a moment because another computer holds the file (EBUSY), a
+    // little while at most; at once elsewhere. With replacing, a rename over the file refused
+    // with EEXIST counts as such. Returns act's last answer, errno as it left it.
+    static int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false);
     // The content of a regular file of at most maxBytes (opened as openToRead() opens it), read to
     // its end; seen, where given, gets the file's attributes as its open gave them.
     bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr,

@@ -637,7 +637,7 @@ void TestInsideFolder::aFileHeldAtAShareIsReadOnceLetGo_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("heldFor");   // opens refused before the other computer lets go; 0: all the wait
-    for (const char *step : {"read", "digest", "copy"}) {
+    for (const char *step : {"read", "digest", "copy", "copyTree"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, let go after 3 opens").arg(QLatin1String(step)))) << QString::fromLatin1(step) << 3;
         QTest::newRow(qPrintable(QStringLiteral("%1, held all the wait").arg(QLatin1String(step)))) << QString::fromLatin1(step) << 0;
     }
@@ -670,9 +670,19 @@ void TestInsideFolder::aFileHeldAtAShareIsReadOnceLetGo()
     QByteArray bytes;
     QByteArray sha256;
     qint64 size = -1;
-    const bool done = step == QLatin1String("read")     ? folder.read(QStringLiteral("page"), 1 << 20, &bytes, &error)
-                      : step == QLatin1String("digest") ? folder.digest(QStringLiteral("page"), &size, &sha256, &error)
-                                                        : folder.copy(QStringLiteral("page"), QStringLiteral("copy"), &sha256, &error);
+    // The copies of copy and copyTree (a tree copied into a folder of its own), where each is made.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QHash<QString, QString> copied{{QStringLiteral("copy"), dir.filePath(QStringLiteral("copy"))},
+                                         {QStringLiteral("copyTree"), elsewhere.filePath(QStringLiteral("page"))}};
+    const InsideFolder copies(elsewhere.path());
+    const QHash<QString, std::function<bool()>> steps{
+        {QStringLiteral("read"), [&] { return folder.read(QStringLiteral("page"), 1 << 20, &bytes, &error); }},
+        {QStringLiteral("digest"), [&] { return folder.digest(QStringLiteral("page"), &size, &sha256, &error); }},
+        {QStringLiteral("copy"), [&] { return folder.copy(QStringLiteral("page"), QStringLiteral("copy"), &sha256, &error); }},
+        {QStringLiteral("copyTree"), [&] { return copies.copyTree(folder, QString(), nullptr, &error); }},
+    };
+    const bool done = steps.value(step)();
     const int cause = errno;
     const int opens = view.counts().of(QStringLiteral("page"), QStringLiteral("open"));
     if (heldFor > 0) {
@@ -681,10 +691,10 @@ void TestInsideFolder::aFileHeldAtAShareIsReadOnceLetGo()
         QCOMPARE(opens, heldFor + 1);
         if (step == QLatin1String("read"))
             QCOMPARE(bytes, QByteArray("page"));
-        else
+        if (step == QLatin1String("digest"))
             QCOMPARE(sha256, Sha256::hex("page"));
-        if (step == QLatin1String("copy"))
-            QCOMPARE(content(dir.filePath(QStringLiteral("copy"))), QByteArray("page"));
+        if (copied.contains(step))
+            QCOMPARE(content(copied.value(step)), QByteArray("page"));
         return;
     }
     QVERIFY(!done);
@@ -692,7 +702,8 @@ void TestInsideFolder::aFileHeldAtAShareIsReadOnceLetGo()
     QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EBUSY))), qPrintable(error));
     QCOMPARE(opens, refused + 1);
     QVERIFY(refused > 1);
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copy"))));
+    if (copied.contains(step))
+        QVERIFY(!QFile::exists(copied.value(step)));
 }
 
 void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile_data()
