@@ -2,6 +2,7 @@
 
 #include "filereplace.h"
 #include "grouprights.h"
+#include "localcause.h"
 #include "mountabilities.h"
 #include "ownworkfiles.h"
 #include "sha256.h"
@@ -286,6 +287,28 @@ void InsideFolder::setInUseForTests(std::function<void()> step)
     inUseForTests() = std::move(step);
 }
 
+// A file of a share that another computer holds open for a moment is refused by the server (SMB: a
+// sharing violation, EBUSY): it is neither renamed nor removed while that one reads it, nor opened
+// while that one's save removes or replaces it. A rename over it is refused so with EEXIST
+// (smbnetfs), where the caller asked to replace it.
+int InsideFolder::whileInUse(int folderFd, const std::function<int()> &act, bool replacing)
+{
+    const int kTries = 30;
+    for (int tries = 1;; ++tries) {
+        const int result = act();
+        const int cause = errno;
+        if (result >= 0 || !(LocalCause::of(cause) == LocalCause::Kind::InUse || (replacing && cause == EEXIST))
+            || tries == kTries || !MountAbilities::mayBeShared(folderFd)) {
+            errno = cause;
+            return result;
+        }
+        if (inUseForTests())
+            inUseForTests()();
+        ::usleep(10000);
+        errno = cause;
+    }
+}
+
 bool InsideFolder::lookAtSelf(struct stat *st) const
 {
     if (!m_self) {
@@ -513,7 +536,7 @@ bool InsideFolder::lookAtOpened(int fd, struct stat *st)
 int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *st, QString *error) const
 {
     // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
-    const int fd = open(name, O_RDONLY | O_NONBLOCK);
+    const int fd = whileInUse(m_fd, [&] { return open(name, O_RDONLY | O_NONBLOCK); });
     if (fd < 0) {
         fail(error, QStringLiteral("cannot open"), name);
         return -1;
@@ -660,7 +683,7 @@ bool InsideFolder::syncAndClose(int fd, const QString &name, QString *error) con
 
 bool InsideFolder::copy(const QString &from, const QString &to, QByteArray *sha256Hex, QString *error) const
 {
-    const int in = open(from, O_RDONLY | O_NONBLOCK);
+    const int in = whileInUse(m_fd, [&] { return open(from, O_RDONLY | O_NONBLOCK); });
     if (in < 0)
         return fail(error, QStringLiteral("cannot open"), from);
     struct stat st;
@@ -730,23 +753,6 @@ bool InsideFolder::betweenTwoNames(const QString &from, const QString &to, const
 
 namespace {
 
-// A file of a share that another computer holds open for a moment (it reads it) is neither
-// renamed nor removed by the server (SMB): the step is tried again for a little while. A rename
-// over it is refused so with EEXIST (smbnetfs), where the caller asked to replace it.
-int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false)
-{
-    const int kTries = 30;
-    for (int tries = 1;; ++tries) {
-        const int result = act();
-        if (result == 0 || !(errno == EBUSY || (replacing && errno == EEXIST)) || tries == kTries
-            || !MountAbilities::mayBeShared(folderFd))
-            return result;
-        if (inUseForTests())
-            inUseForTests()();
-        ::usleep(10000);
-    }
-}
-
 // A rename that takes to only where nothing lies there, on a file system without RENAME_NOREPLACE
 // (smbnetfs): to is claimed first by what every file system decides at one place (an exclusive
 // create, a mkdir), and the rename then replaces only that claim.
@@ -779,7 +785,7 @@ int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const ch
         && S_ISDIR(now.st_mode) == folder && now.st_mtim.tv_sec == claimed.st_mtim.tv_sec
         && now.st_mtim.tv_nsec == claimed.st_mtim.tv_nsec
         && (MountAbilities::mayBeShared(toParent) || now.st_ino == claimed.st_ino))
-        whileInUse(toParent, [&] { return ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0); });
+        InsideFolder::whileInUse(toParent, [&] { return ::unlinkat(toParent, toLeaf, folder ? AT_REMOVEDIR : 0); });
     // Refused as a folder over the file claimed, or a file over the folder claimed: what lies at
     // from now is not what was looked at (another computer put another kind there, or a share's
     // client told the kind wrong while it did). Gone as it was looked at. A folder still there may
@@ -835,7 +841,7 @@ void removeHiddenCopy(int folder, const struct stat &was)
         if (copy.isEmpty() || waited.elapsed() >= kGiveUpMs)
             return;
         if (waited.elapsed() >= kLetClientMs)
-            whileInUse(folder, [&] { return ::unlinkat(folder, copy.constData(), 0); });
+            InsideFolder::whileInUse(folder, [&] { return ::unlinkat(folder, copy.constData(), 0); });
         ::usleep(10000);
     }
 }

@@ -77,8 +77,15 @@ public:
     // (EINVAL) or a link (ELOOP) at the name is refused at once, as is a file larger than maxBytes
     // (EFBIG; negative: any size). Every file a stick, a share or a course brings is opened so. The
     // handle is the caller's to close; st, when given, gets what the file system says of the file.
+    // A file a share's server holds for another computer a moment (its save replaces it) is waited
+    // for as a rename or a removal of it is; one held all the wait fails with EBUSY.
     int openToRead(const QString &name, qint64 maxBytes = -1, struct stat *st = nullptr,
                    QString *error = nullptr) const;
+    // Tries a step on a file of a share again (act: 0 or a descriptor, else -1 with errno) while
+    // its server refuses it for a moment because another computer holds the file (EBUSY), a
+    // little while at most; at once elsewhere. With replacing, a rename over the file refused
+    // with EEXIST counts as such. Returns act's last answer, errno as it left it.
+    static int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false);
     // The content of a regular file of at most maxBytes (opened as openToRead() opens it), read to
     // its end; seen, where given, gets the file's attributes as its open gave them.
     bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr,
@@ -181,8 +188,8 @@ public:
 
     // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
     static void setWalkOnlyForTests(bool walkOnly);
-    // For tests: called where a share refused a rename or a removal of a file another computer
-    // holds open, before the step is tried again (a test lets the other computer close it there).
+    // For tests: called where a share refused a rename, a removal or an open of a file another
+    // computer holds, before the step is tried again (a test lets the other computer close it there).
     static void setInUseForTests(std::function<void()> step);
     // For tests: called right before a rename to a free name takes the name, where the mount has no
     // RENAME_NOREPLACE (another computer may make the name that moment).

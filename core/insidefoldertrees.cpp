@@ -72,7 +72,9 @@ struct TreeCopier
 
     void copyFile(int from, int to, const char *leaf, const QString &name)
     {
-        const int in = ::openat(from, leaf, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        // A file a share's server holds for another computer's save a moment is waited for.
+        const int in = InsideFolder::whileInUse(
+            from, [&] { return ::openat(from, leaf, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC); });
         struct stat st;
         if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
             failed(name, in < 0 ? errno : EINVAL);

@@ -12,7 +12,8 @@
 // under both its paths and once in total() and in byKind(); a call on an open file whose name was
 // removed counts under "(removed)". The kernel sends release after close() has returned: wait for
 // it (QTRY_*) where it matters. It can stand for a share whose server stopped answering: every
-// call, still counted, then fails (stopAnswering(), answerAgain()). Unmounted when the object goes.
+// call, still counted, then fails (stopAnswering(), answerAgain()), or for a file another computer
+// holds at the server, whose opens fail (hold(), letGo()). Unmounted when the object goes.
 //
 // A test program that uses it is declared with COUNTING_VIEW (vemo_add_test), which builds the
 // helper and tells this header where it is. Only root mounts it here (or a user fusermount3
@@ -164,6 +165,20 @@ public:
     void stopAnsweringAt(const QString &path, int cause = EIO)
     {
         ask("fail " + QByteArray::number(cause) + " at " + path.toUtf8());
+        answer();
+    }
+
+    // From now every open of the file at path (relative to the folder, as counted) answers EBUSY,
+    // as a share's server answers it while another computer holds the file (its save removes or
+    // replaces it), until letGo().
+    void hold(const QString &path)
+    {
+        ask("held " + path.toUtf8());
+        answer();
+    }
+    void letGo()
+    {
+        ask("held");
         answer();
     }
 

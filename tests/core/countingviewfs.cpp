@@ -9,6 +9,8 @@
 //   fail N  -> from now every call (counted still) answers errno N, as a share whose server stopped
 //              answering does; "fail 0" lets them through again; answers "ok"
 //   fail N at PATH -> the same from the first call naming PATH on (that call fails too); "ok"
+//   held PATH -> every open of PATH (counted still) answers EBUSY, as a share's server answers one of
+//              a file another computer holds that moment; "held" alone lets it go; "ok"
 // A call naming two paths (rename, link) counts under both paths and once in total and by kind.
 // A path's tab, newline and backslash are written \t, \n and \\. The end of standard input (its
 // owner gone) unmounts the view and ends the program.
@@ -81,6 +83,9 @@ int count(const char *kind, const char *path, const char *second = nullptr)
     }
     return failing.load();
 }
+
+// A file whose every open answers EBUSY ("" none): "held PATH".
+std::string heldPath;
 
 int fail(int result) { return result < 0 ? -errno : result; }
 
@@ -199,6 +204,11 @@ int op_open(const char *path, fuse_file_info *fi)
 {
     if (const int dead = count("open", path))
         return -dead;
+    {
+        std::lock_guard<std::mutex> hold(countsLock);
+        if (!heldPath.empty() && relative(path) == heldPath)
+            return -EBUSY;
+    }
     const int fd = openat(rootFd, relative(path).c_str(), fi->flags);
     if (fd < 0)
         return -errno;
@@ -419,6 +429,9 @@ void answer(const std::string &command)
             failingAt = std::atoi(command.c_str() + 5);
             failingFrom = command.substr(at + 4);
         }
+        std::printf("ok\n");
+    } else if (command == "held" || command.rfind("held ", 0) == 0) {
+        heldPath = command.size() > 5 ? command.substr(5) : std::string();
         std::printf("ok\n");
     } else if (command == "counts") {
         std::printf("total\t%lld\n", totalCalls);

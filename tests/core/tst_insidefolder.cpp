@@ -1,5 +1,6 @@
 // Names inside a folder reach nothing outside it: a link in any part of a name, a pipe or a
 // folder where a file is expected are refused at once, by openat2 and by the walk alike.
+#include "countingview.h"
 #include "filereplace.h"
 #include "insidefolder.h"
 #include "sha256.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -56,6 +58,8 @@ private slots:
     void readsWhatAFileHolds();
     void aFileInUseOnAShareIsWaitedFor_data();
     void aFileInUseOnAShareIsWaitedFor();
+    void aFileHeldAtAShareIsReadOnceLetGo_data();
+    void aFileHeldAtAShareIsReadOnceLetGo();
     void renameToAFreeNameNeverReplacesOneMadeMeanwhile_data();
     void renameToAFreeNameNeverReplacesOneMadeMeanwhile();
     void aRemovedFilesHiddenCopyGoes_data();
@@ -627,6 +631,79 @@ void TestInsideFolder::aFileInUseOnAShareIsWaitedFor()
     QTRY_COMPARE(QFile::exists(mount.below() + QStringLiteral("/held")), replace);
     if (replace)
         QCOMPARE(content(mount.below() + QStringLiteral("/held")), QByteArray("new"));
+}
+
+void TestInsideFolder::aFileHeldAtAShareIsReadOnceLetGo_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("heldFor");   // opens refused before the other computer lets go; 0: all the wait
+    for (const char *step : {"read", "digest", "copy", "copyTree"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, let go after 3 opens").arg(QLatin1String(step)))) << QString::fromLatin1(step) << 3;
+        QTest::newRow(qPrintable(QStringLiteral("%1, held all the wait").arg(QLatin1String(step)))) << QString::fromLatin1(step) << 0;
+    }
+}
+
+// Another computer's save holds a file of the share at the server for a moment (it removes or
+// replaces it): the server refuses every open of it meanwhile, as it refuses a rename or a removal
+// of a file another computer reads. A read of it waits as those do, and one held all the wait is
+// told as held (EBUSY), never as anything else. The view stands for the share's client.
+void TestInsideFolder::aFileHeldAtAShareIsReadOnceLetGo()
+{
+    QFETCH(QString, step);
+    QFETCH(int, heldFor);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    write(dir.filePath(QStringLiteral("page")), "page");
+    CountingView view;
+    if (!view.mount(dir.path()))
+        QSKIP(qPrintable(view.why()));
+    const InsideFolder folder(view.path());
+    view.hold(QStringLiteral("page"));
+    int refused = 0;
+    InsideFolder::setInUseForTests([&] {
+        if (++refused == heldFor)
+            view.letGo();
+    });
+    auto cleared = qScopeGuard([] { InsideFolder::setInUseForTests({}); });
+    view.reset();
+    QString error;
+    QByteArray bytes;
+    QByteArray sha256;
+    qint64 size = -1;
+    // The copies of copy and copyTree (a tree copied into a folder of its own), where each is made.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QHash<QString, QString> copied{{QStringLiteral("copy"), dir.filePath(QStringLiteral("copy"))},
+                                         {QStringLiteral("copyTree"), elsewhere.filePath(QStringLiteral("page"))}};
+    const InsideFolder copies(elsewhere.path());
+    const QHash<QString, std::function<bool()>> steps{
+        {QStringLiteral("read"), [&] { return folder.read(QStringLiteral("page"), 1 << 20, &bytes, &error); }},
+        {QStringLiteral("digest"), [&] { return folder.digest(QStringLiteral("page"), &size, &sha256, &error); }},
+        {QStringLiteral("copy"), [&] { return folder.copy(QStringLiteral("page"), QStringLiteral("copy"), &sha256, &error); }},
+        {QStringLiteral("copyTree"), [&] { return copies.copyTree(folder, QString(), nullptr, &error); }},
+    };
+    const bool done = steps.value(step)();
+    const int cause = errno;
+    const int opens = view.counts().of(QStringLiteral("page"), QStringLiteral("open"));
+    if (heldFor > 0) {
+        QVERIFY2(done, qPrintable(error));
+        QCOMPARE(refused, heldFor);
+        QCOMPARE(opens, heldFor + 1);
+        if (step == QLatin1String("read"))
+            QCOMPARE(bytes, QByteArray("page"));
+        if (step == QLatin1String("digest"))
+            QCOMPARE(sha256, Sha256::hex("page"));
+        if (copied.contains(step))
+            QCOMPARE(content(copied.value(step)), QByteArray("page"));
+        return;
+    }
+    QVERIFY(!done);
+    QCOMPARE(cause, EBUSY);
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EBUSY))), qPrintable(error));
+    QCOMPARE(opens, refused + 1);
+    QVERIFY(refused > 1);
+    if (copied.contains(step))
+        QVERIFY(!QFile::exists(copied.value(step)));
 }
 
 void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile_data()

@@ -430,6 +430,13 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             *error = QStringLiteral("cannot look at %1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(looked)));
         return stopped(Failure::Write, looked);
     }
+    // Held at a share's server all the wait (the read waited as the rename does): another
+    // computer's save of the page has it, as a lock held all the wait is told.
+    if (LocalCause::of(looked) == LocalCause::Kind::InUse) {
+        if (error)
+            *error = QStringLiteral("%1 is being saved by another computer: %2").arg(QDir::toNativeSeparators(path), reason);
+        return stopped(Failure::Busy, EBUSY);
+    }
     // No file read: what lies there, by a look at the entry itself (a link is never written
     // through; a folder is refused by the write).
     if (looked != 0 && looked != ENOENT) {

@@ -57,7 +57,8 @@ public:
     // read or wrote last (check: AtomicFile::writeBytesInside; the editors keep theirs in
     // PageFileVersions): looked at before the backup, and again right before the rename. Another
     // version there fails the write with Changed, nothing made or replaced; another save of the
-    // file that keeps it longer than a moment fails it with Busy (cause EBUSY), the same.
+    // file that keeps it longer than a moment (its lock, or a share's server that holds the file
+    // for another computer) fails it with Busy (cause EBUSY), the same.
     static bool write(const QString &path, const QString &text, QString *error = nullptr, Failure *failure = nullptr,
                       int *cause = nullptr, AtomicFile::Check *check = nullptr);
     static bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,

@@ -8,7 +8,9 @@
 
 #include <QtTest>
 
+#include "countingview.h"
 #include "editorglobals.h"
+#include "insidefolder.h"
 #include "othercomputer.h"
 #include "pagedatafile.h"
 #include "pagefileversions.h"
@@ -147,6 +149,69 @@ private slots:
         wrong.removeDuplicates();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
         QVERIFY(replaced > 0);
+    }
+
+    void aPageHeldAtTheServerIsWaitedFor_data()
+    {
+        QTest::addColumn<int>("heldFor");   // opens refused before the colleague's client lets go; 0: all the wait
+        QTest::newRow("let go after 3 opens") << 3;
+        QTest::newRow("held all the wait") << 0;
+    }
+    // A colleague's save holds the page's file at the share's server for a moment (its client
+    // removes or replaces it), and the server refuses every open of it meanwhile (the view stands
+    // for the share's client). Her save waits for it as it waits to replace it: it goes through
+    // once the colleague's let go, or, held all the wait, she is told of the colleague's save,
+    // never of a backup that failed; the page then stays as it was, and no backup is made.
+    void aPageHeldAtTheServerIsWaitedFor()
+    {
+        QFETCH(int, heldFor);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString course = dir.filePath(QStringLiteral("course"));
+        const QString below = course + QLatin1Char('/') + QLatin1String(kPage);
+        QDir().mkpath(QFileInfo(below).absolutePath());
+        QFile file(below);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pageText("start", 0)) > 0);
+        file.close();
+        CountingView view;
+        if (!view.mount(course))
+            QSKIP(qPrintable(view.why()));
+        strCurProjectPath = view.path();
+        auto cleared = qScopeGuard([] {
+            strCurProjectPath.clear();
+            InsideFolder::setInUseForTests({});
+        });
+        const QString page = view.filePath(QLatin1String(kPage));
+        PageFileVersions versions;
+        versions.noteRead(page, PageDataFile::read(page));
+        view.hold(QLatin1String(kPage));
+        int refused = 0;
+        InsideFolder::setInUseForTests([&] {
+            if (++refused == heldFor)
+                view.letGo();
+        });
+        QString error;
+        PageDataFile::Failure failure = PageDataFile::Failure::None;
+        int cause = 0;
+        const bool saved = versions.write(page, pageText("mine", 1), &error, &failure, &cause);
+        InsideFolder::setInUseForTests({});
+        view.letGo();
+        QFile onDisk(below);
+        QVERIFY(onDisk.open(QIODevice::ReadOnly));
+        if (heldFor > 0) {
+            QVERIFY2(saved, qPrintable(error));
+            QCOMPARE(refused, heldFor);
+            QCOMPARE(onDisk.readAll(), pageText("mine", 1));
+            QCOMPARE(PageDataFile::backups(below).size(), 1);
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(int(failure), int(PageDataFile::Failure::Busy));
+        QCOMPARE(cause, EBUSY);
+        const QString told = PageDataFile::notSavedText(page, failure, cause);
+        QVERIFY2(told.contains(QStringLiteral("正在保存这一页")) && !told.contains(QStringLiteral("备份")), qPrintable(told));
+        QCOMPARE(onDisk.readAll(), pageText("start", 0));
+        QVERIFY(PageDataFile::backups(below).isEmpty());
     }
 
     // The school's server stops answering while she has the page open (switched off, its
