@@ -301,14 +301,15 @@ bool FileLock::removeAndClose(const QString &name, int fd, bool looked)
     struct stat opened;
     struct stat named;
     const bool same = !looked || (::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named));
-    // Closed first: an SMB share removes no file that is open, and whoever looks at a file whose
-    // text names a running process keeps away from it all the same.
-    ::close(fd);
     if (!same) {
+        ::close(fd);
         errno = ENOENT;
         return false;
     }
-    if (m_folder.remove(name))
+    // Closed first: an SMB share removes no file that is open, and whoever looks at a file whose
+    // text names a running process keeps away from it all the same. Nothing else is looked at: a
+    // client's hidden copy is asked of the file itself.
+    if (m_folder.closeAndRemove(name, fd))
         return true;
     const int cause = errno;
     // One that cannot go names nobody from now on (a folder that lets us make no file).
@@ -634,10 +635,15 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
 
 void FileLock::letGoOf(const QString &name)
 {
-    // Renamed away first, then removed: the name is free at once, and a share never keeps it
-    // while its server deletes the folder (smbnetfs then answers for it, and for the folder it
-    // lies in, with EIO for a while). Under its name of a guard let go, whoever comes next removes
-    // it where this removal fails: nobody looks at it again.
+    // Removed where it lies: nobody made anything at the name since (a taker waits for the guard's
+    // age, far past a hold that ends here), and a share's server lets the name go with the folder.
+    // One that another computer has open meanwhile (a look at it) stays at the name until that
+    // look ends, answered for (smbnetfs: EIO) as a share's passing answer, which a take tries
+    // again. Only a removal refused goes the long way: renamed away first, so that the name is
+    // free at once; under its name of a guard let go, whoever comes next removes it where this
+    // removal fails too.
+    if (m_folder.removeEmptyFolder(name))
+        return;
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLetGo, name);
     const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::NoLook) ? aside : name;
     if (!m_folder.removeEmptyFolder(gone))
