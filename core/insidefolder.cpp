@@ -943,12 +943,13 @@ bool InsideFolder::closeAndRemove(const QString &name, int fd, QString *error) c
     ::close(fd);
     const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), 0); }) == 0;
     const int cause = errno;
-    // Removed for good, the client answers for it without the server (ENOENT) or with no link
-    // left; one it hid because it still counted it open has a link under its hidden name.
+    // Removed for good, the file is gone for its client too, which says so without asking the
+    // server (smbnetfs: ENOENT, gvfs: ESTALE); one it hid because it still counted it open is
+    // still there for it, under its hidden name (gvfs tells no link of it).
     struct statx left;
     if (ok && file >= 0
-        && ::statx(file, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_NLINK | STATX_SIZE | STATX_MTIME, &left) == 0
-        && S_ISREG(left.stx_mode) && left.stx_nlink > 0) {
+        && ::statx(file, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_MTIME, &left) == 0
+        && S_ISREG(left.stx_mode)) {
         was.st_mode = left.stx_mode;
         was.st_size = off_t(left.stx_size);
         was.st_mtim = {time_t(left.stx_mtime.tv_sec), long(left.stx_mtime.tv_nsec)};
