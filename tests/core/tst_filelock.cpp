@@ -923,15 +923,16 @@ void TestFileLock::aTakeAndLetGoCostsFewCalls_data()
 {
     QTest::addColumn<bool>("listed");   // the caller gives what it just listed of the folder
     QTest::addColumn<int>("most");      // file calls at most (the versions before: 50, then 27 and 26)
-    QTest::newRow("a take alone") << false << 19;
-    QTest::newRow("a take given the folder's listing") << true << 18;
+    QTest::newRow("a take alone") << false << 18;
+    QTest::newRow("a take given the folder's listing") << true << 17;
 }
 
 // One take of a free lock and its letting go, as a save makes them, through a view of the folder
 // that counts each file call (each a round trip to a share's server): the guard is made and
-// removed, and nothing else is asked of it; the folder is not listed, neither for leftovers at
-// each take nor for a client's hidden copy of the lock file let go; the lock file is not looked at
-// before it is removed; what the caller just listed is not looked at again.
+// removed, and nothing else is asked of it; the folder is not looked at (its rights for the lock
+// file's are those this computer holds) nor listed, neither for leftovers at each take nor for a
+// client's hidden copy of the lock file let go; the lock file is not looked at before it is
+// removed; what the caller just listed is not looked at again.
 void TestFileLock::aTakeAndLetGoCostsFewCalls()
 {
     QFETCH(bool, listed);
@@ -966,7 +967,7 @@ void TestFileLock::aTakeAndLetGoCostsFewCalls()
     QVERIFY2(counts.within(guard, QStringLiteral("opendir")) == 0 && counts.within(guard, QStringLiteral("setattr")) == 0
                  && counts.ofKind(QStringLiteral("rename")) == 0,
              qPrintable(counts.dump()));
-    QVERIFY2(counts.of(QStringLiteral("."), QStringLiteral("opendir")) == 0, qPrintable(counts.dump()));
+    QVERIFY2(counts.of(QStringLiteral(".")) == 0, qPrintable(counts.dump()));
     if (listed)
         QVERIFY2(counts.of(QStringLiteral("set.lock"), QStringLiteral("getattr")) < 6, qPrintable(counts.dump()));
 }
