@@ -655,15 +655,11 @@ void FileLock::clearStale(const QString &guard, const Guard &found)
 
 void FileLock::letGoOf(const QString &name)
 {
-    // Removed where it lies: nobody made anything at the name since (a taker waits for the guard's
-    // age, far past a hold that ends here), and a share's server lets the name go with the folder.
-    // One that another computer has open meanwhile (a look at it) stays at the name until that
-    // look ends, answered for (smbnetfs: EIO) as a share's passing answer, which a take tries
-    // again. Only a removal refused goes the long way: renamed away first, so that the name is
-    // free at once; under its name of a guard let go, whoever comes next removes it where this
-    // removal fails too.
-    if (m_folder.removeEmptyFolder(name))
-        return;
+    // Renamed away first, then removed: the name is free at once, and a share never keeps it
+    // while its server deletes the folder (smbnetfs then answers for it, and for the folder it
+    // lies in, with EIO for a while; a plain removal made saves of another computer through gvfs
+    // fail so). Under its name of a guard let go, whoever comes next removes it where this
+    // removal fails: nobody looks at it again.
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLetGo, name);
     const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::NoLook) ? aside : name;
     if (!m_folder.removeEmptyFolder(gone))

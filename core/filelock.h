@@ -187,7 +187,7 @@ private:
     void clearStale(const QString &guard, const Guard &found);
     // The empty folder found at name goes aside and is removed; another one there meanwhile stays.
     void takeAwayFolder(const QString &name, const Guard &found);
-    // A guard of this process's goes: removed, or renamed aside first where its removal is refused.
+    // A guard of this process's goes: renamed aside, then removed.
     void letGoOf(const QString &name);
     // Moves the file at name aside, checks it is the one judged and removes it; false with errno
     // (EAGAIN: another file lies there now, which stays).

@@ -923,16 +923,16 @@ void TestFileLock::aTakeAndLetGoCostsFewCalls_data()
 {
     QTest::addColumn<bool>("listed");   // the caller gives what it just listed of the folder
     QTest::addColumn<int>("most");      // file calls at most (the versions before: 50, then 27 and 26)
-    QTest::newRow("a take alone") << false << 18;
-    QTest::newRow("a take given the folder's listing") << true << 17;
+    QTest::newRow("a take alone") << false << 21;
+    QTest::newRow("a take given the folder's listing") << true << 20;
 }
 
 // One take of a free lock and its letting go, as a save makes them, through a view of the folder
-// that counts each file call (each a round trip to a share's server): the guard is made and
-// removed, and nothing else is asked of it; the folder is not looked at (its rights for the lock
-// file's are those this computer holds) nor listed, neither for leftovers at each take nor for a
-// client's hidden copy of the lock file let go; the lock file is not looked at before it is
-// removed; what the caller just listed is not looked at again.
+// that counts each file call (each a round trip to a share's server): the guard is made, renamed
+// away and removed, and nothing else is asked of it; the folder is not looked at (its rights for
+// the lock file's are those this computer holds) nor listed, neither for leftovers at each take
+// nor for a client's hidden copy of the lock file let go; the lock file is not looked at before it
+// is removed; what the caller just listed is not looked at again.
 void TestFileLock::aTakeAndLetGoCostsFewCalls()
 {
     QFETCH(bool, listed);
@@ -963,9 +963,7 @@ void TestFileLock::aTakeAndLetGoCostsFewCalls()
     const CountingView::Counts counts = view.counts();
     QVERIFY2(counts.total() <= most, qPrintable(counts.dump()));
     QCOMPARE(counts.of(guard, QStringLiteral("mkdir")), 1);
-    QCOMPARE(counts.of(guard, QStringLiteral("rmdir")), 1);
-    QVERIFY2(counts.within(guard, QStringLiteral("opendir")) == 0 && counts.within(guard, QStringLiteral("setattr")) == 0
-                 && counts.ofKind(QStringLiteral("rename")) == 0,
+    QVERIFY2(counts.within(guard, QStringLiteral("opendir")) == 0 && counts.within(guard, QStringLiteral("setattr")) == 0,
              qPrintable(counts.dump()));
     QVERIFY2(counts.of(QStringLiteral(".")) == 0, qPrintable(counts.dump()));
     if (listed)
