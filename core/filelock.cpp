@@ -59,6 +59,21 @@ bool sameEntry(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The entry open as fd as this computer holds it (its kind, owner, group and rights), without asking
+// the file system anew where it keeps what it was told (a FUSE mount, NFS).
+bool heldLook(int fd, struct stat *st)
+{
+    struct statx held;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID, &held) != 0
+        || (held.stx_mask & (STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID)) != (STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID))
+        return ::fstat(fd, st) == 0;
+    *st = {};
+    st->st_mode = held.stx_mode;
+    st->st_uid = held.stx_uid;
+    st->st_gid = held.stx_gid;
+    return true;
+}
+
 enum class LockState { Free, Held, Unknown };
 
 // Whether a process of this computer holds a lock on the file, by the system's table of locks
@@ -271,7 +286,12 @@ int FileLock::makeExclusive(const QString &name)
     const int fd = m_folder.open(name, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, 0644);
     if (fd < 0)
         return -1;
-    GroupRights::takeFrom(m_folder.fd(), fd);
+    // The folder's group and rights as this computer holds them since it reached the folder a
+    // moment ago: asked anew they would cost a round trip to a share's server at each take, and
+    // they decide only who may read the holder's name (the guard decides who holds it).
+    struct stat folder;
+    if (heldLook(m_folder.fd(), &folder))
+        GroupRights::takeFrom(folder, fd);
     // Locked where the system has locks: a second lock of this process, and another user's process
     // that reads no text of ours, find it held.
     if (nativeLocks())
@@ -301,14 +321,15 @@ bool FileLock::removeAndClose(const QString &name, int fd, bool looked)
     struct stat opened;
     struct stat named;
     const bool same = !looked || (::fstat(fd, &opened) == 0 && m_folder.stat(name, &named) && sameEntry(opened, named));
-    // Closed first: an SMB share removes no file that is open, and whoever looks at a file whose
-    // text names a running process keeps away from it all the same.
-    ::close(fd);
     if (!same) {
+        ::close(fd);
         errno = ENOENT;
         return false;
     }
-    if (m_folder.remove(name))
+    // Closed first: an SMB share removes no file that is open, and whoever looks at a file whose
+    // text names a running process keeps away from it all the same. Nothing else is looked at: a
+    // client's hidden copy is asked of the file itself.
+    if (m_folder.closeAndRemove(name, fd))
         return true;
     const int cause = errno;
     // One that cannot go names nobody from now on (a folder that lets us make no file).
@@ -636,8 +657,9 @@ void FileLock::letGoOf(const QString &name)
 {
     // Renamed away first, then removed: the name is free at once, and a share never keeps it
     // while its server deletes the folder (smbnetfs then answers for it, and for the folder it
-    // lies in, with EIO for a while). Under its name of a guard let go, whoever comes next removes
-    // it where this removal fails: nobody looks at it again.
+    // lies in, with EIO for a while; a plain removal made saves of another computer through gvfs
+    // fail so). Under its name of a guard let go, whoever comes next removes it where this
+    // removal fails: nobody looks at it again.
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLetGo, name);
     const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::NoLook) ? aside : name;
     if (!m_folder.removeEmptyFolder(gone))

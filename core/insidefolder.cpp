@@ -931,6 +931,45 @@ bool InsideFolder::remove(const QString &name, QString *error, Removed removed) 
     return ok || fail(error, QStringLiteral("cannot remove"), name);
 }
 
+bool InsideFolder::closeAndRemove(const QString &name, int fd, QString *error) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0) {
+        ::close(fd);
+        return fail(error, QStringLiteral("cannot reach"), name);
+    }
+    // The file itself, held without an open of it (a FUSE client counts none for O_PATH), and
+    // reached through fd's own link: no look at the share. Without /proc it is looked at as
+    // remove() does, and its copy looked for.
+    const bool shared = MountAbilities::mayBeShared(parent);
+    const int file = shared ? ::open(("/proc/self/fd/" + QByteArray::number(fd)).constData(), O_PATH | O_CLOEXEC) : -1;
+    struct stat was = {};
+    bool look = shared && file < 0 && ::fstat(fd, &was) == 0;
+    ::close(fd);
+    const bool ok = whileInUse(parent, [&] { return ::unlinkat(parent, leaf.constData(), 0); }) == 0;
+    const int cause = errno;
+    // Removed for good, the file is gone for its client too, which says so without asking the
+    // server (smbnetfs: ENOENT, gvfs: ESTALE); one it hid because it still counted it open is
+    // still there for it, under its hidden name (gvfs tells no link of it).
+    struct statx left;
+    if (ok && file >= 0
+        && ::statx(file, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_MTIME, &left) == 0
+        && S_ISREG(left.stx_mode)) {
+        was.st_mode = left.stx_mode;
+        was.st_size = off_t(left.stx_size);
+        was.st_mtim = {time_t(left.stx_mtime.tv_sec), long(left.stx_mtime.tv_nsec)};
+        look = true;
+    }
+    if (ok && look)
+        removeHiddenCopy(parent, was);
+    if (file >= 0)
+        ::close(file);
+    closeParent(parent);
+    errno = cause;
+    return ok || fail(error, QStringLiteral("cannot remove"), name);
+}
+
 bool InsideFolder::removeEmptyFolder(const QString &name, QString *error) const
 {
     QByteArray leaf;

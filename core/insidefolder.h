@@ -132,6 +132,10 @@ public:
     // leaves none to look for.
     enum class Removed { MaybeOpenHere, NotOpenHere };
     bool remove(const QString &name, QString *error = nullptr, Removed removed = Removed::MaybeOpenHere) const;
+    // Closes fd, open on the file at name, and removes that name (an SMB share removes no file that
+    // is open). Its hidden copy is looked for only where the file is still linked after the removal
+    // (the client's close came after it), asked of the file itself: no look before, no listing after.
+    bool closeAndRemove(const QString &name, int fd, QString *error = nullptr) const;
     // Removes an empty folder, never one with anything in it.
     bool removeEmptyFolder(const QString &name, QString *error = nullptr) const;
     // Removes a real folder with everything in it; links inside are removed, never followed.

@@ -922,15 +922,17 @@ void TestFileLock::aLockFileMadeMeanwhileIsNeverMoved()
 void TestFileLock::aTakeAndLetGoCostsFewCalls_data()
 {
     QTest::addColumn<bool>("listed");   // the caller gives what it just listed of the folder
-    QTest::addColumn<int>("most");      // file calls at most (the version before: 50)
-    QTest::newRow("a take alone") << false << 32;
-    QTest::newRow("a take given the folder's listing") << true << 31;
+    QTest::addColumn<int>("most");      // file calls at most (the versions before: 50, then 27 and 26)
+    QTest::newRow("a take alone") << false << 21;
+    QTest::newRow("a take given the folder's listing") << true << 20;
 }
 
 // One take of a free lock and its letting go, as a save makes them, through a view of the folder
 // that counts each file call (each a round trip to a share's server): the guard is made, renamed
-// away and removed, and nothing else is asked of it; the folder is not listed for leftovers at each
-// take; what the caller just listed is not looked at again.
+// away and removed, and nothing else is asked of it; the folder is not looked at (its rights for
+// the lock file's are those this computer holds) nor listed, neither for leftovers at each take
+// nor for a client's hidden copy of the lock file let go; the lock file is not looked at before it
+// is removed; what the caller just listed is not looked at again.
 void TestFileLock::aTakeAndLetGoCostsFewCalls()
 {
     QFETCH(bool, listed);
@@ -963,9 +965,9 @@ void TestFileLock::aTakeAndLetGoCostsFewCalls()
     QCOMPARE(counts.of(guard, QStringLiteral("mkdir")), 1);
     QVERIFY2(counts.within(guard, QStringLiteral("opendir")) == 0 && counts.within(guard, QStringLiteral("setattr")) == 0,
              qPrintable(counts.dump()));
-    QVERIFY2(counts.of(QStringLiteral("."), QStringLiteral("readdir")) <= 1, qPrintable(counts.dump()));
+    QVERIFY2(counts.of(QStringLiteral(".")) == 0, qPrintable(counts.dump()));
     if (listed)
-        QVERIFY2(counts.of(QStringLiteral("set.lock"), QStringLiteral("getattr")) < 8, qPrintable(counts.dump()));
+        QVERIFY2(counts.of(QStringLiteral("set.lock"), QStringLiteral("getattr")) < 6, qPrintable(counts.dump()));
 }
 
 // What a holder killed while it made or broke the lock left under a private name goes with the
