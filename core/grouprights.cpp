@@ -81,7 +81,12 @@ Made makeWithoutUmask(int folderFd, const struct stat &folder, const char *leaf,
 bool GroupRights::takeFrom(const struct stat &folder, int fd, int owner)
 {
     struct stat entry;
-    if (::fstat(fd, &entry) != 0 || !S_ISDIR(folder.st_mode))
+    return ::fstat(fd, &entry) == 0 && takeFrom(folder, fd, entry, owner);
+}
+
+bool GroupRights::takeFrom(const struct stat &folder, int fd, const struct stat &entry, int owner)
+{
+    if (!S_ISDIR(folder.st_mode))
         return false;
     const bool isFolder = S_ISDIR(entry.st_mode);
     if (!isFolder && !S_ISREG(entry.st_mode))

@@ -29,6 +29,9 @@ public:
     // The same with the folder's stat at hand (many entries made in one folder). With owner
     // (0 to 0700) the owner's part becomes that in the same change of mode.
     static bool takeFrom(const struct stat &folder, int fd, int owner = -1);
+    // The same with the entry's own look at hand, made by its maker just now (on a share each
+    // look is a round trip).
+    static bool takeFrom(const struct stat &folder, int fd, const struct stat &entry, int owner = -1);
     // The same for the entry at path, a file or a folder, never followed through a link; its
     // folder is the one that contains it.
     static bool takeFromFolder(const QString &path);

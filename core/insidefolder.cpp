@@ -623,28 +623,38 @@ bool InsideFolder::digest(const QString &name, qint64 *size, QByteArray *sha256H
     return true;
 }
 
-int InsideFolder::createFile(const QString &name, mode_t mode) const
+int InsideFolder::createFile(const QString &name, mode_t mode, struct stat *made) const
 {
     QByteArray leaf;
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return -1;
-    const int fd = ::openat(parent, leaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
-    const int cause = errno;
+    int fd = ::openat(parent, leaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    int cause = errno;
+    // One look at the new file, for its rights and for the caller: its write makes the file
+    // system ask for it anew.
+    struct stat own;
     struct stat folder;
-    if (fd >= 0 && parent == m_fd && lookAtSelf(&folder))
-        GroupRights::takeFrom(folder, fd);
-    else if (fd >= 0)
-        GroupRights::takeFrom(parent, fd);
+    const bool looked = fd >= 0 && ::fstat(fd, &own) == 0;
+    if (looked && (parent == m_fd ? lookAtSelf(&folder) : ::fstat(parent, &folder) == 0))
+        GroupRights::takeFrom(folder, fd, own);
+    if (looked && made) {
+        *made = own;
+    } else if (fd >= 0 && made) {
+        cause = errno;
+        ::close(fd);
+        ::unlinkat(parent, leaf.constData(), 0);
+        fd = -1;
+    }
     closeParent(parent);
     errno = cause;
     return fd;
 }
 
 bool InsideFolder::writeFile(const QString &name, const QByteArray &bytes, mode_t mode, QString *error,
-                             int *unsynced) const
+                             int *unsynced, struct stat *made) const
 {
-    const int fd = createFile(name, mode);
+    const int fd = createFile(name, mode, made);
     if (fd < 0)
         return fail(error, QStringLiteral("cannot create"), name);
     if (!WholeWrite::writeAll(fd, bytes)) {
@@ -755,13 +765,14 @@ namespace {
 
 // A rename that takes to only where nothing lies there, on a file system without RENAME_NOREPLACE
 // (smbnetfs): to is claimed first by what every file system decides at one place (an exclusive
-// create, a mkdir), and the rename then replaces only that claim.
-int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const char *toLeaf)
+// create, a mkdir), and the rename then replaces only that claim. A file the caller says is its
+// own is not looked at first (on a share each look is a round trip).
+int renameOverClaim(int fromParent, const char *fromLeaf, int toParent, const char *toLeaf, bool ownFile)
 {
     struct stat from;
-    if (::fstatat(fromParent, fromLeaf, &from, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!ownFile && ::fstatat(fromParent, fromLeaf, &from, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
-    const bool folder = S_ISDIR(from.st_mode);
+    const bool folder = !ownFile && S_ISDIR(from.st_mode);
     if (folder) {
         if (::mkdirat(toParent, toLeaf, 0700) != 0)
             return -1;
@@ -856,10 +867,10 @@ int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, i
     }
     if (how == Rename::Replace || how == Rename::NoLook)
         return ::renameat(fromParent, fromLeaf, toParent, toLeaf);
-    const auto ability = how == Rename::IfFree ? MountAbilities::Ability::RenameIfFree : MountAbilities::Ability::RenameExchange;
+    const bool ifFree = how == Rename::IfFree || how == Rename::FileIfFree;
+    const auto ability = ifFree ? MountAbilities::Ability::RenameIfFree : MountAbilities::Ability::RenameExchange;
     if (MountAbilities::has(fromParent, ability)) {
-        const int result = ::renameat2(fromParent, fromLeaf, toParent, toLeaf,
-                                       how == Rename::IfFree ? RENAME_NOREPLACE : RENAME_EXCHANGE);
+        const int result = ::renameat2(fromParent, fromLeaf, toParent, toLeaf, ifFree ? RENAME_NOREPLACE : RENAME_EXCHANGE);
         const int cause = errno;
         if (result == 0 || !MountAbilities::learnt(fromParent, ability, cause)) {
             errno = cause;
@@ -870,7 +881,7 @@ int renameOnce(InsideFolder::Rename how, int fromParent, const char *fromLeaf, i
         errno = EINVAL;   // the caller goes another way
         return -1;
     }
-    return renameOverClaim(fromParent, fromLeaf, toParent, toLeaf);
+    return renameOverClaim(fromParent, fromLeaf, toParent, toLeaf, how == Rename::FileIfFree);
 }
 
 } // namespace

@@ -99,8 +99,10 @@ public:
     // With unsynced, the file's write to the disk is only started and its open handle handed
     // over: the caller syncs several files in turn (syncAndClose), which costs the disk one
     // commit for all of them where a sync each costs one each.
+    // made, when given, gets the new file as its create found it (its kind, device and number
+    // stay with it), with no look after its bytes.
     bool writeFile(const QString &name, const QByteArray &bytes, mode_t mode = 0666, QString *error = nullptr,
-                   int *unsynced = nullptr) const;
+                   int *unsynced = nullptr, struct stat *made = nullptr) const;
     // Syncs and closes a handle writeFile() handed over for the file at name.
     bool syncAndClose(int fd, const QString &name, QString *error = nullptr) const;
     // A copy of the regular file from under the new name to (which must be free), with from's
@@ -110,6 +112,8 @@ public:
     enum class Rename {
         Replace,     // a file at to is replaced (a folder at to is refused)
         IfFree,      // fails with EEXIST when anything is at to
+        FileIfFree,  // as IfFree for a regular file of the caller's own making (a temporary it wrote),
+                     // not looked at first
         Exchange,    // both names must be there; they trade places
         NoLook       // as Replace, with no look at to first: from is the caller's own (a temporary) and the
                      // system itself refuses a file over a folder (EISDIR), or to is a name of this
@@ -204,7 +208,8 @@ public:
 
 private:
     // A new file at the name (O_EXCL), open for writing, with its folder's group rights.
-    int createFile(const QString &name, mode_t mode) const;
+    // made, when given, gets its attributes (a file that cannot be looked at is removed again).
+    int createFile(const QString &name, mode_t mode, struct stat *made = nullptr) const;
     // The folder that holds name's last part, opened beneath this one (O_PATH), and that part.
     // this->m_fd itself is returned (not to be closed) for a name of one part.
     int openParent(const QString &name, QByteArray *leaf) const;

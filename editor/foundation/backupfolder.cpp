@@ -210,6 +210,20 @@ void dropSecondNames(const InsideFolder &backups, const struct stat &file)
     }
 }
 
+// Whether the newest copy may hold what the file holds, by its name alone: not where the file was
+// written after the copy was stamped (and not ahead of now, as a clock behind the server's would
+// have it). A save copies the file before it puts other bytes in, so the bytes of a file written
+// since its newest copy are newer. A clock set wrong costs at most a copy of a version that is
+// kept already, never a copy not made.
+bool mayHold(const Copy &newest, const struct stat &file, const QDateTime &now)
+{
+    if (newest.rank != Copy::Stamped)
+        return true;
+    const QDateTime stamped = QDateTime::fromString(newest.stamp, QLatin1String(kStampFormat));
+    const qint64 written = msecs(file.st_mtim);
+    return !stamped.isValid() || written <= stamped.toMSecsSinceEpoch() || written > now.toMSecsSinceEpoch();
+}
+
 // Whether two regular files hold the same bytes.
 bool sameBytes(const InsideFolder &root, const QString &a, const QString &b, qint64 size)
 {
@@ -251,22 +265,19 @@ QString writeCopy(const InsideFolder &root, const InsideFolder &backups, const Q
         taken = false;
         const QString temp = OwnWorkFiles::name(OwnWorkFiles::Kind::Temporary, leaf);
         int unsynced = -1;
-        if (!backups.writeFile(temp, bytes, mode, reason, &unsynced))
+        // Its number as its create found it: a look after the write would be asked of the file
+        // system anew (a round trip on a share).
+        if (!backups.writeFile(temp, bytes, mode, reason, &unsynced, copied))
             return QString();
         // Closed before it is named: a share (SMB) renames no file that is open.
-        const bool looked = ::fstat(unsynced, copied) == 0;
         ::close(unsynced);
         if (beforeNaming())
             beforeNaming()();
-        if (!looked) {
-            *reason = QStringLiteral("cannot look at the copy");
-        } else {
-            for (int n = 0; n < 1000; ++n) {
-                if (backups.rename(temp, name(n), InsideFolder::Rename::IfFree, reason))
-                    return name(n);
-                if (errno != EEXIST)
-                    break;
-            }
+        for (int n = 0; n < 1000; ++n) {
+            if (backups.rename(temp, name(n), InsideFolder::Rename::FileIfFree, reason))
+                return name(n);
+            if (errno != EEXIST)
+                break;
         }
         const int cause = errno;
         backups.remove(temp);
@@ -405,7 +416,8 @@ BackupFolder::Pending BackupFolder::makeCopy(const InsideFolder &root, const QSt
         backups.list(&names);
     AtomicFile::sweepTemporaries(backups, leaf, names);
     const QList<Copy> all = copiesAmong(backups, names, now);
-    if (!all.isEmpty() && holds(root, file, st, backups, folder, all.last().name, known ? &known->bytes : nullptr))
+    if (!all.isEmpty() && mayHold(all.last(), st, now)
+        && holds(root, file, st, backups, folder, all.last().name, known ? &known->bytes : nullptr))
         return Pending();   // kept already
     // Never named before the newest copy: after a clock was put back (daylight saving, a
     // correction) each copy would otherwise sort before the one made while it ran ahead, which

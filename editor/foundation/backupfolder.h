@@ -73,7 +73,8 @@ public:
     };
     // Makes the copy of file in folder (made when missing), both names beneath root. Not made
     // (isMade() false) when there is no file, when the newest copy holds the file's bytes already
-    // (an opening, or a save after one, adds no copy of what is kept: copies are versions), or
+    // (an opening, or a save after one, adds no copy of what is kept: copies are versions; that
+    // copy is looked at only where the file was not written since it was stamped), or
     // when the copy failed (a copy cut short is removed, and so is a folder made for it), the
     // reason then in *error and the cause in errno. Copies that are second names of the file (a
     // save cut off before it could take its copy back) go first: they hold nothing but the file

@@ -519,24 +519,31 @@ void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("folder");
     QTest::addColumn<bool>("otherKindPut");   // the other computer puts the other kind at the name
+    QTest::addColumn<int>("how");             // a file may be renamed as the caller's own, not looked at first
+    const int ifFree = int(InsideFolder::Rename::IfFree);
+    const int ownFile = int(InsideFolder::Rename::FileIfFree);
     for (const int kind : {int(TestMount::Bindfs), int(TestMount::Smbnetfs), int(TestMount::Gvfs)}) {
         const QString name = TestMount::kindName(TestMount::Kind(kind));
-        QTest::newRow(qPrintable(name + QStringLiteral(", a file"))) << kind << false << false;
-        QTest::newRow(qPrintable(name + QStringLiteral(", a folder"))) << kind << true << false;
-        QTest::newRow(qPrintable(name + QStringLiteral(", a file, then a folder"))) << kind << false << true;
-        QTest::newRow(qPrintable(name + QStringLiteral(", a folder, then a file"))) << kind << true << true;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a file"))) << kind << false << false << ifFree;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a folder"))) << kind << true << false << ifFree;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a file, then a folder"))) << kind << false << true << ifFree;
+        QTest::newRow(qPrintable(name + QStringLiteral(", a folder, then a file"))) << kind << true << true << ifFree;
+        QTest::newRow(qPrintable(name + QStringLiteral(", an own file"))) << kind << false << false << ownFile;
+        QTest::newRow(qPrintable(name + QStringLiteral(", an own file, then a folder"))) << kind << false << true << ownFile;
     }
 }
 
 // A rename to a free name, where another computer removed the name a moment before (this mount
 // still shows it): refused as gone, and nothing of the rename stays at the new name. A share's
 // client numbers the new name anew after the refusal. Where the other computer put the other kind
-// there, that one is either renamed whole or left, refused as gone: never refused for its kind.
+// there, that one is either renamed whole or left, refused as gone: never refused for its kind. A
+// file renamed as the caller's own is claimed unlooked at: its claim goes again the same way.
 void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing()
 {
     QFETCH(int, kind);
     QFETCH(bool, folder);
     QFETCH(bool, otherKindPut);
+    QFETCH(int, how);
     TestMount mount;
     if (!mount.mount(TestMount::Kind(kind)))
         QSKIP(qPrintable(mount.why()));
@@ -553,7 +560,7 @@ void TestInsideFolder::renameOfANameGoneMeanwhileLeavesNothing()
         write(below, "other");
     else if (otherKindPut)
         QVERIFY(QDir().mkdir(below));
-    const bool renamed = through.rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename::IfFree);
+    const bool renamed = through.rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename(how));
     const int cause = errno;
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     const auto listed = [&] { return QDir(mount.below()).entryList(all).join(QLatin1String(", ")); };
@@ -710,9 +717,11 @@ void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("how");
     // gvfs renames to a free name itself.
-    QTest::newRow("smbnetfs, a file") << int(TestMount::Smbnetfs) << false;
-    QTest::newRow("smbnetfs, a folder") << int(TestMount::Smbnetfs) << true;
+    QTest::newRow("smbnetfs, a file") << int(TestMount::Smbnetfs) << false << int(InsideFolder::Rename::IfFree);
+    QTest::newRow("smbnetfs, a folder") << int(TestMount::Smbnetfs) << true << int(InsideFolder::Rename::IfFree);
+    QTest::newRow("smbnetfs, an own file") << int(TestMount::Smbnetfs) << false << int(InsideFolder::Rename::FileIfFree);
 }
 
 // A rename to a free name on a share whose client has no RENAME_NOREPLACE, while another computer
@@ -723,6 +732,7 @@ void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile()
 {
     QFETCH(int, kind);
     QFETCH(bool, folder);
+    QFETCH(int, how);
     TestMount mount;
     if (!mount.mount(TestMount::Kind(kind)))
         QSKIP(qPrintable(mount.why()));
@@ -745,7 +755,7 @@ void TestInsideFolder::renameToAFreeNameNeverReplacesOneMadeMeanwhile()
         if (fd >= 0)
             ::close(fd);
     });
-    const bool renamed = InsideFolder(mount.path()).rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename::IfFree);
+    const bool renamed = InsideFolder(mount.path()).rename(QStringLiteral("one"), QStringLiteral("two"), InsideFolder::Rename(how));
     const int cause = errno;
     InsideFolder::setRenameToFreeStepForTests({});
     if (!stepped)

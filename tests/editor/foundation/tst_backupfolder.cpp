@@ -384,6 +384,45 @@ private slots:
         QCOMPARE(held, kept);
     }
 
+    void theNewestIsLookedAtUnlessTheFileWasWrittenSince_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // the file's, after a copy of "1" was made
+        QTest::addColumn<qint64>("written");     // its time, in seconds after that copy was stamped
+        QTest::addColumn<bool>("copied");
+        // A minute later, two minutes after the copy.
+        QTest::newRow("written before the copy") << QByteArray("1") << qint64(-60) << false;
+        QTest::newRow("written since, other bytes") << QByteArray("2") << qint64(60) << true;
+        QTest::newRow("written ahead of this clock") << QByteArray("1") << qint64(600) << false;
+        QTest::newRow("written ahead of this clock, other bytes") << QByteArray("2") << qint64(600) << true;
+    }
+    // The newest copy's name tells when it was made: a file written since holds newer bytes (a save
+    // copies the file before it writes other bytes) and is copied with no look at that copy. A file
+    // written ahead of this computer's clock (the server's runs ahead) tells nothing: the copy is
+    // looked at, and what it holds already is not copied again.
+    void theNewestIsLookedAtUnlessTheFileWasWrittenSince()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, written);
+        QFETCH(bool, copied);
+        Place place;
+        const auto writtenAt = [&](const QByteArray &content, const QDateTime &time) {
+            QFile f(place.file);
+            return writeFile(place.file, content) && f.open(QIODevice::ReadWrite)
+                   && f.setFileTime(time, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(writtenAt("1", at.addSecs(-60)));
+        QVERIFY(!place.copy(at).isEmpty());
+        QVERIFY(writtenAt(bytes, at.addSecs(written)));
+        QString error;
+        const QString copy = BackupFolder::copyInto(place.root, "json.js", "backup", at.addSecs(120), &error);
+        QCOMPARE(error, QString());
+        QCOMPARE(!copy.isEmpty(), copied);
+        QByteArrayList held;
+        for (const QString &kept : place.copies(at.addSecs(120)))
+            held << readFile(kept);
+        QCOMPARE(held, copied ? (QByteArrayList{"1", bytes}) : QByteArrayList{"1"});
+    }
+
     void openingsAfterTheClockWentBackKeepTheVersions_data()
     {
         QTest::addColumn<qint64>("ahead");   // seconds the newest copy was stamped ahead of the openings' clock

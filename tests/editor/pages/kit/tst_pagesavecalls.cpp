@@ -70,22 +70,25 @@ private slots:
             QVERIFY2(counts.of(folder) <= 1, qPrintable(folder + QLatin1Char('\n') + told));
         // The page's file is opened for its look and for the look under its lock, no more.
         QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("open")) <= 2, qPrintable(told));
-        // Its backups are listed once; of the copies, only the newest (is the file kept already?)
-        // and the oldest (pruned) are touched.
+        // Its backups are listed once; of the copies, only the oldest (pruned) is touched: the
+        // newest is not looked at for the file's bytes, the file being written after it was made.
         const QString backups = js + QStringLiteral("/backUp");
         QCOMPARE(counts.of(backups, QStringLiteral("opendir")), 1);
         const QStringList copies = QDir(PageDataFile::backupFolder(below)).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
         QCOMPARE(copies.size(), PageDataFile::kKeptBackups);
         int touched = 0;
-        for (int i = 0; i + 2 < copies.size(); ++i)
+        for (int i = 0; i + 1 < copies.size(); ++i)
             touched += counts.of(backups + QLatin1Char('/') + copies.at(i));
         QVERIFY2(touched == 0, qPrintable(told));
+        // The backup whole: the folder, its copy written under a temporary name and named, the
+        // oldest pruned.
+        QVERIFY2(counts.within(backups) <= 20, qPrintable(told));
         // The page's folder is listed once for the write (what a killed save left, and its lock),
         // and once after each file this process closed a moment before is removed (a share's
         // client may keep a hidden copy of it): the lock's, and the version the exchange took off.
         QVERIFY2(counts.of(js, QStringLiteral("readdir")) <= 3, qPrintable(told));
         // The whole save, its lock included.
-        QVERIFY2(counts.total() <= 105, qPrintable(told));
+        QVERIFY2(counts.total() <= 102, qPrintable(told));
     }
 
     // A page whose file holds what the save writes already: read once, nothing made, written or
