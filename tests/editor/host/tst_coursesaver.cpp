@@ -56,6 +56,40 @@ private:
 
     QString dataFile(const struKeWenNeiRongInfo &p) const { return CourseSaver::pageDataFile(p); }
 
+    // One unit with lessons 10 "秋天" (columns 20 "课文" with a page "连一连" in line1, 21 "练习"
+    // with a page "做一做" in line2) and 11 "冬天", each item with its folder as the window makes
+    // them, saved and read as the window reads it.
+    bool twoLessonsRead()
+    {
+        CourseOutline::Unit unit;
+        unit.title = QStringLiteral("第一单元");
+        unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
+        m_outline.units = {unit};
+        struKeWenNeiRong lesson;
+        lesson.iKeWenId = 10;
+        for (const int id : {20, 21}) {
+            struKeWenLanMu column;
+            column.iKeWenId = 10;
+            column.iLanMuId = id;
+            column.strLanMuText = id == 20 ? QStringLiteral("课文") : QStringLiteral("练习");
+            struKeWenNeiRongInfo p = page(id * 100, "lianyilian", id == 20 ? "line1" : "line2", "/line/");
+            p.strNeiRongText = id == 20 ? QStringLiteral("连一连") : QStringLiteral("做一做");
+            column.neiRongList << p;
+            lesson.lanMuList << column;
+        }
+        struKeWenNeiRong winter;
+        winter.iKeWenId = 11;
+        keWenNeiRongList = {lesson, winter};
+        for (const QString &folder : {"10/20/line1/line", "10/21/line2/line", "11"}) {
+            if (!QDir().mkpath(m_currentPath + "/vemoyw/html/" + folder))
+                return false;
+        }
+        if (!m_saver->saveJsonFile())
+            return false;
+        m_saver->noteCourseRead();
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -612,32 +646,7 @@ private slots:
         QFETCH(QStringList, minFrame);
         QFETCH(QStringList, gone);
         QFETCH(QString, told);
-        // One unit with lessons 10 "秋天" (columns 20 "课文" with a page "连一连", 21 "练习" with a
-        // page "做一做") and 11 "冬天".
-        CourseOutline::Unit unit;
-        unit.title = QStringLiteral("第一单元");
-        unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
-        m_outline.units = {unit};
-        struKeWenNeiRong lesson;
-        lesson.iKeWenId = 10;
-        for (const int id : {20, 21}) {
-            struKeWenLanMu column;
-            column.iKeWenId = 10;
-            column.iLanMuId = id;
-            column.strLanMuText = id == 20 ? QStringLiteral("课文") : QStringLiteral("练习");
-            struKeWenNeiRongInfo p = page(id * 100, "lianyilian", id == 20 ? "line1" : "line2", "/line/");
-            p.strNeiRongText = id == 20 ? QStringLiteral("连一连") : QStringLiteral("做一做");
-            column.neiRongList << p;
-            lesson.lanMuList << column;
-        }
-        struKeWenNeiRong winter;
-        winter.iKeWenId = 11;
-        keWenNeiRongList = {lesson, winter};
-        // Each item has its folder, as the window makes them.
-        for (const QString &folder : {"10/20/line1/line", "10/21/line2/line", "11"})
-            QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/" + folder));
-        QVERIFY(m_saver->saveJsonFile());
-        m_saver->noteCourseRead();
+        QVERIFY(twoLessonsRead());
         const CourseOutline readOutline = m_outline;
         const QList<struKeWenNeiRong> read = keWenNeiRongList;
 
@@ -727,26 +736,9 @@ private slots:
     // under the lock and the course is read again.
     void aSaveWithTheCourseAsReadTakesNoLock()
     {
-        CourseOutline::Unit unit;
-        unit.title = QStringLiteral("第一单元");
-        unit.lessons = {{QStringLiteral("秋天"), QStringLiteral("10")}, {QStringLiteral("冬天"), QStringLiteral("11")}};
-        m_outline.units = {unit};
-        struKeWenNeiRong autumn;
-        autumn.iKeWenId = 10;
-        struKeWenLanMu column;
-        column.iKeWenId = 10;
-        column.iLanMuId = 20;
-        column.strLanMuText = QStringLiteral("课文");
-        const struKeWenNeiRongInfo a = page(2000, "lianyilian", "line1", "/line/");
-        column.neiRongList << a;
-        autumn.lanMuList << column;
-        struKeWenNeiRong winter;
-        winter.iKeWenId = 11;
-        keWenNeiRongList = {autumn, winter};
-        QVERIFY(QDir().mkpath(m_currentPath + "/vemoyw/html/11"));
+        QVERIFY(twoLessonsRead());
+        const struKeWenNeiRongInfo a = keWenNeiRongList.at(0).lanMuList.at(0).neiRongList.at(0);
         QVERIFY(writeFile(dataFile(a), "lineData = {title:\"old\"}"));
-        QVERIFY(m_saver->saveJsonFile());
-        m_saver->noteCourseRead();
 
         // A lock of the course files that a running program holds: a save that took it would wait
         // and fail.
