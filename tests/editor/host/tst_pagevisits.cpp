@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -536,6 +537,100 @@ private slots:
         }
         QVERIFY(QString::fromUtf8(HostFixture::readFile(matchingFile())).contains(coming == "back" ? "同事改的" : "先保存的"));
         QCOMPARE(told(), coming == "back" ? QStringList() : QStringList{"保存成功"});
+    }
+
+    // A colleague saved the page on screen while she was in another program, a row of his added
+    // above hers. The window comes back and reads the page again, her keyboard at the end of her
+    // row as she left it; she types and saves: no question, and the page's file is his with her
+    // keys in her row, nothing else changed. On the card the first word is the highlighted one:
+    // his now, hers written plain.
+    void keysAfterThePageIsReadAgainAreSaved_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("hers");         // her row's text
+        QTest::addColumn<QByteArray>("row");       // her row in the page's file
+        QTest::addColumn<QByteArray>("hisRow");    // his, added above it
+        QTest::addColumn<QByteArray>("rowTyped");  // her row with her keys, below his
+        QTest::newRow("a word row of the card")
+            << "shengzi" << "你们" << QByteArray("[\"<span class='main-color'>你们</span>\",\"\"]")
+            << QByteArray("[\"<span class='main-color'>他加的词</span>\",\"\"]") << QByteArray("[\"你们abc\",\"\"]");
+        QTest::newRow("a line of the text's body")
+            << "wenzhang" << "烟村四五家。" << QByteArray("{img:\"\",content:\"烟村四五家。\",iconTxt:[]}")
+            << QByteArray("{img:\"\",content:\"他加的一行，\",iconTxt:[]}")
+            << QByteArray("{img:\"\",content:\"烟村四五家。abc\",iconTxt:[]}");
+    }
+    void keysAfterThePageIsReadAgainAreSaved()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, hers);
+        QFETCH(QByteArray, row);
+        QFETCH(QByteArray, hisRow);
+        QFETCH(QByteArray, rowTyped);
+        QVERIFY(open("readAgain_" + key));
+        const QString file = pageFolder(m_window.project, demoPages().at(key == "shengzi" ? 0 : 4)) + "js/json.js";
+        // The demo course's pages in their editors' form, rows standing where HERE is (the card on
+        // screen is the page's last).
+        const QByteArray form = key == "shengzi"
+            ? "szData ={data_arr:[{font:[\"地\",\"dì\",\"\"],videoSrc:\"\",fontFx:[],bs:\"\",sy:[\"\",\"\"],sz_bg:\"\","
+              "jf:[[\"\",\"\"]],zc:[[\"<span class='main-color'>大地</span>\",\"\"]],zj:[\"\",\"\"],by:\"\",sxts:[\"\",\"\"]},"
+              "{font:[\"人\",\"rén\",\"\"],videoSrc:\"\",fontFx:[],bs:\"\",sy:[\"\",\"\"],sz_bg:\"\",jf:[[\"\",\"\"]],"
+              "zc:[[\"<span class='main-color'>人们</span>\",\"\"]],zj:[\"\",\"\"],by:\"\",sxts:[\"\",\"\"]},"
+              "{font:[\"你\",\"nǐ\",\"\"],videoSrc:\"\",fontFx:[],bs:\"\",sy:[\"\",\"\"],sz_bg:\"\",jf:[[\"\",\"\"]],"
+              "zc:[HERE],zj:[\"\",\"\"],by:\"\",sxts:[\"\",\"\"]}]}"
+            : "spokeData = {h1:{align:\"center\",content:\"一去二三里\",iconTxt:[]},h2:{align:\"center\",content:\"\","
+              "iconTxt:[]},h3:{align:\"center\",content:\"宋 邵雍\",iconTxt:[]}, spokeTxt: [{img:\"\",content:\"一去二三里，\","
+              "iconTxt:[]},HERE,{img:\"\",content:\"亭台六七座，\",iconTxt:[]},],bg:\"\",footer:\"\"}";
+        const auto pageWith = [&form](const QByteArray &rows) { return QByteArray(form).replace("HERE", rows); };
+        QVERIFY(HostFixture::writeFile(file, pageWith(row)));
+        openColumn(2000001);
+        openPage(key);
+        CPageEditorBase *shown = editor(key);
+        QVERIFY(shown && m_window.window->currentPage() == shown);
+        QCOMPARE(told(), QStringList());
+        m_window.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.window));
+        // Her keyboard at the end of her row.
+        QWidget *field = nullptr;
+        if (key == "shengzi") {
+            for (QLineEdit *line : shown->findChildren<QLineEdit *>(QRegularExpression("^lineEdit_add_zuci_"))) {
+                if (line->isVisible() && line->text() == hers)
+                    field = line;
+            }
+            QVERIFY(field);
+            field->setFocus();
+            static_cast<QLineEdit *>(field)->end(false);
+        } else {
+            auto *body = shown->findChild<QTextEdit *>("textEdit_zhengwen");
+            QVERIFY(body);
+            QTextCursor end = body->document()->find(hers);
+            QVERIFY(!end.isNull());
+            end.movePosition(QTextCursor::EndOfBlock);
+            body->setFocus();
+            body->setTextCursor(end);
+            field = body;
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+
+        // His save, and the window comes back: the page read again, told quietly.
+        QVERIFY(HostFixture::writeFile(file, pageWith(hisRow + "," + row)));
+        m_window.window->pageOnDisk()->windowActivated();
+        QVERIFY2(m_window.window->pageOnDisk()->toastText().contains("现在显示的是保存后的内容"),
+                 qPrintable(m_window.window->pageOnDisk()->toastText()));
+        QCOMPARE(m_window.window->currentPage(), static_cast<QWidget *>(shown));
+
+        // Her keyboard at the end of her row as read again (the word took the window's activation
+        // here, offscreen; under X it takes no keys).
+        QWidget *typedInto = m_window.window->focusWidget();
+        QVERIFY(typedInto && shown->isAncestorOf(typedInto));
+        QTest::keyClicks(typedInto, "abc");
+        if (auto *line = qobject_cast<QLineEdit *>(typedInto))
+            QCOMPARE(line->text(), hers + "abc");
+        else
+            QCOMPARE(static_cast<QTextEdit *>(typedInto)->textCursor().block().text(), hers + "abc");
+
+        save();
+        QCOMPARE(told(), QStringList{"保存成功"});
+        QCOMPARE(QString::fromUtf8(HostFixture::readFile(file)), QString::fromUtf8(pageWith(hisRow + "," + rowTyped)));
     }
 };
 
