@@ -1005,13 +1005,23 @@ private slots:
         if (!card)
             QVERIFY2(!body->toPlainText().contains("他加的一行，abc"), qPrintable(body->toPlainText()));
 
-        // Saved: in her row of the page, or, asked (Enter), of its copy.
+        // Saved: in her row of the page (read again before her keys), or, asked (Enter), of its copy
+        // (kept as she had it).
         MainWindowFixture::setCourse(QFileInfo(strCurProjectPath).fileName(), 4242);
+        m_boxes.messages.clear();
         m_input.click(centreOf(m_window.child<QLabel>("label_baocun")));
         QTRY_VERIFY(!m_boxes.messages.isEmpty() && m_boxes.messages.last() == QStringLiteral("保存成功"));
-        const QByteArray mine = card ? "<span class='main-color'>" + hers.toUtf8() + "abc</span>" : QByteArray("content:\"烟村四五家。abc\"");
+        const bool asked = m_boxes.messages.size() == 2;
+        QVERIFY2(m_boxes.messages.size() == 1 || (asked && m_boxes.messages.first().contains("又被")),
+                 qPrintable(m_boxes.messages.join('\n')));
+        // The card highlights its first word: hers in her copy, his in the page as he saved it, hers
+        // written plain below it.
+        const QByteArray mine = !card ? QByteArray("content:\"烟村四五家。abc\"")
+                                : asked ? "[\"<span class='main-color'>" + hers.toUtf8() + "abc</span>\",\"\"]"
+                                        : "[\"<span class='main-color'>他加的词</span>\",\"\"],[\"" + hers.toUtf8() + "abc\",\"\"]";
         QCOMPARE(pageFilesHolding(strCurProjectPath, mine).size(), 1);
         QCOMPARE(pageFilesHolding(strCurProjectPath, "abc").size(), 1);
+        QCOMPARE(CommonFixture::readFile(file).contains(mine), !asked);
     }
 
     // She types in a field at the foot of the card, the page scrolled down to it; a colleague
