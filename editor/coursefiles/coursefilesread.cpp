@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,11 +23,13 @@ struct Held
     int scopes = 0;
     int forgotten = 0;                             // a read begun before the last forget() is not kept
     QHash<QString, CourseFilesRead::File> files;   // by clean path
+    std::shared_ptr<const InsideFolder> vemoyw;     // opened once for the scope's reads
 };
 
 QMutex g_mutex;
 QHash<QString, Held> g_held;   // by clean project path
 
+const char kCourseFolder[] = "/vemoyw";
 const char *const kCourseFiles[] = {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"};
 
 // The project of a course file's path, "" for any other path.
@@ -39,20 +42,43 @@ QString projectOf(const QString &cleanPath)
     return QString();
 }
 
-CourseFilesRead::File readNow(const QString &path)
+// The course's "vemoyw", where its three files lie: walked to once for all reads of a scope (on a
+// share each folder on the way is a round trip, every time it is walked through).
+std::shared_ptr<const InsideFolder> courseFolderOf(const QString &project)
+{
+    int forgotten = 0;
+    {
+        QMutexLocker locker(&g_mutex);
+        const auto held = g_held.constFind(project);
+        if (held != g_held.constEnd() && held->vemoyw)
+            return held->vemoyw;
+        forgotten = held != g_held.constEnd() ? held->forgotten : 0;
+    }
+    auto folder = std::make_shared<const InsideFolder>(project + QLatin1String(kCourseFolder));
+    QMutexLocker locker(&g_mutex);
+    const auto held = g_held.find(project);
+    if (folder->isOpen() && held != g_held.end() && held->forgotten == forgotten && !held->vemoyw)
+        held->vemoyw = folder;
+    return folder;
+}
+
+// project: the course of a course file's path, "" for any other file.
+CourseFilesRead::File readNow(const QString &path, const QString &project)
 {
     CourseFilesRead::File file;
     // A regular file only, opened without waiting: a pipe, a device, a folder or a link at the name
-    // is no file (InsideFolder::openToRead).
+    // or on the way beneath the course's folder is no file (InsideFolder::openToRead).
     const QFileInfo info(path);
-    const InsideFolder folder(info.absolutePath());
-    if (!folder.isOpen()) {
+    const std::shared_ptr<const InsideFolder> folder =
+        project.isEmpty() ? std::make_shared<const InsideFolder>(info.absolutePath()) : courseFolderOf(project);
+    if (!folder->isOpen()) {
         // Why its folder is not there to open: gone, no rights, a file in its place.
         struct stat st;
-        file.cause = ::stat(QFile::encodeName(folder.path()).constData(), &st) != 0 ? errno : ENOTDIR;
+        file.cause = ::stat(QFile::encodeName(folder->path()).constData(), &st) != 0 ? errno : ENOTDIR;
         return file;
     }
-    const int fd = folder.openToRead(info.fileName(), CourseFilesRead::kMaxBytes, &file.st);
+    const QString name = project.isEmpty() ? info.fileName() : path.mid(folder->path().size() + 1);
+    const int fd = folder->openToRead(name, CourseFilesRead::kMaxBytes, &file.st);
     if (fd < 0) {
         file.cause = errno;
         // Something there that is no file to read: opened, and not regular.
@@ -113,17 +139,21 @@ CourseFilesRead::File CourseFilesRead::of(const QString &path)
     const QString clean = QDir::cleanPath(path);
     const QString project = projectOf(clean);
     int forgotten = 0;
+    bool scoped = false;
     {
         QMutexLocker locker(&g_mutex);
         const auto held = g_held.constFind(project);
-        if (project.isEmpty() || held == g_held.constEnd())
-            return readNow(clean);
-        const auto read = held->files.constFind(clean);
-        if (read != held->files.constEnd())
-            return *read;
-        forgotten = held->forgotten;
+        if (!project.isEmpty() && held != g_held.constEnd()) {
+            const auto read = held->files.constFind(clean);
+            if (read != held->files.constEnd())
+                return *read;
+            forgotten = held->forgotten;
+            scoped = true;
+        }
     }
-    const File file = readNow(clean);
+    if (!scoped)
+        return readNow(clean, project);
+    const File file = readNow(clean, project);
     QMutexLocker locker(&g_mutex);
     const auto held = g_held.find(project);
     if (held != g_held.end() && held->forgotten == forgotten)
@@ -137,6 +167,8 @@ void CourseFilesRead::forget(const QString &projectPath)
     const auto held = g_held.find(QDir::cleanPath(projectPath));
     if (held != g_held.end()) {
         held->files.clear();
+        // A repair may have put another folder in its place.
+        held->vemoyw.reset();
         ++held->forgotten;
     }
 }

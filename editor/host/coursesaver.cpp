@@ -227,6 +227,7 @@ bool CourseSaver::courseFilesAsKnown(const QString &project) const
     const QStringList paths = {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
                                NavigationFiles::minFrameFilePath(project)};
     return FileWork::run([&] {
+        const CourseFilesRead::Scope walkedOnce(project);
         for (int i = 0; i < paths.size(); ++i) {
             const CourseFilesRead::File file = CourseFilesRead::of(paths.at(i));
             if (!file.opened || !file.regular || QString::fromLatin1(Sha256::hex(file.bytes)) != m_known.value(i))

@@ -139,6 +139,9 @@ private slots:
         for (const QString &file : kCourseFiles)
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
         QVERIFY2(counts.of(QStringLiteral("course/vemoyw/coursefiles.lock")) == 0, qPrintable(counts.dump()));
+        // The three lie in one folder, walked to once for them (and once by the shown page's save):
+        // on a share each folder on the way is a round trip.
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw"), QStringLiteral("getattr")) <= 2, qPrintable(counts.dump()));
     }
 };
 
