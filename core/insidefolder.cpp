@@ -240,6 +240,24 @@ InsideFolder::InsideFolder(const InsideFolder &parent, const QString &name)
     }
 }
 
+InsideFolder InsideFolder::again() const
+{
+    InsideFolder second;
+    second.m_path = m_path;
+    second.m_openCause = m_openCause;
+    second.m_openError = m_openError;
+    if (m_fd < 0)
+        return second;
+    second.m_fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (second.m_fd < 0) {
+        second.m_openCause = errno;
+        second.m_openError = QStringLiteral("cannot open %1 again: %2").arg(m_path, systemError(errno));
+    } else {
+        second.m_self.reset(new Self);
+    }
+    return second;
+}
+
 InsideFolder::~InsideFolder()
 {
     if (m_held)

@@ -36,6 +36,11 @@ public:
     InsideFolder(const InsideFolder &) = delete;
     InsideFolder &operator=(const InsideFolder &) = delete;
 
+    // A second handle on the same folder, for another thread or another piece of work: not walked
+    // to again (on a share each folder on the way is a round trip). Closed, as this one, where
+    // this one is not open.
+    InsideFolder again() const;
+
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
     QString path() const { return m_path; }

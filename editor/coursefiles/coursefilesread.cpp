@@ -23,13 +23,12 @@ struct Held
     int scopes = 0;
     int forgotten = 0;                             // a read begun before the last forget() is not kept
     QHash<QString, CourseFilesRead::File> files;   // by clean path
-    std::shared_ptr<const InsideFolder> vemoyw;     // opened once for the scope's reads
+    std::shared_ptr<const InsideFolder> vemoyw;     // walked to once for the scope's looks
 };
 
 QMutex g_mutex;
 QHash<QString, Held> g_held;   // by clean project path
 
-const char kCourseFolder[] = "/vemoyw";
 const char *const kCourseFiles[] = {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"};
 
 // The project of a course file's path, "" for any other path.
@@ -42,26 +41,6 @@ QString projectOf(const QString &cleanPath)
     return QString();
 }
 
-// The course's "vemoyw", where its three files lie: walked to once for all reads of a scope (on a
-// share each folder on the way is a round trip, every time it is walked through).
-std::shared_ptr<const InsideFolder> courseFolderOf(const QString &project)
-{
-    int forgotten = 0;
-    {
-        QMutexLocker locker(&g_mutex);
-        const auto held = g_held.constFind(project);
-        if (held != g_held.constEnd() && held->vemoyw)
-            return held->vemoyw;
-        forgotten = held != g_held.constEnd() ? held->forgotten : 0;
-    }
-    auto folder = std::make_shared<const InsideFolder>(project + QLatin1String(kCourseFolder));
-    QMutexLocker locker(&g_mutex);
-    const auto held = g_held.find(project);
-    if (folder->isOpen() && held != g_held.end() && held->forgotten == forgotten && !held->vemoyw)
-        held->vemoyw = folder;
-    return folder;
-}
-
 // project: the course of a course file's path, "" for any other file.
 CourseFilesRead::File readNow(const QString &path, const QString &project)
 {
@@ -69,16 +48,15 @@ CourseFilesRead::File readNow(const QString &path, const QString &project)
     // A regular file only, opened without waiting: a pipe, a device, a folder or a link at the name
     // or on the way beneath the course's folder is no file (InsideFolder::openToRead).
     const QFileInfo info(path);
-    const std::shared_ptr<const InsideFolder> folder =
-        project.isEmpty() ? std::make_shared<const InsideFolder>(info.absolutePath()) : courseFolderOf(project);
-    if (!folder->isOpen()) {
+    const InsideFolder folder = project.isEmpty() ? InsideFolder(info.absolutePath()) : CourseFilesRead::courseFolder(project);
+    if (!folder.isOpen()) {
         // Why its folder is not there to open: gone, no rights, a file in its place.
         struct stat st;
-        file.cause = ::stat(QFile::encodeName(folder->path()).constData(), &st) != 0 ? errno : ENOTDIR;
+        file.cause = ::stat(QFile::encodeName(folder.path()).constData(), &st) != 0 ? errno : ENOTDIR;
         return file;
     }
-    const QString name = project.isEmpty() ? info.fileName() : path.mid(folder->path().size() + 1);
-    const int fd = folder->openToRead(name, CourseFilesRead::kMaxBytes, &file.st);
+    const QString name = project.isEmpty() ? info.fileName() : path.mid(folder.path().size() + 1);
+    const int fd = folder.openToRead(name, CourseFilesRead::kMaxBytes, &file.st);
     if (fd < 0) {
         file.cause = errno;
         // Something there that is no file to read: opened, and not regular.
@@ -171,4 +149,24 @@ void CourseFilesRead::forget(const QString &projectPath)
         held->vemoyw.reset();
         ++held->forgotten;
     }
+}
+
+InsideFolder CourseFilesRead::courseFolder(const QString &projectPath)
+{
+    const QString project = QDir::cleanPath(projectPath);
+    int forgotten = 0;
+    {
+        QMutexLocker locker(&g_mutex);
+        const auto held = g_held.constFind(project);
+        if (held != g_held.constEnd() && held->vemoyw)
+            return held->vemoyw->again();
+        forgotten = held != g_held.constEnd() ? held->forgotten : 0;
+    }
+    // Beneath the course's own folder: a link there leads to no other course.
+    InsideFolder folder(InsideFolder(project), QStringLiteral("vemoyw"));
+    QMutexLocker locker(&g_mutex);
+    const auto held = g_held.find(project);
+    if (folder.isOpen() && held != g_held.end() && held->forgotten == forgotten && !held->vemoyw)
+        held->vemoyw = std::make_shared<const InsideFolder>(folder.again());
+    return folder;
 }

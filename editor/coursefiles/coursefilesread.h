@@ -1,5 +1,7 @@
 #pragma once
 
+#include "insidefolder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,6 +43,9 @@ public:
     // The file at path (any file: one that is no course file is read now). Opened without waiting:
     // a pipe at the name is no file.
     static File of(const QString &path);
+    // The course's folder "vemoyw", where the three lie, reached beneath the course's folder: while
+    // a Scope of the course lives, a second handle on the one walked to first.
+    static InsideFolder courseFolder(const QString &projectPath);
     // What was read of the course's files goes: they were written or repaired.
     static void forget(const QString &projectPath);
 };

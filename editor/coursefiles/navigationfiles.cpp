@@ -120,9 +120,11 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
         return false;
     }
     // Reached beneath the project folder: a link inside the course leads to no other course. Each
-    // folder on the way is reached once for all the looks below (on a share each is a round trip).
-    const InsideFolder root(project);
+    // folder on the way is reached once for all the looks below, and the course's own folder once
+    // for all of an opening's (on a share each is a round trip).
+    const InsideFolder root = CourseFilesRead::courseFolder(project);
     const InsideFolder::Hold held(root);
+    name = name.mid(name.indexOf(QLatin1Char('/')) + 1);   // beneath "vemoyw"
     struct stat file;
     if (!root.stat(name, &file)) {
         if (errno != ENOENT)

@@ -56,6 +56,7 @@ private slots:
     void renameOfANameGoneMeanwhileLeavesNothing_data();
     void renameOfANameGoneMeanwhileLeavesNothing();
     void readsWhatAFileHolds();
+    void aSecondHandleIsTheSameFolder();
     void aFileInUseOnAShareIsWaitedFor_data();
     void aFileInUseOnAShareIsWaitedFor();
     void aFileHeldAtAShareIsReadOnceLetGo_data();
@@ -591,6 +592,34 @@ void TestInsideFolder::readsWhatAFileHolds()
     QVERIFY2(bytes.startsWith("Name:\t") && bytes.contains("\nPid:\t") && bytes.endsWith('\n'), bytes.constData());
     QVERIFY(!proc.read(QStringLiteral("status"), 64, &bytes, &error));
     QCOMPARE(errno, EFBIG);
+}
+
+// A second handle on a folder outlives the first and is the folder reached, not its name again;
+// one on a folder not reached is not open either.
+void TestInsideFolder::aSecondHandleIsTheSameFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("course/js")));
+    InsideFolder second;
+    {
+        const InsideFolder first(dir.filePath(QStringLiteral("course")));
+        QVERIFY(first.writeFile(QStringLiteral("js/a.js"), "one", 0644, nullptr));
+        second = first.again();
+    }
+    QVERIFY(second.isOpen());
+    QCOMPARE(second.path(), dir.filePath(QStringLiteral("course")));
+    QVERIFY(QDir(dir.path()).rename(QStringLiteral("course"), QStringLiteral("moved")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("course")));
+    QByteArray bytes;
+    QVERIFY(second.read(QStringLiteral("js/a.js"), 64, &bytes));
+    QCOMPARE(bytes, QByteArray("one"));
+    struct stat self;
+    QVERIFY(second.lookAtSelf(&self) && S_ISDIR(self.st_mode));
+
+    const InsideFolder missing(dir.filePath(QStringLiteral("none")));
+    const InsideFolder none = missing.again();
+    QVERIFY(!none.isOpen());
+    QCOMPARE(none.openCause(), ENOENT);
 }
 
 void TestInsideFolder::aFileInUseOnAShareIsWaitedFor_data()

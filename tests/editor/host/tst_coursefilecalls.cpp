@@ -97,6 +97,9 @@ private slots:
         for (const QString &file : kCourseFiles)
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
         QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join('\n')));
+        // The course's own folder is walked to once for the course files' checks, reads and backups
+        // (35 walks in all before, 23 now: the rest are the pages' and the repair's).
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw"), QStringLiteral("getattr")) <= 23, qPrintable(counts.dump()));
     }
 
     // A lesson renamed, then 保存: the course files written, the page unchanged.
