@@ -9,6 +9,7 @@
 #include "pagewindowfixture.h"
 
 #include "countingview.h"
+#include "coursefilesread.h"
 #include "coursetreefile.h"
 #include "navigationfiles.h"
 #include "treeitems.h"
@@ -97,9 +98,6 @@ private slots:
         for (const QString &file : kCourseFiles)
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
         QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join('\n')));
-        // The course's own folder is walked to once for the course files' checks, reads and backups
-        // (35 walks in all before, 23 now: the rest are the pages' and the repair's).
-        QVERIFY2(counts.of(QStringLiteral("course/vemoyw"), QStringLiteral("getattr")) <= 23, qPrintable(counts.dump()));
     }
 
     // A lesson renamed, then 保存: the course files written, the page unchanged.
@@ -143,8 +141,35 @@ private slots:
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
         QVERIFY2(counts.of(QStringLiteral("course/vemoyw/coursefiles.lock")) == 0, qPrintable(counts.dump()));
         // The three lie in one folder, walked to once for them (and once by the shown page's save):
-        // on a share each folder on the way is a round trip.
-        QVERIFY2(counts.of(QStringLiteral("course/vemoyw"), QStringLiteral("getattr")) <= 2, qPrintable(counts.dump()));
+        // on a share each folder on the way is a round trip. (The window's repaints walk to the
+        // course's background picture, through its "images".)
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw"), QStringLiteral("getattr"))
+                         - counts.of(QStringLiteral("course/vemoyw/images"), QStringLiteral("getattr"))
+                     <= 2,
+                 qPrintable(counts.dump()));
+    }
+
+    // What an opening does with the three course files (read each, back each up where it changed
+    // since its newest copy) walks to their folder once: on a share each folder on the way is a
+    // round trip, every time it is walked through.
+    void theCourseFilesOfAnOpeningAreReachedOnce()
+    {
+        f.close();   // nothing of the window looks at the course meanwhile
+        for (const QString &file : kCourseFiles) {
+            const QString below = m_view.below() + QLatin1Char('/') + file;
+            QVERIFY(HostFixture::writeFile(below, HostFixture::readFile(below) + "//changed"));
+        }
+        m_view.reset();
+        {
+            const CourseFilesRead::Scope once(f.project);
+            for (const QString &file : kCourseFiles) {
+                const QString path = m_view.filePath(file);
+                QVERIFY(CourseFilesRead::of(path).regular);
+                QVERIFY(NavigationFiles::backUp(path));
+            }
+        }
+        const CountingView::Counts counts = m_view.counts();
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw"), QStringLiteral("getattr")) == 1, qPrintable(counts.dump()));
     }
 };
 
