@@ -84,8 +84,12 @@ public:
     // handle is the caller's to close; st, when given, gets what the file system says of the file.
     // A file a share's server holds for another computer a moment (its save replaces it) is waited
     // for as a rename or a removal of it is; one held all the wait fails with EBUSY.
+    // Look::AsHeld takes what this computer holds of the file since its name was looked up instead
+    // (no round trip to a share's server): for a look whose mistake only costs a second look, as
+    // the size may then be an older version's and the read stop there.
+    enum class Look { Anew, AsHeld };
     int openToRead(const QString &name, qint64 maxBytes = -1, struct stat *st = nullptr,
-                   QString *error = nullptr) const;
+                   QString *error = nullptr, Look look = Look::Anew) const;
     // Tries a step on a file of a share again (act: 0 or a descriptor, else -1 with errno) while
     // its server refuses it for a moment because another computer holds the file (EBUSY), a
     // little while at most; at once elsewhere. With replacing, a rename over the file refused

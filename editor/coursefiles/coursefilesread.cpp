@@ -42,7 +42,7 @@ QString projectOf(const QString &cleanPath)
 }
 
 // project: the course of a course file's path, "" for any other file.
-CourseFilesRead::File readNow(const QString &path, const QString &project)
+CourseFilesRead::File readNow(const QString &path, const QString &project, InsideFolder::Look look = InsideFolder::Look::Anew)
 {
     CourseFilesRead::File file;
     // A regular file only, opened without waiting: a pipe, a device, a folder or a link at the name
@@ -56,7 +56,7 @@ CourseFilesRead::File readNow(const QString &path, const QString &project)
         return file;
     }
     const QString name = project.isEmpty() ? info.fileName() : path.mid(folder.path().size() + 1);
-    const int fd = folder.openToRead(name, CourseFilesRead::kMaxBytes, &file.st);
+    const int fd = folder.openToRead(name, CourseFilesRead::kMaxBytes, &file.st, nullptr, look);
     if (fd < 0) {
         file.cause = errno;
         // Something there that is no file to read: opened, and not regular.
@@ -137,6 +137,12 @@ CourseFilesRead::File CourseFilesRead::of(const QString &path)
     if (held != g_held.end() && held->forgotten == forgotten)
         held->files.insert(clean, file);
     return file;
+}
+
+CourseFilesRead::File CourseFilesRead::glance(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    return readNow(clean, projectOf(clean), InsideFolder::Look::AsHeld);
 }
 
 void CourseFilesRead::forget(const QString &projectPath)

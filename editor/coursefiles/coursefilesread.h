@@ -43,6 +43,10 @@ public:
     // The file at path (any file: one that is no course file is read now). Opened without waiting:
     // a pipe at the name is no file.
     static File of(const QString &path);
+    // The file at path read now, its size as this computer holds it (InsideFolder::Look::AsHeld),
+    // kept in no scope: for a look that, where it finds anything but what it knows, looks again
+    // the careful way (a share's client saves a round trip a file).
+    static File glance(const QString &path);
     // The course's folder "vemoyw", where the three lie, reached beneath the course's folder: while
     // a Scope of the course lives, a second handle on the one walked to first.
     static InsideFolder courseFolder(const QString &projectPath);

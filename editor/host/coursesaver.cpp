@@ -223,13 +223,15 @@ bool CourseSaver::courseFilesAsKnown(const QString &project) const
     if (digestsOf(filesOf(project, shownCourse())) != m_known || !CourseFolderActs::noted(project).isEmpty())
         return false;
     // Read without the lock: a colleague's save replaces a file whole, and one read while it is
-    // being saved differs from what is known, which the save under the lock then decides.
+    // being saved differs from what is known, which the save under the lock then decides. A read
+    // that meets an older version, or one cut by a size this computer held of it, is as a
+    // colleague's save a moment after the look: nothing is written by it.
     const QStringList paths = {NavigationFiles::treeFilePath(project), NavigationFiles::frameFilePath(project),
                                NavigationFiles::minFrameFilePath(project)};
     return FileWork::run([&] {
         const CourseFilesRead::Scope walkedOnce(project);
         for (int i = 0; i < paths.size(); ++i) {
-            const CourseFilesRead::File file = CourseFilesRead::of(paths.at(i));
+            const CourseFilesRead::File file = CourseFilesRead::glance(paths.at(i));
             if (!file.opened || !file.regular || QString::fromLatin1(Sha256::hex(file.bytes)) != m_known.value(i))
                 return false;
         }

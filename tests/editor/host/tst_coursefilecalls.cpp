@@ -140,6 +140,10 @@ private slots:
         for (const QString &file : kCourseFiles)
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
         QVERIFY2(counts.of(QStringLiteral("course/vemoyw/coursefiles.lock")) == 0, qPrintable(counts.dump()));
+        // Nor are their attributes asked anew after the open (a look whose mistake costs a second
+        // look): the lookup and the reads' own, 4 before.
+        for (const QString &file : kCourseFiles)
+            QVERIFY2(counts.of(file, QStringLiteral("getattr")) <= 3, qPrintable(file + QLatin1Char('\n') + counts.dump()));
         // The three lie in one folder, walked to once for them (and once by the shown page's save):
         // on a share each folder on the way is a round trip. (The window's repaints walk to the
         // course's background picture, through its "images".)
