@@ -36,7 +36,7 @@ public:
     InsideFolder(const InsideFolder &) = delete;
     InsideFolder &operator=(const InsideFolder &) = delete;
 
-    // A second handle on the same folder, for another thread or another piece of work: not walked
+    // A second handle on the same folder, for another thread or another step: not walked
     // to again (on a share each folder on the way is a round trip). Closed, as this one, where
     // this one is not open.
     InsideFolder again() const;
