@@ -59,21 +59,6 @@ bool sameEntry(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The entry open as fd as this computer holds it (its kind, owner, group and rights), without asking
-// the file system anew where it keeps what it was told (a FUSE mount, NFS).
-bool heldLook(int fd, struct stat *st)
-{
-    struct statx held;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID, &held) != 0
-        || (held.stx_mask & (STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID)) != (STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID))
-        return ::fstat(fd, st) == 0;
-    *st = {};
-    st->st_mode = held.stx_mode;
-    st->st_uid = held.stx_uid;
-    st->st_gid = held.stx_gid;
-    return true;
-}
-
 enum class LockState { Free, Held, Unknown };
 
 // Whether a process of this computer holds a lock on the file, by the system's table of locks
@@ -290,7 +275,7 @@ int FileLock::makeExclusive(const QString &name)
     // moment ago: asked anew they would cost a round trip to a share's server at each take, and
     // they decide only who may read the holder's name (the guard decides who holds it).
     struct stat folder;
-    if (heldLook(m_folder.fd(), &folder))
+    if (InsideFolder::lookAtOpened(m_folder.fd(), &folder, InsideFolder::Look::AsHeld))
         GroupRights::takeFrom(folder, fd);
     // Locked where the system has locks: a second lock of this process, and another user's process
     // that reads no text of ours, find it held.

@@ -526,13 +526,12 @@ bool InsideFolder::isFolder(const QString &name) const
     return stat(name, &st) && S_ISDIR(st.st_mode);
 }
 
-namespace {
-
-// fstat in one statx call, with the file system's sync flag of how.
-bool statxOpened(int fd, int how, struct stat *st)
+bool InsideFolder::lookAtOpened(int fd, struct stat *st, Look look)
 {
+    // In one call: on a share each look is a round trip (a local file system answers it as any look).
     struct statx fresh;
-    if (::statx(fd, "", AT_EMPTY_PATH | how, STATX_BASIC_STATS, &fresh) != 0
+    if (::statx(fd, "", AT_EMPTY_PATH | (look == Look::Anew ? AT_STATX_FORCE_SYNC : AT_STATX_DONT_SYNC),
+                STATX_BASIC_STATS, &fresh) != 0
         || (fresh.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS)
         return ::fstat(fd, st) == 0;
     *st = {};
@@ -552,15 +551,6 @@ bool statxOpened(int fd, int how, struct stat *st)
     return true;
 }
 
-} // namespace
-
-bool InsideFolder::lookAtOpened(int fd, struct stat *st)
-{
-    // Asked of the file system anew, in one call: on a share each look is a round trip (a local
-    // file system answers it as any look).
-    return statxOpened(fd, AT_STATX_FORCE_SYNC, st);
-}
-
 int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *st, QString *error, Look look) const
 {
     // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
@@ -570,7 +560,7 @@ int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *
         return -1;
     }
     struct stat seen;
-    if (!(look == Look::Anew ? InsideFolder::lookAtOpened(fd, &seen) : statxOpened(fd, AT_STATX_DONT_SYNC, &seen))) {
+    if (!InsideFolder::lookAtOpened(fd, &seen, look)) {
         fail(error, QStringLiteral("cannot look at"), name);
         const int cause = errno;
         ::close(fd);

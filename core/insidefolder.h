@@ -73,21 +73,22 @@ public:
     bool isFile(const QString &name) const;     // a regular file
     bool isFolder(const QString &name) const;   // a real folder
 
-    // fstat of a file just opened. Through a FUSE mount (a view of a folder, a share) the system
-    // may keep the attributes it had of a file that another computer or the folder below has
-    // replaced since: they are asked of the file system anew, so that its size and content are
-    // the new file's.
-    static bool lookAtOpened(int fd, struct stat *st);
+    // How a file just opened is looked at. Anew: through a FUSE mount (a view of a folder, a share)
+    // the system may keep the attributes it had of a file that another computer or the folder below
+    // has replaced since; they are asked of the file system anew, so that its size and content are
+    // the new file's. AsHeld: what this computer holds of it since its name was looked up (no round
+    // trip to a share's server), for a look whose mistake only costs a second look, as the size may
+    // then be an older version's and a read stop there.
+    enum class Look { Anew, AsHeld };
+    // fstat of a file just opened, in one call.
+    static bool lookAtOpened(int fd, struct stat *st, Look look = Look::Anew);
     // The regular file at the name, opened for reading without waiting: a pipe, a device, a folder
     // (EINVAL) or a link (ELOOP) at the name is refused at once, as is a file larger than maxBytes
     // (EFBIG; negative: any size). Every file a stick, a share or a course brings is opened so. The
     // handle is the caller's to close; st, when given, gets what the file system says of the file.
     // A file a share's server holds for another computer a moment (its save replaces it) is waited
     // for as a rename or a removal of it is; one held all the wait fails with EBUSY.
-    // Look::AsHeld takes what this computer holds of the file since its name was looked up instead
-    // (no round trip to a share's server): for a look whose mistake only costs a second look, as
-    // the size may then be an older version's and the read stop there.
-    enum class Look { Anew, AsHeld };
+    // look: how the opened file is looked at (lookAtOpened).
     int openToRead(const QString &name, qint64 maxBytes = -1, struct stat *st = nullptr,
                    QString *error = nullptr, Look look = Look::Anew) const;
     // Tries a step on a file of a share again (act: 0 or a descriptor, else -1 with errno) while

@@ -129,9 +129,9 @@ CourseFilesRead::File CourseFilesRead::of(const QString &path)
             scoped = true;
         }
     }
-    if (!scoped)
-        return readNow(clean, project);
     const File file = readNow(clean, project);
+    if (!scoped)
+        return file;
     QMutexLocker locker(&g_mutex);
     const auto held = g_held.find(project);
     if (held != g_held.end() && held->forgotten == forgotten)

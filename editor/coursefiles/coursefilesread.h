@@ -11,8 +11,8 @@
 // again (an opening checks them, notes what it read, backs each up and reads it): while a Scope of
 // the course lives, every look at one of its course files, on any thread, is served from one read
 // of it, as on a share each read is a round trip to the server, and the folder the three lie in is
-// walked to once. What this process changes of them
-// meanwhile (a save, a repair) is read anew at the next look. Outside a scope each look reads.
+// walked to once. What this process changes of them meanwhile (a save, a repair) is read anew at
+// the next look. Outside a scope each look reads.
 class CourseFilesRead
 {
 public:
