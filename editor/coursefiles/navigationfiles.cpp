@@ -127,9 +127,11 @@ bool NavigationFiles::backUp(const QString &filePath, const QDateTime &now)
     name = name.mid(name.indexOf(QLatin1Char('/')) + 1);   // beneath "vemoyw"
     struct stat file;
     if (!root.stat(name, &file)) {
-        if (errno != ENOENT)
+        // Where "vemoyw" itself was not reached, why it was not.
+        const int why = root.isOpen() ? errno : root.openCause();
+        if (why != ENOENT)
             log(QStringLiteral("course file not reached beneath %1 (%2), no backup made: %3")
-                    .arg(project, QString::fromLocal8Bit(strerror(errno)), filePath));
+                    .arg(project, QString::fromLocal8Bit(strerror(why)), filePath));
         return false;
     }
     if (!S_ISREG(file.st_mode))
