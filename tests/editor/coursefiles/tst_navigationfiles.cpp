@@ -12,6 +12,7 @@
 #include "filesizelimit.h"
 #include "treesnapshot.h"
 #include "courseidsource.h"
+#include "coursefilesread.h"
 #include "coursetreefile.h"
 #include "editorglobals.h"
 #include "framefile.h"
@@ -124,6 +125,8 @@ private slots:
     void backups();
     void aLinkInACourseReachesNoOtherCourse_data();
     void aLinkInACourseReachesNoOtherCourse();
+    void aForgedCourseFileIsNoFile_data();
+    void aForgedCourseFileIsNoFile();
     void backupsAtEveryOpenKeepTheNewestTwenty();
     void theVersionBeforesTemporariesGoAtAnOpening_data();
     void theVersionBeforesTemporariesGoAtAnOpening();
@@ -905,6 +908,55 @@ void TestNavigationFiles::writeBacksUpFirst()
     QVERIFY(!written);
     QCOMPARE(readAll(path), QStringLiteral("second"));
     QCOMPARE(QDir(backups).entryList(QDir::Files), made);
+}
+
+// What a stick may bring in place of a course file: a pipe, a folder, a link to a file outside or
+// the course files' folder linked into another course. Read in an opening's scope (its folder held
+// for all the looks) and at a save's glance, none is read as a course file, and nothing waits.
+void TestNavigationFiles::aForgedCourseFileIsNoFile_data()
+{
+    QTest::addColumn<QString>("forged");   // "pipe", "folder", "link", "vemoyw link"
+    for (const char *forged : {"pipe", "folder", "link", "vemoyw link"})
+        QTest::newRow(forged) << forged;
+}
+
+void TestNavigationFiles::aForgedCourseFileIsNoFile()
+{
+    QFETCH(QString, forged);
+    QTemporaryDir dir;
+    const QString course = dir.filePath("course");
+    const QString other = dir.filePath("other");
+    QVERIFY(writeAll(NavigationFiles::treeFilePath(other), "theirs"));
+    const QString tree = NavigationFiles::treeFilePath(course);
+    QVERIFY(QDir().mkpath(QFileInfo(tree).path()));
+    const QByteArray at = QFile::encodeName(tree);
+    if (forged == "pipe")
+        QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+    else if (forged == "folder")
+        QVERIFY(QDir().mkpath(tree));
+    else if (forged == "link")
+        QVERIFY(QFile::link(NavigationFiles::treeFilePath(other), tree));
+    else
+        QVERIFY(QDir(course + "/vemoyw").removeRecursively() && QFile::link(other + "/vemoyw", course + "/vemoyw"));
+    // read, read as the scope holds it, glanced at, backed up
+    QVector<bool> asAFile;
+    QScopedPointer<QThread> reading(QThread::create([&] {
+        const CourseFilesRead::Scope once(course);
+        asAFile = {CourseFilesRead::of(tree).regular, CourseFilesRead::of(tree).regular,
+                   CourseFilesRead::glance(tree).regular, NavigationFiles::backUp(tree)};
+    }));
+    reading->start();
+    const bool returned = reading->wait(10000);
+    if (!returned) {
+        // Release a waiting open, so that the test ends either way.
+        const int fd = ::open(at.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        reading->wait();
+    }
+    QVERIFY2(returned, "a forged course file was waited on");
+    QCOMPARE(asAFile, QVector<bool>(4, false));
+    QCOMPARE(QDir(other + "/vemoyw/js").entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"json.js"});
 }
 
 // A course whose folder of course files is a link into another course: its opening backs
