@@ -9,6 +9,7 @@
 #include "ownworkfiles.h"
 #include "savedby.h"
 #include "sha256.h"
+#include "tidying.h"
 #include "workfilewriter.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -263,18 +265,19 @@ Put putChecked(const InsideFolder &folder, const InsideFolder &dir, const QStrin
                AtomicFile::Check &check, const QByteArray &ours, const QStringList *listed, QString *error)
 {
     const QString leaf = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    Put put;
-    int cause = 0;
-    {
-        FileLock lock(lockPath(dir, leaf));
-        lock.setStaleAge(AtomicFile::kLockStaleAgeMs);
-        if (listed)
-            lock.setListed(*listed);
-        if (!lock.tryLock(kLockWaitMs))
-            return notLocked(lock, dir, leaf, check, error);
-        put = putLocked(folder, temp, name, check, ours, error);
-        cause = errno;
-    }
+    auto lock = std::make_shared<FileLock>(lockPath(dir, leaf));
+    lock->setStaleAge(AtomicFile::kLockStaleAgeMs);
+    if (listed)
+        lock->setListed(*listed);
+    if (!lock->tryLock(kLockWaitMs))
+        return notLocked(*lock, dir, leaf, check, error);
+    const Put put = putLocked(folder, temp, name, check, ours, error);
+    const int cause = errno;
+    // Hers is in: the lock goes once the save has told so. Anything else may try again at once.
+    if (put == Put::Done)
+        Tidying::later([lock] { lock->unlock(); });
+    else
+        lock->unlock();
     errno = cause;   // not the lock's, let go of since
     return put;
 }

@@ -4,6 +4,7 @@
 #include "grouprights.h"
 #include "mountabilities.h"
 #include "ownworkfiles.h"
+#include "tidying.h"
 #include "wholewrite.h"
 #include "workfilewriter.h"
 
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <cerrno>
 #include <cstring>
@@ -647,8 +649,15 @@ void FileLock::letGoOf(const QString &name)
     // removal fails: nobody looks at it again.
     const QString aside = OwnWorkFiles::name(OwnWorkFiles::Kind::LockLetGo, name);
     const QString gone = m_folder.rename(name, aside, InsideFolder::Rename::NoLook) ? aside : name;
-    if (!m_folder.removeEmptyFolder(gone))
-        Sweeps::instance().leftIn(sweepKey());
+    const auto remove = [gone, key = sweepKey()](const InsideFolder &folder) {
+        if (!folder.removeEmptyFolder(gone))
+            Sweeps::instance().leftIn(key);
+    };
+    // Under its name of a guard let go it is nobody's: removed once the work has told its result.
+    if (gone == aside)
+        Tidying::later([remove, folder = std::make_shared<InsideFolder>(m_folder.again())] { remove(*folder); });
+    else
+        remove(m_folder);
 }
 
 bool FileLock::isStale(const Guard &guard)

@@ -4,12 +4,14 @@
 #include "cmethodjiexi.h"
 #include "insidefolder.h"
 #include "ownworkfiles.h"
+#include "tidying.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -330,18 +332,22 @@ void BackupFolder::Pending::keep()
 {
     if (!m_root)
         return;
-    const InsideFolder backups(*m_root, m_folder);
-    QList<Copy> all;
-    if (m_listed) {
-        for (const QString &name : qAsConst(m_copies)) {
-            Copy copy;
-            copy.name = name;
-            all << copy;
+    // The copy made is in already: the oldest go once the work has told its result.
+    Tidying::later([root = std::make_shared<InsideFolder>(m_root->again()), folder = m_folder, listed = m_listed,
+                    copies = m_copies, now = m_now, made = m_copy] {
+        const InsideFolder backups(*root, folder);
+        QList<Copy> all;
+        if (listed) {
+            for (const QString &name : copies) {
+                Copy copy;
+                copy.name = name;
+                all << copy;
+            }
+        } else {
+            all = listCopies(backups, now);
         }
-    } else {
-        all = listCopies(backups, m_now);
-    }
-    pruneCopies(backups, all, kKept, m_copy);
+        pruneCopies(backups, all, kKept, made);
+    });
     m_root = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "filework.h"
 
 #include "endingwait.h"
+#include "tidying.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QVector>
@@ -113,6 +115,39 @@ int quietMs()
     return int(qMax<qint64>(0, kQuietMs - g_idle.elapsed()));
 }
 
+// GUI thread only: the thread of the last work whose tidying runs after its result.
+std::unique_ptr<QThread> g_tidying;
+
+// Waits (the window answering, her input waiting) for the tidying of the last work.
+void waitForTidying()
+{
+    const auto over = [] { return !g_tidying || g_tidying->isFinished(); };
+    if (!over()) {
+        QEventLoop loop;
+        QObject::connect(g_tidying.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        // Also looked at: a wait within this one may end it first.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&loop, over] {
+            if (over())
+                loop.quit();
+        });
+        look.start(kBehindMs);
+        waitUntil(loop, over);
+    }
+    if (g_tidying) {
+        g_tidying->wait();
+        g_tidying.reset();
+    }
+}
+
+// The application's end: the tidying going on finishes first.
+void endTidying()
+{
+    if (g_tidying)
+        g_tidying->wait();
+    g_tidying.reset();
+}
+
 void step()
 {
     std::function<void()> held;
@@ -161,13 +196,15 @@ void FileWork::setQuietForTests(int ms)
     g_quietForTests = ms;
 }
 
-void FileWork::runOff(const std::function<void()> &work)
+void FileWork::runOff(const std::function<void()> &work, bool tidyAfter)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!onGuiThread(app)) {
         work();
         return;
     }
+    // The file steps of the last work's tidying and of this one never interleave either.
+    waitForTidying();
     QEventLoop loop;
     if (busy()) {
         // Came from within another's wait, unasked (nothing should): behind it.
@@ -182,19 +219,34 @@ void FileWork::runOff(const std::function<void()> &work)
     }
     Wait wait;
     g_waits.append(&wait);
-    std::unique_ptr<QThread> thread(QThread::create([&wait, &work, &loop] {
+    // Given once the work's thread touches nothing of this call any more (the tidying then goes
+    // on without it).
+    QSemaphore untouched;
+    std::unique_ptr<QThread> thread(QThread::create([&wait, &work, &loop, &untouched, tidyAfter] {
         t_wait = &wait;
+        std::optional<Tidying::Held> tidying;
+        if (tidyAfter)
+            tidying.emplace();
         step();
         work();
         wait.done.store(true);
         wait.over();
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        t_wait = nullptr;
+        untouched.release();
     }));
     thread->setObjectName(QStringLiteral("FileWork"));
     thread->start();
     if (!wait.quietly(quietMs()))
         waitUntil(loop, [&wait] { return wait.done.load(); });
-    thread->wait();
+    if (tidyAfter) {
+        untouched.acquire();
+        qRemovePostRoutine(endTidying);
+        qAddPostRoutine(endTidying);
+        g_tidying = std::move(thread);
+    } else {
+        thread->wait();
+    }
     g_waits.removeOne(&wait);
     if (!g_waits.isEmpty() || g_putOff.isEmpty())
         return;

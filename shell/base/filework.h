@@ -45,6 +45,22 @@ public:
         }
     }
 
+    // As run(), with the work's tidying (Tidying::later) run on its thread after its result is
+    // back: the window tells the result meanwhile (a save's box). The next work, and the program's
+    // ending, wait for that tidying.
+    template <typename Work>
+    static auto runThenTidy(Work &&work) -> decltype(work())
+    {
+        using Result = decltype(work());
+        if constexpr (std::is_void<Result>::value) {
+            runOff(std::function<void()>(std::forward<Work>(work)), true);
+        } else {
+            std::optional<Result> result;
+            runOff([&result, &work] { result.emplace(work()); }, true);
+            return std::move(*result);
+        }
+    }
+
     // From within a work: runs ask on the GUI thread and waits for it (a box is shown, she
     // answers); its result. On the GUI thread it runs right there.
     template <typename Ask>
@@ -76,6 +92,6 @@ public:
     static void setQuietForTests(int ms);
 
 private:
-    static void runOff(const std::function<void()> &work);
+    static void runOff(const std::function<void()> &work, bool tidyAfter = false);
     static void askOn(const std::function<void()> &ask);
 };

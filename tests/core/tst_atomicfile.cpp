@@ -4,6 +4,7 @@
 #include "ownworkfiles.h"
 #include "savedby.h"
 #include "sha256.h"
+#include "tidying.h"
 #include "filereplace.h"
 #include "filesizelimit.h"
 #include "othercomputer.h"
@@ -57,6 +58,7 @@ private slots:
     void checkedWrite_data();
     void checkedWrite();
     void checkedWriteNamesItsWriter();
+    void lockGoesWithTheTidying();
     void lockOfAnotherSave_data();
     void lockOfAnotherSave();
     void savesAtOnceLoseNone_data();
@@ -389,6 +391,31 @@ void TestAtomicFile::checkedWriteNamesItsWriter()
     QCOMPARE(writer.computer, SavedBy::thisComputer());
     QVERIFY(writer.thisAccount && writer.thisComputer);
     QVERIFY(qAbs(writer.when.secsTo(QDateTime::currentDateTime())) < 3600);
+}
+
+// Where the work tidies after its result, a checked write that put hers in keeps the file's lock
+// (and the folder of the guard it let go) until then; one told of another's save lets go of the
+// lock at once.
+void TestAtomicFile::lockGoesWithTheTidying()
+{
+    const InsideFolder folder(m_dir->path());
+    const QString name = QStringLiteral("page/js/json.js");
+    QVERIFY(put(path(name), "v1"));
+    const QDir js(QFileInfo(path(name)).absolutePath());
+    const auto entries = [&js] { return js.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QString lock = AtomicFile::lockName(QStringLiteral("json.js"));
+    Tidying::Held tidying;
+    AtomicFile::Check check;
+    check.over = Sha256::hex("another version");
+    QVERIFY(!AtomicFile::writeBytesInside(folder, name, "mine", nullptr, &check));
+    QVERIFY(check.changed);
+    QVERIFY2(!entries().contains(lock), qPrintable(entries().join(QLatin1Char(' '))));
+    check.over = Sha256::hex("v1");
+    QVERIFY(AtomicFile::writeBytesInside(folder, name, "mine", nullptr, &check));
+    QCOMPARE(readAll(path(name)), QByteArray("mine"));
+    QVERIFY2(entries().contains(lock), qPrintable(entries().join(QLatin1Char(' '))));
+    tidying.runAll();
+    QCOMPARE(entries(), QStringList{QStringLiteral("json.js")});
 }
 
 // A checked save that stops with the file's lock held, right before its rename: says "held" and

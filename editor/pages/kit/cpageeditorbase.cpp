@@ -387,8 +387,9 @@ bool CPageEditorBase::save(const QString &pageKey, const QString &dataFile)
     if (!m_lastSaveOk)
         return false;   // the editor's literal was refused: nothing is written
     // The file work goes on off the GUI thread, the window answering: her keys and clicks wait
-    // for it (the page was built above: what she does meanwhile is the next save's).
-    const bool reload = FileWork::run([&] { return writePieces(pieces, dataFile); });
+    // for it (the page was built above: what she does meanwhile is the next save's). What only
+    // tidies (the lock let go, the oldest backup pruned) goes on while the save tells its result.
+    const bool reload = FileWork::runThenTidy([&] { return writePieces(pieces, dataFile); });
     if (m_dataDamaged || m_dataUnshown)
         CMethodJieXi::writeSystemLog(QStringLiteral("page not changed, its file kept: %1").arg(dataFile));
     if (!reload)

@@ -8,6 +8,7 @@
 #include "backupfolder.h"
 #include "insidefolder.h"
 #include "testmount.h"
+#include "tidying.h"
 
 #include <algorithm>
 
@@ -187,6 +188,30 @@ private slots:
         QCOMPARE(place.copies(now).size(), BackupFolder::kKept);
         QCOMPARE(place.copies(now).last(), made);
         QVERIFY(!QFileInfo::exists(others.first()));
+    }
+
+    // Where the work tidies after its result, the oldest copy goes then: the copy made is in at once,
+    // even where the copy's root folder is gone by then.
+    void theOldestGoesWithTheTidying()
+    {
+        Place place;
+        const QDateTime now(QDate(2026, 6, 1), QTime(9, 0));
+        for (int i = 0; i < BackupFolder::kKept; ++i) {
+            QVERIFY(writeFile(place.file, "x" + QByteArray::number(i)));
+            place.copy(now.addSecs(i));
+        }
+        const QStringList before = place.copies(now);
+        QVERIFY(writeFile(place.file, "y"));
+        Tidying::Held tidying;
+        QString made;
+        {
+            const InsideFolder root(place.dir.path());
+            made = BackupFolder::copyInto(root, "json.js", "backup", now.addSecs(60));
+        }
+        QCOMPARE(place.copies(now).size(), BackupFolder::kKept + 1);
+        QCOMPARE(readFile(made), QByteArray("y"));
+        tidying.runAll();
+        QCOMPARE(place.copies(now), before.mid(1) + QStringList{made});
     }
 
     void anythingAtTheFolderNameIsSetAside_data()

@@ -331,8 +331,8 @@ private slots:
         }
         QVERIFY2(failuresTold().isEmpty(), qPrintable(failuresTold().join('\n')));
         QCOMPARE(HostFixture::readFile(onServer(file)), QStringLiteral("lineData = {title:\"第%1次\"}").arg(BackupFolder::kKept + 2).toUtf8());
-        const QStringList backups = PageDataFile::backups(file);
-        QCOMPARE(backups.size(), BackupFolder::kKept);
+        // The oldest goes while the last save tells its result.
+        QTRY_COMPARE(PageDataFile::backups(file).size(), BackupFolder::kKept);
         QTRY_COMPARE_WITH_TIMEOUT(QDir(onServer(PageDataFile::backupFolder(file))).entryList(QDir::Files | QDir::Hidden).size(),
                                   BackupFolder::kKept, 10000);
     }

@@ -355,12 +355,18 @@ private slots:
 
         const QByteArray now = HostFixture::readFile(file);
         QVERIFY2(now != old && QString::fromUtf8(now).contains(text), now.constData());
-        // Nothing else of the course changed: only the page's file and its backup.
-        for (const QString &change : differences(before, snapshot(m_window.project))) {
-            QVERIFY2(change == "changed: " + file + " -> " + QString::fromUtf8(now.left(200))
-                         || (change.startsWith("new: " + QFileInfo(file).absolutePath() + "/backUp")),
-                     qPrintable(change));
-        }
+        // Nothing else of the course changed: only the page's file and its backup (the save's lock
+        // goes while it tells its result).
+        const auto others = [&] {
+            QStringList left;
+            for (const QString &change : differences(before, snapshot(m_window.project))) {
+                if (change != "changed: " + file + " -> " + QString::fromUtf8(now.left(200))
+                    && !change.startsWith("new: " + QFileInfo(file).absolutePath() + "/backUp"))
+                    left << change;
+            }
+            return left;
+        };
+        QTRY_VERIFY2(others().isEmpty(), qPrintable(others().join('\n')));
         // Reopened: the text is on the page.
         QVERIFY(open(name, false));
         openColumn(column);

@@ -6,6 +6,7 @@
 
 #include "endingwait.h"
 #include "filework.h"
+#include "tidying.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -224,6 +225,52 @@ private slots:
         bool atOnce = false;
         FileWork::afterWork(this, [&atOnce] { atOnce = true; });
         QVERIFY(atOnce);
+    }
+
+    // A work's tidying runs on its thread after its result is back, in the order given (a step may
+    // give another), while the window goes on; the next work waits for it. Within a plain run(),
+    // tidying runs at once, before the result.
+    void aWorkTidiesAfterItsResult()
+    {
+        QSemaphore go;
+        QAtomicInt tidied;
+        QStringList order;
+        QThread *tidiedOn = nullptr;
+        const int result = FileWork::runThenTidy([&] {
+            Tidying::later([&] {
+                tidiedOn = QThread::currentThread();
+                go.tryAcquire(1, 20000);
+                order << QStringLiteral("lock");
+                Tidying::later([&] { order << QStringLiteral("guard"); });
+            });
+            Tidying::later([&] {
+                order << QStringLiteral("backup");
+                tidied.storeRelease(1);
+            });
+            return 5;
+        });
+        QCOMPARE(result, 5);
+        QCOMPARE(tidied.loadAcquire(), 0);
+        // The window turns while the tidying is held; it is let go from such a turn.
+        int turnsSeen = 0;
+        EachTurn turn([&] {
+            if (++turnsSeen < 3)
+                return false;
+            go.release();
+            return true;
+        });
+        const bool sawTidied = FileWork::run([&] { return tidied.loadAcquire() == 1; });
+        QVERIFY(sawTidied);
+        QVERIFY(turnsSeen >= 3);
+        QVERIFY(tidiedOn && tidiedOn != QThread::currentThread());
+        QCOMPARE(order, (QStringList{QStringLiteral("lock"), QStringLiteral("backup"), QStringLiteral("guard")}));
+
+        bool atOnce = false;
+        const bool before = FileWork::run([&] {
+            Tidying::later([&] { atOnce = true; });
+            return atOnce;
+        });
+        QVERIFY(before);
     }
 
     // The program's ending leaves the waits for the platform, never the wait for a work going in:
