@@ -308,8 +308,8 @@ bool CLessonShiZiDialog::setKeWenShiZiValue(QString strJsonDir)
     PageDataFile::Failure failure = PageDataFile::Failure::None;
     int cause = 0;
     const QByteArray bytes = writer.text().toUtf8();
-    // The file work off the GUI thread, the window answering.
-    if (FileWork::run([&] { return m_versions.write(strJsonDir, bytes, &error, &failure, &cause); }))
+    // The file work off the GUI thread, the window answering; its tidying after the dialog goes on.
+    if (FileWork::runThenTidy([&] { return m_versions.write(strJsonDir, bytes, &error, &failure, &cause); }))
         return true;
     // Saved by someone else since it was opened here: she is asked, and both are kept.
     if (failure == PageDataFile::Failure::Changed) {
