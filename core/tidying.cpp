@@ -28,7 +28,7 @@ Tidying::Held::~Held()
 
 void Tidying::Held::runAll()
 {
-    // A step may give more (a lock let go after its guard's folder): they run too, in order.
+    // A step may give more: they run too, after the ones given before them.
     for (size_t i = 0; i < m_steps.size(); ++i) {
         std::function<void()> step = std::move(m_steps[i]);
         step();
