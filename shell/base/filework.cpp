@@ -117,15 +117,28 @@ int quietMs()
 
 // GUI thread only: the thread of the last work whose tidying runs after its result.
 std::unique_ptr<QThread> g_tidying;
+// Tidyings running now: also one whose work was waited for further out than a work that came
+// from within that wait (its thread is not g_tidying yet).
+std::atomic<int> g_tidyingRuns{0};
+
+// Lets the last work's tidying finish, without a turn of the window (the application's end).
+void endTidying()
+{
+    if (g_tidying)
+        g_tidying->wait();
+    g_tidying.reset();
+}
 
 // Waits (the window answering, her input waiting) for the tidying of the last work.
 void waitForTidying()
 {
-    const auto over = [] { return !g_tidying || g_tidying->isFinished(); };
+    const auto over = [] { return g_tidyingRuns.load() == 0 && (!g_tidying || g_tidying->isFinished()); };
     if (!over()) {
         QEventLoop loop;
-        QObject::connect(g_tidying.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        // Also looked at: a wait within this one may end it first.
+        if (g_tidying)
+            QObject::connect(g_tidying.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        // Also looked at: a wait within this one may end it first, and one further out has no
+        // thread here yet.
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, &loop, [&loop, over] {
             if (over())
@@ -138,14 +151,6 @@ void waitForTidying()
         g_tidying->wait();
         g_tidying.reset();
     }
-}
-
-// The application's end: the tidying going on finishes first.
-void endTidying()
-{
-    if (g_tidying)
-        g_tidying->wait();
-    g_tidying.reset();
 }
 
 void step()
@@ -211,11 +216,11 @@ void FileWork::runOff(const std::function<void()> &work, bool tidyAfter)
         qWarning() << "FileWork: a work came while another runs; it runs once that one is done";
         QTimer behind;
         QObject::connect(&behind, &QTimer::timeout, &loop, [&loop] {
-            if (!busy())
+            if (!busy() && g_tidyingRuns.load() == 0)
                 loop.quit();
         });
         behind.start(kBehindMs);
-        waitUntil(loop, [] { return !busy(); });
+        waitUntil(loop, [] { return !busy() && g_tidyingRuns.load() == 0; });
     }
     Wait wait;
     g_waits.append(&wait);
@@ -229,11 +234,17 @@ void FileWork::runOff(const std::function<void()> &work, bool tidyAfter)
             tidying.emplace();
         step();
         work();
+        if (tidying)
+            ++g_tidyingRuns;
         wait.done.store(true);
         wait.over();
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
         t_wait = nullptr;
         untouched.release();
+        if (tidying) {
+            tidying->runAll();
+            --g_tidyingRuns;
+        }
     }));
     thread->setObjectName(QStringLiteral("FileWork"));
     thread->start();
@@ -243,6 +254,8 @@ void FileWork::runOff(const std::function<void()> &work, bool tidyAfter)
         untouched.acquire();
         qRemovePostRoutine(endTidying);
         qAddPostRoutine(endTidying);
+        // One that a work from within this one's wait left finishes first.
+        endTidying();
         g_tidying = std::move(thread);
     } else {
         thread->wait();

@@ -273,6 +273,54 @@ private slots:
         QVERIFY(before);
     }
 
+    // A work that comes from within the wait for one that tidies after its result runs once that
+    // tidying is done, and its own tidying follows.
+    void aWorkFromWithinAWaitComesAfterItsTidying()
+    {
+        Hold hold;
+        QSemaphore firstGo;
+        QAtomicInt firstTidied;
+        QAtomicInt secondTidied;
+        bool secondSawFirstTidied = false;
+        bool secondDone = false;
+        EachTurn turn([&] {
+            if (!hold.reached())
+                return false;
+            QTimer::singleShot(0, [&] {
+                QTimer::singleShot(0, [&hold] {
+                    hold.letGo();
+                    hold.letGo();
+                });
+                // The first's tidying is let go a few turns after its work is done.
+                int turns = 0;
+                EachTurn later([&] {
+                    if (++turns < 5)
+                        return false;
+                    firstGo.release();
+                    return true;
+                });
+                FileWork::runThenTidy([&] {
+                    secondSawFirstTidied = firstTidied.loadAcquire() == 1;
+                    Tidying::later([&] { secondTidied.storeRelease(1); });
+                });
+                secondDone = true;
+            });
+            return true;
+        });
+        FileWork::runThenTidy([&] {
+            Tidying::later([&] {
+                firstGo.tryAcquire(1, 20000);
+                firstTidied.storeRelease(1);
+            });
+        });
+        QTRY_VERIFY(secondDone);
+        QVERIFY(secondSawFirstTidied);
+        hold.letGo();
+        FileWork::run([] {});
+        QCOMPARE(secondTidied.loadAcquire(), 1);
+        QVERIFY(!hold.gaveUp());
+    }
+
     // The program's ending leaves the waits for the platform, never the wait for a work going in:
     // the work finishes and its result comes.
     void theEndingLetsTheWorkFinish()
