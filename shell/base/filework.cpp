@@ -147,10 +147,7 @@ void waitForTidying()
         look.start(kBehindMs);
         waitUntil(loop, over);
     }
-    if (g_tidying) {
-        g_tidying->wait();
-        g_tidying.reset();
-    }
+    endTidying();
 }
 
 void step()
