@@ -159,6 +159,25 @@ bool sameFolder(const QString &a, const QString &b)
     return slashA == slashB && (slashA < 0 || a.leftRef(slashA) == b.leftRef(slashB));
 }
 
+struct stat fromStatx(const struct statx &x)
+{
+    struct stat st = {};
+    st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+    st.st_ino = x.stx_ino;
+    st.st_mode = x.stx_mode;
+    st.st_nlink = x.stx_nlink;
+    st.st_uid = x.stx_uid;
+    st.st_gid = x.stx_gid;
+    st.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
+    st.st_size = off_t(x.stx_size);
+    st.st_blksize = blksize_t(x.stx_blksize);
+    st.st_blocks = blkcnt_t(x.stx_blocks);
+    st.st_atim = {time_t(x.stx_atime.tv_sec), long(x.stx_atime.tv_nsec)};
+    st.st_mtim = {time_t(x.stx_mtime.tv_sec), long(x.stx_mtime.tv_nsec)};
+    st.st_ctim = {time_t(x.stx_ctime.tv_sec), long(x.stx_ctime.tv_nsec)};
+    return st;
+}
+
 QString systemError(int cause)
 {
     if (cause == ELOOP || cause == EXDEV)
@@ -508,6 +527,26 @@ bool InsideFolder::stat(const QString &name, struct stat *st) const
     return ok;
 }
 
+bool InsideFolder::statAsHeld(const QString &name, struct stat *st) const
+{
+    QByteArray leaf;
+    const int parent = openParent(name, &leaf);
+    if (parent < 0)
+        return false;
+    struct statx held;
+    bool ok = ::statx(parent, leaf.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &held) == 0;
+    int cause = errno;
+    if (ok && (held.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS) {
+        ok = ::fstatat(parent, leaf.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+        cause = errno;
+    } else if (ok) {
+        *st = fromStatx(held);
+    }
+    closeParent(parent);
+    errno = cause;
+    return ok;
+}
+
 bool InsideFolder::exists(const QString &name) const
 {
     struct stat st;
@@ -534,24 +573,12 @@ bool InsideFolder::lookAtOpened(int fd, struct stat *st, Look look)
                 STATX_BASIC_STATS, &fresh) != 0
         || (fresh.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS)
         return ::fstat(fd, st) == 0;
-    *st = {};
-    st->st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
-    st->st_ino = fresh.stx_ino;
-    st->st_mode = fresh.stx_mode;
-    st->st_nlink = fresh.stx_nlink;
-    st->st_uid = fresh.stx_uid;
-    st->st_gid = fresh.stx_gid;
-    st->st_rdev = makedev(fresh.stx_rdev_major, fresh.stx_rdev_minor);
-    st->st_size = off_t(fresh.stx_size);
-    st->st_blksize = blksize_t(fresh.stx_blksize);
-    st->st_blocks = blkcnt_t(fresh.stx_blocks);
-    st->st_atim = {time_t(fresh.stx_atime.tv_sec), long(fresh.stx_atime.tv_nsec)};
-    st->st_mtim = {time_t(fresh.stx_mtime.tv_sec), long(fresh.stx_mtime.tv_nsec)};
-    st->st_ctim = {time_t(fresh.stx_ctime.tv_sec), long(fresh.stx_ctime.tv_nsec)};
+    *st = fromStatx(fresh);
     return true;
 }
 
-int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *st, QString *error, Look look) const
+int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *st, QString *error, Look look,
+                             struct stat *lookedUp) const
 {
     // Non-blocking: a pipe at the name opens at once and is then refused, never waited on.
     const int fd = whileInUse(m_fd, [&] { return open(name, O_RDONLY | O_NONBLOCK); });
@@ -560,7 +587,8 @@ int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *
         return -1;
     }
     struct stat seen;
-    if (!InsideFolder::lookAtOpened(fd, &seen, look)) {
+    if ((lookedUp && look == Look::Anew && !InsideFolder::lookAtOpened(fd, lookedUp, Look::AsHeld))
+        || !InsideFolder::lookAtOpened(fd, &seen, look)) {
         fail(error, QStringLiteral("cannot look at"), name);
         const int cause = errno;
         ::close(fd);

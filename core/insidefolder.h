@@ -88,9 +88,13 @@ public:
     // handle is the caller's to close; st, when given, gets what the file system says of the file.
     // A file a share's server holds for another computer a moment (its save replaces it) is waited
     // for as a rename or a removal of it is; one held all the wait fails with EBUSY.
-    // look: how the opened file is looked at (lookAtOpened).
+    // look: how the opened file is looked at (lookAtOpened). lookedUp, where given with Look::Anew,
+    // gets what this computer held of the file before that look (as Look::AsHeld).
     int openToRead(const QString &name, qint64 maxBytes = -1, struct stat *st = nullptr,
-                   QString *error = nullptr, Look look = Look::Anew) const;
+                   QString *error = nullptr, Look look = Look::Anew, struct stat *lookedUp = nullptr) const;
+    // The entry itself as its lookup told it (lstat, with Look::AsHeld: no second round trip to a
+    // share's server for its attributes).
+    bool statAsHeld(const QString &name, struct stat *st) const;
     // Tries a step on a file of a share again (act: 0 or a descriptor, else -1 with errno) while
     // its server refuses it for a moment because another computer holds the file (EBUSY), a
     // little while at most; at once elsewhere. With replacing, a rename over the file refused

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,6 +30,25 @@ struct Held
 QMutex g_mutex;
 QHash<QString, Held> g_held;   // by clean project path
 
+// What was read of a course file, by the version the bytes are of: a glance whose lookup tells
+// that version again takes them without opening the file (on a share an open and its reads are
+// several round trips).
+struct Seen
+{
+    struct stat version;
+    QByteArray bytes;
+};
+QHash<QString, Seen> g_seen;   // by clean path
+int g_seenForgotten = 0;       // a read begun before the last forget() is not kept
+
+bool sameVersion(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+           && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+           && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 const char *const kCourseFiles[] = {"/vemoyw/js/json.js", "/vemoyw/frame/js/json.js", "/vemoyw/minFrame/js/json.js"};
 
 // The project of a course file's path, "" for any other path.
@@ -41,9 +61,21 @@ QString projectOf(const QString &cleanPath)
     return QString();
 }
 
-// project: the course of a course file's path, "" for any other file.
-CourseFilesRead::File readNow(const QString &path, const QString &project, InsideFolder::Look look = InsideFolder::Look::Anew)
+// The name of a course file's path beneath the folder it was reached in.
+QString nameIn(const InsideFolder &folder, const QString &path, const QString &project)
 {
+    return project.isEmpty() ? QFileInfo(path).fileName() : path.mid(folder.path().size() + 1);
+}
+
+// project: the course of a course file's path, "" for any other file. version, where given, gets
+// the attributes the bytes read are known to be of (st_mode 0 where not known): what its lookup
+// told before the open; with Look::Anew only where the look after the open agrees (a share's
+// client tells what lies at the name then, which may be a version saved meanwhile).
+CourseFilesRead::File readNow(const QString &path, const QString &project,
+                              InsideFolder::Look look = InsideFolder::Look::Anew, struct stat *version = nullptr)
+{
+    if (version)
+        *version = {};
     CourseFilesRead::File file;
     // A regular file only, opened without waiting: a pipe, a device, a folder or a link at the name
     // or on the way beneath the course's folder is no file (InsideFolder::openToRead).
@@ -55,8 +87,10 @@ CourseFilesRead::File readNow(const QString &path, const QString &project, Insid
         file.cause = ::stat(QFile::encodeName(folder.path()).constData(), &st) != 0 ? errno : ENOTDIR;
         return file;
     }
-    const QString name = project.isEmpty() ? info.fileName() : path.mid(folder.path().size() + 1);
-    const int fd = folder.openToRead(name, CourseFilesRead::kMaxBytes, &file.st, nullptr, look);
+    struct stat lookedUp = {};
+    const bool anew = look == InsideFolder::Look::Anew;
+    const int fd = folder.openToRead(nameIn(folder, path, project), CourseFilesRead::kMaxBytes, &file.st, nullptr, look,
+                                     anew ? &lookedUp : nullptr);
     if (fd < 0) {
         file.cause = errno;
         // Something there that is no file to read: opened, and not regular.
@@ -93,7 +127,24 @@ CourseFilesRead::File readNow(const QString &path, const QString &project, Insid
     bytes.truncate(int(done));
     file.bytes = bytes;
     file.regular = true;
+    if (version && (!anew || sameVersion(lookedUp, file.st)))
+        *version = file.st;
     return file;
+}
+
+int seenForgotten()
+{
+    QMutexLocker locker(&g_mutex);
+    return g_seenForgotten;
+}
+
+void remember(const QString &path, const CourseFilesRead::File &file, const struct stat &version, int forgotten)
+{
+    if (!file.regular || version.st_mode == 0)
+        return;
+    QMutexLocker locker(&g_mutex);
+    if (g_seenForgotten == forgotten)
+        g_seen.insert(path, {version, file.bytes});
 }
 
 } // namespace
@@ -129,7 +180,11 @@ CourseFilesRead::File CourseFilesRead::of(const QString &path)
             scoped = true;
         }
     }
-    const File file = readNow(clean, project);
+    const int seen = seenForgotten();
+    struct stat version;
+    const File file = readNow(clean, project, InsideFolder::Look::Anew, &version);
+    if (!project.isEmpty())
+        remember(clean, file, version, seen);
     if (!scoped)
         return file;
     QMutexLocker locker(&g_mutex);
@@ -142,13 +197,43 @@ CourseFilesRead::File CourseFilesRead::of(const QString &path)
 CourseFilesRead::File CourseFilesRead::glance(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);
-    return readNow(clean, projectOf(clean), InsideFolder::Look::AsHeld);
+    const QString project = projectOf(clean);
+    if (project.isEmpty())
+        return readNow(clean, project, InsideFolder::Look::AsHeld);
+    int forgotten = 0;
+    std::optional<Seen> seen;
+    {
+        QMutexLocker locker(&g_mutex);
+        forgotten = g_seenForgotten;
+        const auto found = g_seen.constFind(clean);
+        if (found != g_seen.constEnd())
+            seen = *found;
+    }
+    if (seen) {
+        const InsideFolder folder = courseFolder(project);
+        File file;
+        if (folder.isOpen() && folder.statAsHeld(nameIn(folder, clean, project), &file.st)
+            && sameVersion(file.st, seen->version)) {
+            file.opened = true;
+            file.regular = true;
+            file.bytes = seen->bytes;
+            return file;
+        }
+    }
+    struct stat version;
+    const File file = readNow(clean, project, InsideFolder::Look::AsHeld, &version);
+    remember(clean, file, version, forgotten);
+    return file;
 }
 
 void CourseFilesRead::forget(const QString &projectPath)
 {
     QMutexLocker locker(&g_mutex);
-    const auto held = g_held.find(QDir::cleanPath(projectPath));
+    const QString project = QDir::cleanPath(projectPath);
+    for (const char *suffix : kCourseFiles)
+        g_seen.remove(project + QLatin1String(suffix));
+    ++g_seenForgotten;
+    const auto held = g_held.find(project);
     if (held != g_held.end()) {
         held->files.clear();
         // A repair may have put another folder in its place.

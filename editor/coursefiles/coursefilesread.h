@@ -45,7 +45,9 @@ public:
     static File of(const QString &path);
     // The file at path read now, its size as this computer holds it (InsideFolder::Look::AsHeld),
     // kept in no scope: for a look that, where it finds anything but what it knows, looks again
-    // the careful way (a share's client saves a round trip a file).
+    // the careful way (a share's client saves a round trip a file). A course file whose lookup
+    // tells the version last read of it (its number, size and times) is not read again: those
+    // bytes are given (on a share its open and reads are several round trips).
     static File glance(const QString &path);
     // The course's folder "vemoyw", where the three lie, reached beneath the course's folder: while
     // a Scope of the course lives, a second handle on the one walked to first.

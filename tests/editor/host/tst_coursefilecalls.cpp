@@ -153,6 +153,42 @@ private slots:
                  qPrintable(counts.dump()));
     }
 
+    // 保存 once more: the course files' lookups tell the versions the last one read, so none is
+    // opened. A colleague's save of one in place, of the same size, is read and taken in.
+    void aCourseFileSeenIsReadOnlyWhenItChanged()
+    {
+        if (!f.window)
+            QVERIFY(f.show(1, QSize(1230, 672)));
+        f.dialogs.messages.clear();
+        Window::press(f.child("label_baocun"));
+        QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("保存成功")});
+        f.dialogs.messages.clear();
+        m_view.reset();
+        Window::press(f.child("label_baocun"));
+        QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("保存成功")});
+        CountingView::Counts counts = m_view.counts();
+        for (const QString &file : kCourseFiles)
+            QVERIFY2(counts.of(file, QStringLiteral("open")) == 0, qPrintable(file + QLatin1Char('\n') + counts.dump()));
+
+        const QString tree = m_view.below() + QLatin1Char('/') + kCourseFiles.first();
+        const QByteArray before = HostFixture::readFile(tree);
+        const QByteArray theirs = QString::fromUtf8(before).replace(QStringLiteral("改了名的一课"), QStringLiteral("同事改的一课")).toUtf8();
+        QVERIFY(theirs != before && theirs.size() == before.size());
+        QFile inPlace(tree);
+        QVERIFY(inPlace.open(QIODevice::ReadWrite) && inPlace.write(theirs) == theirs.size());
+        inPlace.close();
+        f.dialogs.messages.clear();
+        m_view.reset();
+        Window::press(f.child("label_baocun"));
+        // She is told that another program saved the course files meanwhile, and both are kept.
+        QTRY_COMPARE(f.dialogs.messages.size(), 2);
+        QVERIFY2(f.dialogs.messages.first().contains(QStringLiteral("另一个程序也保存了它的课程文件")), qPrintable(f.dialogs.messages.first()));
+        QCOMPARE(f.dialogs.messages.last(), QStringLiteral("保存成功"));
+        counts = m_view.counts();
+        QVERIFY2(counts.of(kCourseFiles.first(), QStringLiteral("open")) >= 1, qPrintable(counts.dump()));
+        QTRY_COMPARE(f.tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("同事改的一课"));
+    }
+
     // What an opening does with the three course files (read each, back each up where it changed
     // since its newest copy) walks to their folder once: on a share each folder on the way is a
     // round trip, every time it is walked through.
