@@ -536,7 +536,8 @@ bool writeOne(const InsideFolder &course, const QString &projectPath, const QByt
         errno = EAGAIN;
         return dropped(QStringLiteral("%1 was changed since it was read").arg(course.filePath(name)));
     }
-    if (!course.rename(staged, name, old.file ? InsideFolder::Rename::Replace : InsideFolder::Rename::IfFree, &reason))
+    // The look just made found the file that was read: the rename does not look again.
+    if (!course.rename(staged, name, old.file ? InsideFolder::Rename::NoLook : InsideFolder::Rename::IfFree, &reason))
         return dropped(reason);
     course.syncFolder(name.left(name.lastIndexOf(QLatin1Char('/'))));
     return true;
