@@ -352,7 +352,7 @@ bool InsideFolder::lookAtSelf(struct stat *st) const
         errno = EBADF;
         return false;
     }
-    std::call_once(m_self->once, [this] { m_self->looked = ::fstat(m_fd, &m_self->st) == 0; });
+    std::call_once(m_self->once, [this] { m_self->looked = lookAtOpened(m_fd, &m_self->st, Look::AsHeld); });
     if (!m_self->looked) {
         errno = EIO;
         return false;
@@ -682,7 +682,7 @@ int InsideFolder::createFile(const QString &name, mode_t mode, struct stat *made
     struct stat own;
     struct stat folder;
     const bool looked = fd >= 0 && ::fstat(fd, &own) == 0;
-    if (looked && (parent == m_fd ? lookAtSelf(&folder) : ::fstat(parent, &folder) == 0))
+    if (looked && (parent == m_fd ? lookAtSelf(&folder) : lookAtOpened(parent, &folder, Look::AsHeld)))
         GroupRights::takeFrom(folder, fd, own);
     if (looked && made) {
         *made = own;

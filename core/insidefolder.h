@@ -46,8 +46,9 @@ public:
     QString path() const { return m_path; }
     // The name as a path, for messages and logs (never to open it again by path).
     QString filePath(const QString &name) const;
-    // The folder itself (fstat), looked at once for the life of this object: what files made in it
-    // take of it (its group rights) is asked of its file system once (a share's server each time).
+    // The folder itself as its lookup told it (Look::AsHeld), looked at once for the life of this
+    // object: what files made in it take of it (its group rights) costs a share's server no
+    // round trip of its own.
     bool lookAtSelf(struct stat *st) const;
     // Why the folder could not be opened, and the system's cause (errno; 0 where it is open).
     QString openError() const { return m_openError; }
