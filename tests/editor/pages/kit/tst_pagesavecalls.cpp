@@ -87,6 +87,10 @@ private slots:
         // and once after each file this process closed a moment before is removed (a share's
         // client may keep a hidden copy of it): the lock's, and the version the exchange took off.
         QVERIFY2(counts.of(js, QStringLiteral("readdir")) <= 3, qPrintable(told));
+        // What the files made in the two folders take of them (rights, group) is what their
+        // lookups told: no look of their own at either folder (4 and 3 before).
+        QVERIFY2(counts.of(js, QStringLiteral("getattr")) <= 3, qPrintable(told));
+        QVERIFY2(counts.of(backups, QStringLiteral("getattr")) <= 2, qPrintable(told));
         // The whole save, its lock included.
         QVERIFY2(counts.total() <= 102, qPrintable(told));
     }
