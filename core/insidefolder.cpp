@@ -609,10 +609,11 @@ int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *
     return fd;
 }
 
-bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error, struct stat *seen) const
+bool InsideFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error, struct stat *seen,
+                        Look look) const
 {
     struct stat st;
-    const int fd = openToRead(name, maxBytes, &st, error);
+    const int fd = openToRead(name, maxBytes, &st, error, look);
     if (fd < 0)
         return false;
     // Read to its end, whatever size was told: a size a cache gave may be another version's.

@@ -101,10 +101,11 @@ public:
     // little while at most; at once elsewhere. With replacing, a rename over the file refused
     // with EEXIST counts as such. Returns act's last answer, errno as it left it.
     static int whileInUse(int folderFd, const std::function<int()> &act, bool replacing = false);
-    // The content of a regular file of at most maxBytes (opened as openToRead() opens it), read to
-    // its end; seen, where given, gets the file's attributes as its open gave them.
+    // The content of a regular file of at most maxBytes (opened as openToRead() opens it, looked at
+    // as look says), read to its end; seen, where given, gets the file's attributes as that look
+    // gave them.
     bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr,
-              struct stat *seen = nullptr) const;
+              struct stat *seen = nullptr, Look look = Look::Anew) const;
     // The size and SHA-256 (hex) of a regular file, read from the entry beneath the folder.
     bool digest(const QString &name, qint64 *size, QByteArray *sha256Hex, QString *error = nullptr) const;
 

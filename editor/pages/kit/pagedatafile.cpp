@@ -403,19 +403,23 @@ bool PageDataFile::writeBytes(const QString &path, const QByteArray &bytes, QStr
             *error = place.root.isOpen() ? dir.in->openError() : place.root.openError();
         return stopped(Failure::Write, why);
     }
-    // What the file holds now, read once with its attributes as its open gave them: for the check,
-    // for its backup and for its rights. A file another computer's client of a share is replacing
-    // is gone for a moment (it removes the old file before it renames the new one in): one gone
-    // since it was read is looked at again a little later where no version decides.
+    // What the file holds now, read once with its attributes as its lookup told them: for the
+    // check, for its backup and for its rights (the bytes are read to their end whatever size was
+    // told, and the check under the lock reads them again). A file another computer's client of a
+    // share is replacing is gone for a moment (it removes the old file before it renames the new
+    // one in): one gone since it was read is looked at again a little later where no version decides.
     struct stat st;
     QByteArray old;
     QString reason;
-    int looked = dir.in->read(dir.leaf, kMostBackedUp, &old, &reason, &st) ? 0 : errno;
+    const auto readNow = [&] {
+        return dir.in->read(dir.leaf, kMostBackedUp, &old, &reason, &st, InsideFolder::Look::AsHeld) ? 0 : errno;
+    };
+    int looked = readNow();
     QElapsedTimer looking;
     looking.start();
     while (looked == ENOENT && !check && looking.elapsed() < kGoneForAMomentMs && dir.in->exists(dir.leaf)) {
         QThread::msleep(kLookAgainMs);
-        looked = dir.in->read(dir.leaf, kMostBackedUp, &old, &reason, &st) ? 0 : errno;
+        looked = readNow();
     }
     bool there = looked == 0;
     // What the file holds already is not written again, backed up or replaced, whoever saved it.

@@ -70,6 +70,8 @@ private slots:
             QVERIFY2(counts.of(folder) <= 1, qPrintable(folder + QLatin1Char('\n') + told));
         // The page's file is opened for its look and for the look under its lock, no more.
         QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("open")) <= 2, qPrintable(told));
+        // Its first look takes the attributes its lookup told (9 looks at it before).
+        QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("getattr")) <= 8, qPrintable(told));
         // Its backups are listed once; of the copies, only the oldest (pruned) is touched: the
         // newest is not looked at for the file's bytes, the file being written after it was made.
         const QString backups = js + QStringLiteral("/backUp");
