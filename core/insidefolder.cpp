@@ -187,6 +187,95 @@ QString systemError(int cause)
 
 } // namespace
 
+namespace {
+
+// The folders walked to once for a piece of work (InsideFolder::WalkOnce), by their clean paths.
+struct Walked
+{
+    int scopes = 0;
+    int fd = -1;   // opened by the first InsideFolder of the folder within the scope
+};
+QMutex g_walkedMutex;
+QHash<QString, Walked> g_walked;
+
+// The folder at the path (O_PATH): a second handle on the one opened within a scope of it, and
+// one beneath such a folder reached from it (as the path would reach it: the rest is followed
+// as open(2) follows it).
+int openWalked(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    bool scoped = false;
+    int from = -1;
+    QByteArray rest;
+    {
+        QMutexLocker locker(&g_walkedMutex);
+        const auto walked = g_walked.constFind(path);
+        if (walked != g_walked.constEnd() && walked->fd >= 0)
+            return ::fcntl(walked->fd, F_DUPFD_CLOEXEC, 0);
+        scoped = walked != g_walked.constEnd();
+        int longest = -1;
+        int source = -1;
+        for (auto above = g_walked.constBegin(); above != g_walked.constEnd(); ++above) {
+            const QString &folder = above.key();
+            const int length = folder.endsWith(QLatin1Char('/')) ? folder.size() - 1 : folder.size();
+            if (above->fd >= 0 && length > longest && path.startsWith(folder) && path.size() > length + 1
+                && path.at(length) == QLatin1Char('/')) {
+                longest = length;
+                source = above->fd;
+                rest = QFile::encodeName(path.mid(length + 1));
+            }
+        }
+        if (source >= 0)
+            from = ::fcntl(source, F_DUPFD_CLOEXEC, 0);
+    }
+    // Walked outside the lock: on a share that is round trips.
+    int fd = -1;
+    if (from >= 0) {
+        fd = ::openat(from, rest.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int cause = errno;
+        ::close(from);
+        errno = cause;
+    } else {
+        fd = ::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0 || !scoped)
+        return fd;
+    const int cause = errno;
+    QMutexLocker locker(&g_walkedMutex);
+    const auto walked = g_walked.find(path);
+    if (walked != g_walked.end() && walked->fd < 0)
+        walked->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    errno = cause;
+    return fd;
+}
+
+} // namespace
+
+InsideFolder::WalkOnce::WalkOnce(const QString &folder)
+    : m_path(QDir::cleanPath(folder))
+{
+    // A relative path names another folder once the working folder changes.
+    if (!QDir::isAbsolutePath(m_path)) {
+        m_path.clear();
+        return;
+    }
+    QMutexLocker locker(&g_walkedMutex);
+    ++g_walked[m_path].scopes;
+}
+
+InsideFolder::WalkOnce::~WalkOnce()
+{
+    if (m_path.isEmpty())
+        return;
+    QMutexLocker locker(&g_walkedMutex);
+    const auto walked = g_walked.find(m_path);
+    if (walked == g_walked.end() || --walked->scopes > 0)
+        return;
+    if (walked->fd >= 0)
+        ::close(walked->fd);
+    g_walked.erase(walked);
+}
+
 // The folders held for an operation, by their names beneath; the digests of a set run on
 // several threads at once.
 struct InsideFolder::Held
@@ -232,7 +321,7 @@ InsideFolder::InsideFolder() = default;
 InsideFolder::InsideFolder(const QString &folder)
     : m_path(QDir::cleanPath(folder))
 {
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_fd = openWalked(m_path);
     if (m_fd < 0) {
         m_openCause = errno;
         m_openError = QStringLiteral("cannot open %1: %2").arg(m_path, systemError(m_openCause));

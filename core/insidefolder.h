@@ -210,6 +210,24 @@ public:
         const InsideFolder &m_folder;
     };
 
+    // For the length of one piece of work (a save and its looks, on whatever threads): each
+    // InsideFolder made of the folder (an absolute path) by its path is a second handle on the one
+    // opened first, and one made of a folder beneath it is reached from that one, so that the path
+    // is walked once (on a share each folder on the way is a round trip) and every step acts on
+    // the one folder. Nothing is opened until one is made; one that failed to open is not kept.
+    // Scopes of a folder nest; the last one to end closes it.
+    class WalkOnce
+    {
+    public:
+        explicit WalkOnce(const QString &folder);
+        ~WalkOnce();
+        WalkOnce(const WalkOnce &) = delete;
+        WalkOnce &operator=(const WalkOnce &) = delete;
+
+    private:
+        QString m_path;
+    };
+
     // For tests: resolve by the O_NOFOLLOW walk even where the kernel has openat2.
     static void setWalkOnlyForTests(bool walkOnly);
     // For tests: called where a share refused a rename, a removal or an open of a file another

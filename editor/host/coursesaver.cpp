@@ -108,6 +108,9 @@ bool CourseSaver::savePage(const struKeWenNeiRongInfo &page, bool tell, bool fol
         return true;
     }
 
+    // The course folder is walked to once for the save's looks and writes (on a share each folder
+    // on the way is a round trip).
+    const InsideFolder::WalkOnce walkedOnce(strCurProjectPath);
     const QString dataFile = pageDataFile(page);
     m_openPage = page;
     const QString pageKey = CMethodJieXi::getPageKey(page.strObjName);
@@ -141,6 +144,10 @@ bool CourseSaver::saveFunctionContent(bool force)
 {
     const qint64 t = now();
     CMethodJieXi::writeSystemLog(QStringLiteral("saveFunctionContent save all %1").arg(t - *m_lastSaveTime));
+    // The course folder is walked to once for the course files and the page (on a share each
+    // folder on the way is a round trip).
+    const InsideFolder::WalkOnce walkedOnce(*m_currentPath);
+    const InsideFolder::WalkOnce pageWalkedOnce(strCurProjectPath);
     m_debounced = !force && t - *m_lastSaveTime <= 5;
     // A course folder that is gone is not made again, and the teacher is told once: the course
     // files' write opens the folder anyway, and is the look where it writes.

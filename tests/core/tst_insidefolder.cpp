@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <thread>
 #include <QtTest>
 
 #include <cstring>
@@ -57,6 +58,7 @@ private slots:
     void renameOfANameGoneMeanwhileLeavesNothing();
     void readsWhatAFileHolds();
     void aSecondHandleIsTheSameFolder();
+    void aFolderWalkedOnceIsTheOneOfItsScope();
     void aFileInUseOnAShareIsWaitedFor_data();
     void aFileInUseOnAShareIsWaitedFor();
     void aFileHeldAtAShareIsReadOnceLetGo_data();
@@ -620,6 +622,45 @@ void TestInsideFolder::aSecondHandleIsTheSameFolder()
     const InsideFolder none = missing.again();
     QVERIFY(!none.isOpen());
     QCOMPARE(none.openCause(), ENOENT);
+}
+
+// Within a scope every handle made of the folder by its path is the one opened first, also one
+// made on another thread and after the path has been given to another folder, and a folder beneath
+// it is reached from it; outside a scope, and after one, the path is walked to anew. A folder that
+// could not be opened is not kept.
+void TestInsideFolder::aFolderWalkedOnceIsTheOneOfItsScope()
+{
+    QTemporaryDir dir;
+    const QString course = dir.filePath(QStringLiteral("course"));
+    write(course + QStringLiteral("/js/a.js"), "first");
+    const auto holds = [](const InsideFolder &folder) {
+        QByteArray bytes;
+        return folder.read(QStringLiteral("js/a.js"), 64, &bytes) ? bytes : QByteArray("<none>");
+    };
+    {
+        const InsideFolder::WalkOnce outer(course + QLatin1Char('/'));
+        const InsideFolder::WalkOnce inner(course);
+        QCOMPARE(holds(InsideFolder(course)), QByteArray("first"));
+        QVERIFY(QDir(dir.path()).rename(QStringLiteral("course"), QStringLiteral("moved")));
+        write(course + QStringLiteral("/js/a.js"), "second");
+        QCOMPARE(holds(InsideFolder(course)), QByteArray("first"));
+        QByteArray onAnotherThread;
+        std::thread([&] { onAnotherThread = holds(InsideFolder(course)); }).join();
+        QCOMPARE(onAnotherThread, QByteArray("first"));
+        QCOMPARE(holds(InsideFolder(dir.filePath(QStringLiteral("moved")))), QByteArray("first"));
+        QByteArray beneath;
+        QVERIFY(InsideFolder(course + QStringLiteral("/js")).read(QStringLiteral("a.js"), 64, &beneath));
+        QCOMPARE(beneath, QByteArray("first"));
+    }
+    QCOMPARE(holds(InsideFolder(course)), QByteArray("second"));
+
+    const QString later = dir.filePath(QStringLiteral("later"));
+    const InsideFolder::WalkOnce scope(later);
+    const InsideFolder missing(later);
+    QVERIFY(!missing.isOpen());
+    QCOMPARE(missing.openCause(), ENOENT);
+    write(later + QStringLiteral("/js/a.js"), "made");
+    QCOMPARE(holds(InsideFolder(later)), QByteArray("made"));
 }
 
 void TestInsideFolder::aFileInUseOnAShareIsWaitedFor_data()

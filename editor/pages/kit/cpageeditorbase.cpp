@@ -425,7 +425,7 @@ bool CPageEditorBase::writePieces(const QMap<QString, QByteArray> &pieces, const
         // its file as it is, in whatever form it was written (a file gone meanwhile is made
         // again: nothing is lost by it).
         const auto loaded = m_loadedRender.constFind(path);
-        if (loaded != m_loadedRender.constEnd() && *loaded == it.value() && QFileInfo(path).isFile())
+        if (loaded != m_loadedRender.constEnd() && *loaded == it.value() && PageDataFile::isFile(path))
             continue;
         // Only what differs from the file is written, and only then backed up (the write reads
         // the file once, and leaves one that holds the new bytes already as it is). The write

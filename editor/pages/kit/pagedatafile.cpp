@@ -364,6 +364,16 @@ QByteArray PageDataFile::versionOnDisk(const QString &path)
     return sha256;
 }
 
+bool PageDataFile::isFile(const QString &path)
+{
+    const Place place(path);
+    struct stat st;
+    if (place.root.isOpen() && place.root.statAsHeld(place.file, &st) && S_ISREG(st.st_mode))
+        return true;
+    // Anything else (gone, a link on the way or at the name) as it was always told.
+    return QFileInfo(path).isFile();
+}
+
 SavedBy::Writer PageDataFile::savedBy(const QString &path)
 {
     const Place place(path);

@@ -66,6 +66,10 @@ public:
     // The version of the file on disk now: its SHA-256 (hex), "" when there is none (or it is no
     // file, or cannot be read).
     static QByteArray versionOnDisk(const QString &path);
+    // A regular file lies at the path, as QFileInfo::isFile() tells, looked up beneath the course
+    // folder where the path lies in it (a folder walked to once for a piece of work is not walked
+    // to again: InsideFolder::WalkOnce).
+    static bool isFile(const QString &path);
     // Who saved the file last, as far as it tells (SavedBy).
     static SavedBy::Writer savedBy(const QString &path);
     // What the teacher is told when a write of the data file failed: the page by its place in
