@@ -122,6 +122,9 @@ private slots:
         // The write's own opening of the course folder is its look, and leftovers of a save cut off
         // are met where they lie, not looked for.
         QVERIFY2(counts.of(QStringLiteral("course/vemoyw/js/json.js.old")) == 0, qPrintable(counts.dump()));
+        // The file replaced is looked at under the lock once, not again by its rename (9 looks
+        // before).
+        QVERIFY2(counts.of(kCourseFiles.first(), QStringLiteral("getattr")) <= 7, qPrintable(counts.dump()));
         // The course folder is walked to once for the whole save: the course files, their lock and
         // the look at the page shown (three times before).
         QVERIFY2(counts.of(QStringLiteral("course"), QStringLiteral("getattr")) == 1, qPrintable(counts.dump()));
