@@ -178,6 +178,21 @@ struct stat fromStatx(const struct statx &x)
     return st;
 }
 
+// One statx for what a stat tells: false with errno where it failed, ENODATA where the file
+// system told less than that.
+bool statxBasic(int dirFd, const char *name, int flags, struct stat *st)
+{
+    struct statx x;
+    if (::statx(dirFd, name, flags, STATX_BASIC_STATS, &x) != 0)
+        return false;
+    if ((x.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS) {
+        errno = ENODATA;
+        return false;
+    }
+    *st = fromStatx(x);
+    return true;
+}
+
 QString systemError(int cause)
 {
     if (cause == ELOOP || cause == EXDEV)
@@ -622,15 +637,10 @@ bool InsideFolder::statAsHeld(const QString &name, struct stat *st) const
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return false;
-    struct statx held;
-    bool ok = ::statx(parent, leaf.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &held) == 0;
-    int cause = errno;
-    if (ok && (held.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS) {
+    bool ok = statxBasic(parent, leaf.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, st);
+    if (!ok && errno == ENODATA)
         ok = ::fstatat(parent, leaf.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
-        cause = errno;
-    } else if (ok) {
-        *st = fromStatx(held);
-    }
+    const int cause = errno;
     closeParent(parent);
     errno = cause;
     return ok;
@@ -657,13 +667,8 @@ bool InsideFolder::isFolder(const QString &name) const
 bool InsideFolder::lookAtOpened(int fd, struct stat *st, Look look)
 {
     // In one call: on a share each look is a round trip (a local file system answers it as any look).
-    struct statx fresh;
-    if (::statx(fd, "", AT_EMPTY_PATH | (look == Look::Anew ? AT_STATX_FORCE_SYNC : AT_STATX_DONT_SYNC),
-                STATX_BASIC_STATS, &fresh) != 0
-        || (fresh.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS)
-        return ::fstat(fd, st) == 0;
-    *st = fromStatx(fresh);
-    return true;
+    return statxBasic(fd, "", AT_EMPTY_PATH | (look == Look::Anew ? AT_STATX_FORCE_SYNC : AT_STATX_DONT_SYNC), st)
+           || ::fstat(fd, st) == 0;
 }
 
 int InsideFolder::openToRead(const QString &name, qint64 maxBytes, struct stat *st, QString *error, Look look,
