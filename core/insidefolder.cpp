@@ -178,14 +178,18 @@ struct stat fromStatx(const struct statx &x)
     return st;
 }
 
-// One statx for what a stat tells: false with errno where it failed, ENODATA where the file
-// system told less than that.
-bool statxBasic(int dirFd, const char *name, int flags, struct stat *st)
+// What a look asks: all a stat tells but the access time. A read marks a file's access time
+// stale, and a share's client (FUSE) would ask the server for the attributes again for it alone.
+constexpr unsigned kLookMask = STATX_BASIC_STATS & ~STATX_ATIME;
+
+// One statx for what a stat tells (mask: of it, what is asked): false with errno where it failed,
+// ENODATA where the file system told less than that.
+bool statxBasic(int dirFd, const char *name, int flags, struct stat *st, unsigned mask = STATX_BASIC_STATS)
 {
     struct statx x;
-    if (::statx(dirFd, name, flags, STATX_BASIC_STATS, &x) != 0)
+    if (::statx(dirFd, name, flags, mask, &x) != 0)
         return false;
-    if ((x.stx_mask & STATX_BASIC_STATS) != STATX_BASIC_STATS) {
+    if ((x.stx_mask & mask) != mask) {
         errno = ENODATA;
         return false;
     }
@@ -624,7 +628,10 @@ bool InsideFolder::stat(const QString &name, struct stat *st) const
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return false;
-    const bool ok = ::fstatat(parent, leaf.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    // As fresh as lstat(2), but for the access time (kLookMask).
+    bool ok = statxBasic(parent, leaf.constData(), AT_SYMLINK_NOFOLLOW, st, kLookMask);
+    if (!ok && errno == ENODATA)
+        ok = ::fstatat(parent, leaf.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
     const int cause = errno;
     closeParent(parent);
     errno = cause;
@@ -662,6 +669,14 @@ bool InsideFolder::isFolder(const QString &name) const
 {
     struct stat st;
     return stat(name, &st) && S_ISDIR(st.st_mode);
+}
+
+bool InsideFolder::lookAtPath(const QString &path, struct stat *st)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (statxBasic(AT_FDCWD, name.constData(), 0, st, kLookMask))
+        return true;
+    return errno == ENODATA && ::stat(name.constData(), st) == 0;
 }
 
 bool InsideFolder::lookAtOpened(int fd, struct stat *st, Look look)

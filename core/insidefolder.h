@@ -83,6 +83,9 @@ public:
     enum class Look { Anew, AsHeld };
     // fstat of a file just opened, in one call.
     static bool lookAtOpened(int fd, struct stat *st, Look look = Look::Anew);
+    // stat(2) of a path, a link followed, as fresh as stat(2) but for the access time, which is not
+    // asked: a read marks it stale, and a share's client would ask its server for it alone.
+    static bool lookAtPath(const QString &path, struct stat *st);
     // The regular file at the name, opened for reading without waiting: a pipe, a device, a folder
     // (EINVAL) or a link (ELOOP) at the name is refused at once, as is a file larger than maxBytes
     // (EFBIG; negative: any size). Every file a stick, a share or a course brings is opened so. The

@@ -37,7 +37,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -68,8 +67,8 @@ bool CourseSaver::courseFolderThere(const QString &project, bool tell) const
 {
     struct stat st;
     // Followed where it is a link: the save's own steps refuse one, and tell it as such.
-    const QByteArray folder = QFile::encodeName(project + QStringLiteral("/vemoyw"));
-    const int looked = FileWork::run([&folder, &st] { return ::stat(folder.constData(), &st) == 0 ? 0 : errno; });
+    const QString folder = project + QStringLiteral("/vemoyw");
+    const int looked = FileWork::run([&folder, &st] { return InsideFolder::lookAtPath(folder, &st) ? 0 : errno; });
     if (looked == 0 && S_ISDIR(st.st_mode))
         return true;
     // Gone only where a look that worked says so: a share whose server does not answer is told as

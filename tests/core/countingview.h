@@ -117,7 +117,9 @@ public:
     CountingView &operator=(const CountingView &) = delete;
 
     // Mounts a view of folder at path(), counting from zero. False with why() where it cannot.
-    bool mount(const QString &folder)
+    // Kept: the kernel keeps names and attributes a minute (as a share's client keeps them a while).
+    enum Cache { NothingKept, Kept };
+    bool mount(const QString &folder, Cache cache = NothingKept)
     {
         if (!m_mountPoint.isValid())
             return refuse(QStringLiteral("no temporary folder"));
@@ -125,7 +127,8 @@ public:
             return refuse(QStringLiteral("no /dev/fuse"));
         m_below = QFileInfo(folder).absoluteFilePath();
         m_helper.setProgram(QStringLiteral(VEMO_COUNTING_VIEW_PROGRAM));
-        m_helper.setArguments({m_below, m_mountPoint.path()});
+        m_helper.setArguments(cache == Kept ? QStringList{m_below, m_mountPoint.path(), QStringLiteral("--kept")}
+                                            : QStringList{m_below, m_mountPoint.path()});
         m_helper.setProcessChannelMode(QProcess::SeparateChannels);
         m_helper.start();
         if (!m_helper.waitForStarted(30000))

@@ -2,7 +2,9 @@
 // that counts every file call reaching it by kind and by the path it names (relative to the
 // folder, "." for the folder itself). The kernel keeps nothing (entry, attribute and negative
 // timeouts 0), so every look, as on a share where each call is a round trip, reaches the view.
-//   countingviewfs FOLDER MOUNT_POINT
+// With --kept the kernel keeps names and attributes a minute, as a share's client keeps them a
+// while: only what the kernel asks anew reaches the view.
+//   countingviewfs FOLDER MOUNT_POINT [--kept]
 // Prints "ready" once mounted, then answers lines on standard input:
 //   reset   -> clears the counts, answers "ok"
 //   counts  -> "total<TAB>n", "kind<TAB>kind<TAB>n" lines, "path<TAB>path<TAB>kind<TAB>n" lines, "end"
@@ -380,10 +382,13 @@ off_t op_lseek(const char *path, off_t offset, int whence, fuse_file_info *fi)
     return result < 0 ? -errno : result;
 }
 
+// Seconds the kernel keeps names and attributes (--kept).
+double keptFor = 0;
+
 void *op_init(fuse_conn_info *, fuse_config *config)
 {
-    config->entry_timeout = 0;
-    config->attr_timeout = 0;
+    config->entry_timeout = keptFor;
+    config->attr_timeout = keptFor;
     config->negative_timeout = 0;
     config->use_ino = 1;
     // A removed or replaced open file goes at once, as on a share: no hidden copy, whose renames
@@ -464,8 +469,10 @@ void unmount()
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: countingviewfs FOLDER MOUNT_POINT\n");
+    if (argc == 4 && std::strcmp(argv[3], "--kept") == 0)
+        keptFor = 60;
+    else if (argc != 3) {
+        std::fprintf(stderr, "usage: countingviewfs FOLDER MOUNT_POINT [--kept]\n");
         return 2;
     }
     rootFd = open(argv[1], O_RDONLY | O_DIRECTORY);

@@ -59,6 +59,7 @@ private slots:
     void readsWhatAFileHolds();
     void aSecondHandleIsTheSameFolder();
     void aFolderWalkedOnceIsTheOneOfItsScope();
+    void aLookAfterAReadIsNotAskedOfTheServer();
     void aFileInUseOnAShareIsWaitedFor_data();
     void aFileInUseOnAShareIsWaitedFor();
     void aFileHeldAtAShareIsReadOnceLetGo_data();
@@ -717,6 +718,51 @@ void TestInsideFolder::aFileHeldAtAShareIsReadOnceLetGo_data()
     for (const char *step : {"read", "digest", "copy", "copyTree"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, let go after 3 opens").arg(QLatin1String(step)))) << QString::fromLatin1(step) << 3;
         QTest::newRow(qPrintable(QStringLiteral("%1, held all the wait").arg(QLatin1String(step)))) << QString::fromLatin1(step) << 0;
+    }
+}
+
+// A read marks a file's access time stale, and a look that asks it would be asked of the server
+// again (a share's client keeps attributes a while, as the view does here): the looks after a
+// read ask no access time, and tell what a stat tells of the rest.
+void TestInsideFolder::aLookAfterAReadIsNotAskedOfTheServer()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    write(dir.filePath(QStringLiteral("js/json.js")), "page");
+    CountingView view;
+    if (!view.mount(dir.path(), CountingView::Kept))
+        QSKIP(qPrintable(view.why()));
+    const InsideFolder folder(view.path());
+    const QString path = view.filePath(QStringLiteral("js/json.js"));
+    struct stat plain;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &plain) == 0);
+    const auto readThenLook = [&](const std::function<bool(struct stat *)> &look, struct stat *st) {
+        QByteArray bytes;
+        QVERIFY(folder.read(QStringLiteral("js/json.js"), 64, &bytes));
+        QCOMPARE(bytes, QByteArray("page"));
+        view.reset();
+        QVERIFY(look(st));
+    };
+    // What the kernel does here: a plain stat after a read asks the view again.
+    readThenLook([&](struct stat *st) { return ::stat(QFile::encodeName(path).constData(), st) == 0; }, &plain);
+    if (QTest::currentTestFailed())
+        return;
+    if (view.counts().of(QStringLiteral("js/json.js"), QStringLiteral("getattr")) == 0)
+        QSKIP("this kernel asks no attributes again after a read");
+    const QHash<QString, std::function<bool(struct stat *)>> looks{
+        {QStringLiteral("stat"), [&](struct stat *st) { return folder.stat(QStringLiteral("js/json.js"), st); }},
+        {QStringLiteral("lookAtPath"), [&](struct stat *st) { return InsideFolder::lookAtPath(path, st); }},
+    };
+    for (auto look = looks.cbegin(); look != looks.cend(); ++look) {
+        struct stat st;
+        readThenLook(look.value(), &st);
+        if (QTest::currentTestFailed())
+            return;
+        // (The read's release may come after the count began.)
+        QVERIFY2(view.counts().ofKind(QStringLiteral("getattr")) == 0, qPrintable(look.key() + QLatin1Char('\n') + view.counts().dump()));
+        QVERIFY2(S_ISREG(st.st_mode) && st.st_size == 4 && st.st_ino == plain.st_ino && st.st_mtim.tv_sec == plain.st_mtim.tv_sec
+                     && st.st_mtim.tv_nsec == plain.st_mtim.tv_nsec,
+                 qPrintable(look.key()));
     }
 }
 

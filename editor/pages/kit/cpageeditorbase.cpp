@@ -23,7 +23,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -248,7 +247,7 @@ void CPageEditorBase::takeLoadedPage()
         for (const QString &path : paths) {
             if (!m_readThisLoad.contains(path))
                 m_versions.noteOnDisk(path);
-            if (QFileInfo(path).isFile())
+            if (PageDataFile::isFile(path))
                 files << path;
         }
         return files;

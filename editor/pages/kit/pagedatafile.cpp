@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
@@ -147,7 +146,10 @@ PageDataFile::Content PageDataFile::read(const QString &path)
         place.root.digest(place.file, nullptr, &content.sha256);
         return content;
     }
-    if (!place.root.read(place.file, ScriptDataReader::kDefaultMaxBytes, &content.bytes, &content.error)) {
+    // Its attributes as the look just made told them (another look would be a round trip on a
+    // share): the bytes are read to their end whatever size is told.
+    if (!place.root.read(place.file, ScriptDataReader::kDefaultMaxBytes, &content.bytes, &content.error, nullptr,
+                         InsideFolder::Look::AsHeld)) {
         content.cause = errno;
         content.opened = false;
         return content;
@@ -275,10 +277,9 @@ bool PageDataFile::isReadOnly(const QString &path)
     // gone for a moment (it removes the old file before it renames the new one in), and a second
     // look at it then would take it for one without rights.
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+    if (InsideFolder::lookAtPath(path, &st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
         return true;
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
+    return InsideFolder::lookAtPath(QFileInfo(path).absolutePath(), &st) && S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
 

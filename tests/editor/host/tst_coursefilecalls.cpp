@@ -94,6 +94,11 @@ private slots:
         QTRY_VERIFY(curKeWenNeiRongInfo.iKeWenId > 0);
         const CountingView::Counts counts = m_view.counts();
         QVERIFY2(counts.total() <= kOpeningCalls, qPrintable(counts.dump()));
+        // The page shown: its read and the look at which of its files are there take the
+        // attributes their lookups told (8 looks at it before; the view keeps nothing).
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw/html/1000001/2000002/imgslide3000006/imgslide/js/json.js"),
+                           QStringLiteral("getattr")) <= 6,
+                 qPrintable(counts.dump()));
         // Its checks, the note of what was read, its backup and its reader take one read.
         for (const QString &file : kCourseFiles)
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
