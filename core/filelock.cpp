@@ -984,8 +984,10 @@ QString FileLock::sweepKey() const
     const QString path = m_folder.path();
     if (!path.startsWith(QLatin1String("/proc/self/fd/")))
         return path;
-    const QString target = QFileInfo(path).symLinkTarget();
-    return target.isEmpty() ? path : target;
+    // The link read alone: a look at the folder it leads to would ask a share's server.
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return length > 0 && size_t(length) < sizeof target ? QFile::decodeName(QByteArray(target, int(length))) : path;
 }
 
 bool FileLock::leftUnused(OwnWorkFiles::Kind kind, const QString &writer, const QString &name, bool folder) const

@@ -90,11 +90,36 @@ private slots:
         // client may keep a hidden copy of it): the lock's, and the version the exchange took off.
         QVERIFY2(counts.of(js, QStringLiteral("readdir")) <= 3, qPrintable(told));
         // What the files made in the two folders take of them (rights, group) is what their
-        // lookups told: no look of their own at either folder (4 and 3 before).
-        QVERIFY2(counts.of(js, QStringLiteral("getattr")) <= 3, qPrintable(told));
+        // lookups told: no look of their own at either folder (4 and 3 before), nor by the lock at
+        // the folder it reached through this process's handle (3 before).
+        QVERIFY2(counts.of(js, QStringLiteral("getattr")) <= 1, qPrintable(told));
         QVERIFY2(counts.of(backups, QStringLiteral("getattr")) <= 2, qPrintable(told));
         // The whole save, its lock included.
         QVERIFY2(counts.total() <= 102, qPrintable(told));
+    }
+
+    // A page's read, as its editor opens it, and the look at which of its files are there: the
+    // file's attributes come from its lookups, never asked again after its open or its read (on a
+    // share each is a round trip).
+    void aPageRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString course = dir.filePath(QStringLiteral("course"));
+        QVERIFY(write(course + QLatin1Char('/') + QLatin1String(kPage), pageText(0)));
+        CountingView view;
+        if (!view.mount(course))
+            QSKIP(qPrintable(view.why()));
+        strCurProjectPath = view.path();
+        auto cleared = qScopeGuard([] { strCurProjectPath.clear(); });
+        const QString page = view.filePath(QLatin1String(kPage));
+        view.reset();
+        QVERIFY(PageDataFile::read(page).parsed);
+        QVERIFY(PageDataFile::isFile(page));
+        const CountingView::Counts counts = view.counts();
+        // Here every lookup and every read to the file's end asks them (the view keeps nothing);
+        // the open adds no look of its own (7 before).
+        QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("getattr")) <= 6, qPrintable(counts.dump()));
     }
 
     // A page whose file holds what the save writes already: read once, nothing made, written or
