@@ -140,12 +140,14 @@ void pruneCopies(const InsideFolder &backups, QList<Copy> all, int kept, const Q
 }
 
 // Whether the copy (a name in the backup folder) holds bytes.
+// The copy read after its look as that look told it (another would be a round trip on a share):
+// its bytes, read to their end, decide.
 bool holdsBytes(const InsideFolder &backups, const QString &copy, const QByteArray &bytes)
 {
     struct stat copied;
     QByteArray held;
     return backups.stat(copy, &copied) && S_ISREG(copied.st_mode) && copied.st_size == bytes.size()
-           && backups.read(copy, bytes.size(), &held) && held == bytes;
+           && backups.read(copy, bytes.size(), &held, nullptr, nullptr, InsideFolder::Look::AsHeld) && held == bytes;
 }
 
 QString inFolder(const QString &folder, const QString &name)

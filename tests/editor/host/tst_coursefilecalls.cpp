@@ -130,6 +130,17 @@ private slots:
         // The file replaced is looked at under the lock once, not again by its rename (9 looks
         // before).
         QVERIFY2(counts.of(kCourseFiles.first(), QStringLiteral("getattr")) <= 7, qPrintable(counts.dump()));
+        // The newest copy of the file replaced (the opening's), read to see whether it holds what
+        // the file held, is looked at for that read as its look told it (6 looks before).
+        const QString backups = QStringLiteral("course/vemoyw/js/backup/");
+        int compared = 0;
+        for (const QString &copy : QDir(m_view.below() + QLatin1Char('/') + backups).entryList({QStringLiteral("*.js")}, QDir::Files)) {
+            if (counts.of(backups + copy, QStringLiteral("open")) == 0)
+                continue;
+            ++compared;
+            QVERIFY2(counts.of(backups + copy, QStringLiteral("getattr")) <= 5, qPrintable(counts.dump()));
+        }
+        QCOMPARE(compared, 1);
         // The course folder is walked to once for the whole save: the course files, their lock and
         // the look at the page shown (three times before).
         QVERIFY2(counts.of(QStringLiteral("course"), QStringLiteral("getattr")) == 1, qPrintable(counts.dump()));
