@@ -85,9 +85,10 @@ QString CourseFolderName::spelledAsOnDisk(const QString &root, const QString &su
     const InsideFolder top(root);
     QStringList parts = subPath.split(QLatin1Char('/'));
     QString at;   // the folders found so far, relative to root
-    auto isLink = [&top](const QString &name) {
+    // One look at each name (on a share each is a round trip): a folder or a link.
+    auto kindOf = [&top](const QString &name) -> mode_t {
         struct stat st;
-        return top.stat(name, &st) && S_ISLNK(st.st_mode);
+        return top.stat(name, &st) && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)) ? (st.st_mode & S_IFMT) : 0;
     };
     for (QString &part : parts) {
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
@@ -96,22 +97,23 @@ QString CourseFolderName::spelledAsOnDisk(const QString &root, const QString &su
         if (!top.isOpen())
             break;
         QString found = exact;
-        if (!top.isFolder(exact) && !isLink(exact)) {
+        mode_t kind = kindOf(exact);
+        if (kind == 0) {
             // The first of the names that differ only in case, so the choice is the same every time.
             const QStringList there = QDir(root + QLatin1Char('/') + at)
                                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                          | QDir::NoDotAndDotDot,
                                                      QDir::Name);
             const auto match = std::find_if(there.cbegin(), there.cend(), [&](const QString &name) {
-                const QString candidate = at.isEmpty() ? name : at + QLatin1Char('/') + name;
-                return name.compare(part, Qt::CaseInsensitive) == 0 && (top.isFolder(candidate) || isLink(candidate));
+                return name.compare(part, Qt::CaseInsensitive) == 0
+                       && (kind = kindOf(at.isEmpty() ? name : at + QLatin1Char('/') + name)) != 0;
             });
             if (match == there.cend())
                 break;   // nothing below a folder that is not there
             part = *match;
             found = at.isEmpty() ? part : at + QLatin1Char('/') + part;
         }
-        if (isLink(found)) {
+        if (S_ISLNK(kind)) {
             if (link)
                 *link = top.filePath(found);
             return QString();

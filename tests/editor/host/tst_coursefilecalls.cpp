@@ -99,6 +99,9 @@ private slots:
         QVERIFY2(counts.of(QStringLiteral("course/vemoyw/html/1000001/2000002/imgslide3000006/imgslide/js/json.js"),
                            QStringLiteral("getattr")) <= 6,
                  qPrintable(counts.dump()));
+        // A media folder of the page that is not there is looked up once (twice before).
+        QVERIFY2(counts.of(QStringLiteral("course/vemoyw/html/1000001/2000002/imgslide3000006/imgShow"), QStringLiteral("getattr")) == 1,
+                 qPrintable(counts.dump()));
         // Its checks, the note of what was read, its backup and its reader take one read.
         for (const QString &file : kCourseFiles)
             QVERIFY2(counts.of(file, QStringLiteral("open")) == 1, qPrintable(file + QLatin1Char('\n') + counts.dump()));
