@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 
 namespace {
 
@@ -30,6 +29,32 @@ bool write(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A course holding the page's file, seen through a counting view as the open course.
+struct ViewedCourse
+{
+    QTemporaryDir dir;
+    CountingView view;
+    QString below;   // the page's file, not through the view
+    QString page;    // the page's file through the view
+    bool written = false;
+
+    explicit ViewedCourse(const QByteArray &text)
+        : below(dir.filePath(QStringLiteral("course/") + QLatin1String(kPage)))
+        , written(dir.isValid() && write(below, text))
+    {
+    }
+    ~ViewedCourse() { strCurProjectPath.clear(); }
+    // False where no view can be mounted here (view.why()).
+    bool mount()
+    {
+        if (!view.mount(dir.filePath(QStringLiteral("course"))))
+            return false;
+        strCurProjectPath = view.path();
+        page = view.filePath(QLatin1String(kPage));
+        return true;
+    }
+};
+
 } // namespace
 
 class TestPageSaveCalls : public QObject
@@ -39,23 +64,19 @@ class TestPageSaveCalls : public QObject
 private slots:
     void oneSave()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString course = dir.filePath(QStringLiteral("course"));
-        const QString below = course + QLatin1Char('/') + QLatin1String(kPage);
-        QVERIFY(write(below, pageText(0)));
+        ViewedCourse c(pageText(0));
+        QVERIFY(c.written);
+        const QString &below = c.below;
         // The newest backups kept beside it, made by the saves before.
         const QDateTime start = QDateTime::currentDateTime().addSecs(-3600);
         for (int n = 0; n < PageDataFile::kKeptBackups; ++n)
             QVERIFY(write(PageDataFile::backupFolder(below) + QLatin1Char('/')
                               + start.addSecs(n).toString(QStringLiteral("yyyyMMddHHmmsszzz")) + QStringLiteral(".js"),
                           pageText(-n)));
-        CountingView view;
-        if (!view.mount(course))
-            QSKIP(qPrintable(view.why()));
-        strCurProjectPath = view.path();
-        auto cleared = qScopeGuard([] { strCurProjectPath.clear(); });
-        const QString page = view.filePath(QLatin1String(kPage));
+        if (!c.mount())
+            QSKIP(qPrintable(c.view.why()));
+        CountingView &view = c.view;
+        const QString &page = c.page;
         PageFileVersions versions;
         versions.noteRead(page, PageDataFile::read(page));
         view.reset();
@@ -103,20 +124,14 @@ private slots:
     // share each is a round trip).
     void aPageRead()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString course = dir.filePath(QStringLiteral("course"));
-        QVERIFY(write(course + QLatin1Char('/') + QLatin1String(kPage), pageText(0)));
-        CountingView view;
-        if (!view.mount(course))
-            QSKIP(qPrintable(view.why()));
-        strCurProjectPath = view.path();
-        auto cleared = qScopeGuard([] { strCurProjectPath.clear(); });
-        const QString page = view.filePath(QLatin1String(kPage));
-        view.reset();
-        QVERIFY(PageDataFile::read(page).parsed);
-        QVERIFY(PageDataFile::isFile(page));
-        const CountingView::Counts counts = view.counts();
+        ViewedCourse c(pageText(0));
+        QVERIFY(c.written);
+        if (!c.mount())
+            QSKIP(qPrintable(c.view.why()));
+        c.view.reset();
+        QVERIFY(PageDataFile::read(c.page).parsed);
+        QVERIFY(PageDataFile::isFile(c.page));
+        const CountingView::Counts counts = c.view.counts();
         // Here every lookup and every read to the file's end asks them (the view keeps nothing);
         // the open adds no look of its own (7 before).
         QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("getattr")) <= 6, qPrintable(counts.dump()));
@@ -126,18 +141,13 @@ private slots:
     // replaced (no backup of it either), and the version held is the file's.
     void fileHoldsTheBytes()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString course = dir.filePath(QStringLiteral("course"));
-        const QString below = course + QLatin1Char('/') + QLatin1String(kPage);
-        QVERIFY(write(below, pageText(1)));
-        QVERIFY(write(PageDataFile::backupFolder(below) + QStringLiteral("/20260101080000000.js"), pageText(0)));
-        CountingView view;
-        if (!view.mount(course))
-            QSKIP(qPrintable(view.why()));
-        strCurProjectPath = view.path();
-        auto cleared = qScopeGuard([] { strCurProjectPath.clear(); });
-        const QString page = view.filePath(QLatin1String(kPage));
+        ViewedCourse c(pageText(1));
+        QVERIFY(c.written);
+        QVERIFY(write(PageDataFile::backupFolder(c.below) + QStringLiteral("/20260101080000000.js"), pageText(0)));
+        if (!c.mount())
+            QSKIP(qPrintable(c.view.why()));
+        CountingView &view = c.view;
+        const QString &page = c.page;
         PageFileVersions versions;
         versions.noteRead(page, PageDataFile::read(page));
         view.reset();
