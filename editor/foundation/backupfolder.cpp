@@ -139,9 +139,8 @@ void pruneCopies(const InsideFolder &backups, QList<Copy> all, int kept, const Q
         backups.remove(all.at(i).name, nullptr, InsideFolder::Removed::NotOpenHere);
 }
 
-// Whether the copy (a name in the backup folder) holds bytes.
-// The copy read after its look as that look told it (another would be a round trip on a share):
-// its bytes, read to their end, decide.
+// Whether the copy (a name in the backup folder) holds bytes. It is read as its look told it
+// (another look would be a round trip on a share): its bytes, read to their end, decide.
 bool holdsBytes(const InsideFolder &backups, const QString &copy, const QByteArray &bytes)
 {
     struct stat copied;
