@@ -204,6 +204,12 @@ QString PictureLabel::error(const QWidget *label)
     return picture && picture->wearing() ? picture->m_error : QString();
 }
 
+bool PictureLabel::isShown(const QWidget *label)
+{
+    const PictureLabel *picture = of(label);
+    return picture && picture->wearing() && !picture->m_image.isNull();
+}
+
 QString PictureLabel::urlIn(const QString &styleSheet)
 {
     const QVector<Url> found = urls(styleSheet);

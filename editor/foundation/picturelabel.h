@@ -54,6 +54,8 @@ public:
     // The file the label shows ("" when none); why it is not shown ("" when it is or none).
     static QString fileName(const QWidget *label);
     static QString error(const QWidget *label);
+    // Whether the label shows its picture now: its file read and decoded.
+    static bool isShown(const QWidget *label);
 
     // The file named in the first url() of a sheet ("" when none), unquoted.
     static QString urlIn(const QString &styleSheet);

@@ -12,6 +12,7 @@
 #include "coursefilesread.h"
 #include "coursetreefile.h"
 #include "navigationfiles.h"
+#include "picturelabel.h"
 #include "treeitems.h"
 
 #include <QDateTime>
@@ -40,6 +41,10 @@ private:
     QTemporaryDir m_program;
     QString m_working;
     CountingView m_view;
+
+    // What the opening leaves to the window's paints (the course's background picture read and
+    // decoded off the GUI thread) is done before a save is counted.
+    void settle() { QTRY_VERIFY(PictureLabel::isShown(f.child("label_ce_tupian"))); }
 
     void choose(QTreeWidgetItem *item, QAction *action)
     {
@@ -117,6 +122,7 @@ private slots:
         f.dialogs.messages.clear();
         f.dialogs.name = QStringLiteral("改了名的一课");
         choose(f.tree()->topLevelItem(0)->child(0), f.tree()->m_pRenameAction);
+        settle();
         m_view.reset();
         Window::press(f.child("label_baocun"));
         QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("保存成功")});
