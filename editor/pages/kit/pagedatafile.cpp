@@ -146,10 +146,7 @@ PageDataFile::Content PageDataFile::read(const QString &path)
         place.root.digest(place.file, nullptr, &content.sha256);
         return content;
     }
-    // Its attributes as the look just made told them (another look would be a round trip on a
-    // share): the bytes are read to their end whatever size is told.
-    if (!place.root.read(place.file, ScriptDataReader::kDefaultMaxBytes, &content.bytes, &content.error, nullptr,
-                         InsideFolder::Look::AsHeld)) {
+    if (!place.root.read(place.file, ScriptDataReader::kDefaultMaxBytes, &content.bytes, &content.error)) {
         content.cause = errno;
         content.opened = false;
         return content;

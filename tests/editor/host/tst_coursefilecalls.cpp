@@ -99,10 +99,10 @@ private slots:
         QTRY_VERIFY(curKeWenNeiRongInfo.iKeWenId > 0);
         const CountingView::Counts counts = m_view.counts();
         QVERIFY2(counts.total() <= kOpeningCalls, qPrintable(counts.dump()));
-        // The page shown: its read and the look at which of its files are there take the
+        // The page shown: the look at which of its files are there after its read takes the
         // attributes their lookups told (8 looks at it before; the view keeps nothing).
         QVERIFY2(counts.of(QStringLiteral("course/vemoyw/html/1000001/2000002/imgslide3000006/imgslide/js/json.js"),
-                           QStringLiteral("getattr")) <= 6,
+                           QStringLiteral("getattr")) <= 7,
                  qPrintable(counts.dump()));
         // A media folder of the page that is not there is looked up once (twice before).
         QVERIFY2(counts.of(QStringLiteral("course/vemoyw/html/1000001/2000002/imgslide3000006/imgShow"), QStringLiteral("getattr")) == 1,

@@ -119,24 +119,6 @@ private slots:
         QVERIFY2(counts.total() <= 102, qPrintable(told));
     }
 
-    // A page's read, as its editor opens it, and the look at which of its files are there: the
-    // file's attributes come from its lookups, never asked again after its open or its read (on a
-    // share each is a round trip).
-    void aPageRead()
-    {
-        ViewedCourse c(pageText(0));
-        QVERIFY(c.written);
-        if (!c.mount())
-            QSKIP(qPrintable(c.view.why()));
-        c.view.reset();
-        QVERIFY(PageDataFile::read(c.page).parsed);
-        QVERIFY(PageDataFile::isFile(c.page));
-        const CountingView::Counts counts = c.view.counts();
-        // Here every lookup and every read to the file's end asks them (the view keeps nothing);
-        // the open adds no look of its own (7 before).
-        QVERIFY2(counts.of(QLatin1String(kPage), QStringLiteral("getattr")) <= 6, qPrintable(counts.dump()));
-    }
-
     // A page whose file holds what the save writes already: read once, nothing made, written or
     // replaced (no backup of it either), and the version held is the file's.
     void fileHoldsTheBytes()
