@@ -622,14 +622,13 @@ void InsideFolder::closeParent(int fd) const
     ::close(fd);
 }
 
-bool InsideFolder::stat(const QString &name, struct stat *st) const
+bool InsideFolder::statEntry(const QString &name, struct stat *st, int flags, unsigned mask) const
 {
     QByteArray leaf;
     const int parent = openParent(name, &leaf);
     if (parent < 0)
         return false;
-    // As fresh as lstat(2), but for the access time (kLookMask).
-    bool ok = statxBasic(parent, leaf.constData(), AT_SYMLINK_NOFOLLOW, st, kLookMask);
+    bool ok = statxBasic(parent, leaf.constData(), AT_SYMLINK_NOFOLLOW | flags, st, mask);
     if (!ok && errno == ENODATA)
         ok = ::fstatat(parent, leaf.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
     const int cause = errno;
@@ -638,19 +637,15 @@ bool InsideFolder::stat(const QString &name, struct stat *st) const
     return ok;
 }
 
+bool InsideFolder::stat(const QString &name, struct stat *st) const
+{
+    // As fresh as lstat(2), but for the access time (kLookMask).
+    return statEntry(name, st, 0, kLookMask);
+}
+
 bool InsideFolder::statAsHeld(const QString &name, struct stat *st) const
 {
-    QByteArray leaf;
-    const int parent = openParent(name, &leaf);
-    if (parent < 0)
-        return false;
-    bool ok = statxBasic(parent, leaf.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, st);
-    if (!ok && errno == ENODATA)
-        ok = ::fstatat(parent, leaf.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
-    const int cause = errno;
-    closeParent(parent);
-    errno = cause;
-    return ok;
+    return statEntry(name, st, AT_STATX_DONT_SYNC, STATX_BASIC_STATS);
 }
 
 bool InsideFolder::exists(const QString &name) const

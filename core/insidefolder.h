@@ -250,6 +250,9 @@ private:
     // The folder that holds name's last part, opened beneath this one (O_PATH), and that part.
     // this->m_fd itself is returned (not to be closed) for a name of one part.
     int openParent(const QString &name, QByteArray *leaf) const;
+    // One statx of the entry at name (flags, mask: as statx takes them), an lstat where the file
+    // system tells less.
+    bool statEntry(const QString &name, struct stat *st, int flags, unsigned mask) const;
     void closeParent(int fd) const;
     // Reaches the folders of both names and acts on their entries (act returns 0 or -1 with errno).
     bool betweenTwoNames(const QString &from, const QString &to, const char *verb, QString *error,
